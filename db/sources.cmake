@@ -1,0 +1,2 @@
+set(DB_CORE_SOURCES)
+set(DB_UI_SOURCES)
