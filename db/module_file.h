@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "db/moduly.h"
+
+// A module file has 17 CR LF lines: the seven texts in the order prezdivka, jmeno,
+// email, procesor, gfxkarta, pamet, system, then results 1..4 and 6..11 as signed
+// decimals. Scores are never stored.
+
+// False when the file cannot be opened; m is then untouched. Otherwise fills the seven
+// texts and ten results of m; what a short file does not reach is left empty or 0.
+bool read_module(const char* path, modul& m);
+void read_module_stream(FILE* f, modul& m);
+
+// texts are Windows-1250 bytes in file order; the results come from slot0. False when
+// the file cannot be created or anything fails to reach the disk.
+bool write_module(const char* path, const std::string texts[7], const modul& slot0);

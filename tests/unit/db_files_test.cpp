@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "db/module_file.h"
+#include "db/moduly.h"
+#include "db/settings_file.h"
+
+namespace {
+
+std::string join(const std::vector<std::string>& lines, const char* end = "\r\n")
+{
+    std::string s;
+    for (const std::string& l : lines)
+        s += l + end;
+    return s;
+}
+
+class DbFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/zorvan_db_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    std::string make_file(const std::string& name, const std::string& bytes) const
+    {
+        const std::string p = path(name);
+        FILE* f = std::fopen(p.c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        return p;
+    }
+
+    std::string file_bytes(const std::string& p) const
+    {
+        std::string s;
+        if (FILE* f = std::fopen(p.c_str(), "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;)
+                s += static_cast<char>(c);
+            std::fclose(f);
+        }
+        return s;
+    }
+
+    // A folder this process cannot write into; empty when permissions do not stop us (root).
+    std::string read_only_dir() const
+    {
+        const std::string d = path("ro");
+        mkdir(d.c_str(), 0500);
+        const std::string probe = d + "/probe";
+        if (FILE* f = std::fopen(probe.c_str(), "wb")) {
+            std::fclose(f);
+            return "";
+        }
+        return d;
+    }
+
+    std::string dir_;
+};
+
+// A slot full of leftovers, so that anything the reader fails to set shows up.
+modul stale_slot()
+{
+    modul m;
+    std::memset(&m, 'Z', sizeof m);
+    for (uint32_t& v : m.vysledek)
+        v = 0xDEADBEEF;
+    return m;
+}
+
+std::array<std::string, 7> texts_of(const modul& m)
+{
+    return {m.prezdivka, m.jmeno, m.email, m.procesor, m.gfxkarta, m.pamet, m.system};
+}
+
+std::array<uint32_t, 10> results_of(const modul& m)
+{
+    const uint32_t* v = m.vysledek;
+    return {v[1], v[2], v[3], v[4], v[6], v[7], v[8], v[9], v[10], v[11]};
+}
+
+const std::vector<std::string> kTextLines = {"Pepa", "", "", "Athlon 1200", "GeForce2 MX", "256 MB", "Windows XP"};
+const std::vector<std::string> kNumberLines = {"1200", "3400", "150000000", "90000000", "60000",
+                                               "30000", "2500000", "90000", "80000", "20000"};
+const std::array<std::string, 7> kTexts = {"Pepa\n", "\n", "\n", "Athlon 1200\n", "GeForce2 MX\n", "256 MB\n", "Windows XP\n"};
+const std::array<uint32_t, 10> kResults = {1200, 3400, 150000000, 90000000, 60000, 30000, 2500000, 90000, 80000, 20000};
+
+std::vector<std::string> module_lines()
+{
+    std::vector<std::string> lines = kTextLines;
+    lines.insert(lines.end(), kNumberLines.begin(), kNumberLines.end());
+    return lines;
+}
+
+std::vector<std::string> with_first_line(const std::string& first)
+{
+    std::vector<std::string> lines = module_lines();
+    lines[0] = first;
+    return lines;
+}
+
+struct ModuleCase {
+    std::string name;
+    std::string bytes;
+    std::array<std::string, 7> texts;
+    std::array<uint32_t, 10> results;
+};
+
+std::vector<ModuleCase> module_cases()
+{
+    const std::string s78(78, 'x'), s79(79, 'x'), s100(100, 'x');
+    // After a first line too long for its field every later line moves one field down;
+    // the system text then lands in result 1 and the last result line is never read.
+    const std::array<std::string, 7> shifted_tail = {"", "", "\n", "\n", "Athlon 1200\n", "GeForce2 MX\n", "256 MB\n"};
+    const std::array<uint32_t, 10> shifted_results = {0, 1200, 3400, 150000000, 90000000, 60000, 30000, 2500000, 90000, 80000};
+    auto shifted = [&](const std::string& first, const std::string& second) {
+        std::array<std::string, 7> t = shifted_tail;
+        t[0] = first;
+        t[1] = second;
+        return t;
+    };
+    const std::string czech = "Jiří Čermák, \xE8\xEC\xF8\x9A\x9E";  // the tail in Windows-1250 bytes
+
+    return {
+        {"complete CR LF file", join(module_lines()), kTexts, kResults},
+        {"LF line ends", join(module_lines(), "\n"), kTexts, kResults},
+        {"empty file", "", {"", "", "", "", "", "", ""}, {}},
+        {"78 characters fit with their line end", join(with_first_line(s78)),
+         {s78 + "\n", "\n", "\n", "Athlon 1200\n", "GeForce2 MX\n", "256 MB\n", "Windows XP\n"}, kResults},
+        {"79 characters leave the line end to the next field", join(with_first_line(s79)),
+         shifted(s79, "\n"), shifted_results},
+        {"100 characters spill 21 into the next field", join(with_first_line(s100)),
+         shifted(s100.substr(0, 79), std::string(21, 'x') + "\n"), shifted_results},
+        {"hand-edited numbers",
+         join({"a", "b", "c", "d", "e", "f", "g", "abc", "  42x", "-7", "99999999999", "+5", "-2147483648",
+               "4294967295", "\t12 34", "", "-"}),
+         {"a\n", "b\n", "c\n", "d\n", "e\n", "f\n", "g\n"},
+         {0, 42, static_cast<uint32_t>(-7), 1215752191u /* low 32 bits */, 5, 0x80000000u, 0xFFFFFFFFu, 12, 0, 0}},
+        {"Czech text stays Windows-1250 bytes", join(with_first_line(czech)),
+         {czech + "\n", "\n", "\n", "Athlon 1200\n", "GeForce2 MX\n", "256 MB\n", "Windows XP\n"}, kResults},
+        {"lone CR is an ordinary character", join({"a\rb", "c\r\r", "d"}, "\r\n") + "e\r",
+         {"a\rb\n", "c\r\r\n", "d\n", "e\r", "", "", ""}, {}},
+        {"ends after the texts and two results", join({"P", "J", "E", "C", "G", "M", "S", "11"}) + "22",
+         {"P\n", "J\n", "E\n", "C\n", "G\n", "M\n", "S\n"}, {11, 22, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"binary junk with NUL bytes", std::string("ab\0cd\r\n\xFF\x01\0\r\n\0\n", 14) + "\x1A\x1A\n-\x80" "9",
+         {"ab", "\xFF\x01", "", "\x1A\x1A\n", "-\x80" "9", "", ""}, {}},
+        {"10 MB on a single line", std::string(10 << 20, 'q'),
+         {std::string(79, 'q'), std::string(79, 'q'), std::string(79, 'q'), std::string(79, 'q'),
+          std::string(79, 'q'), std::string(79, 'q'), std::string(79, 'q')}, {}},
+    };
+}
+
+}  // namespace
+
+TEST_F(DbFiles, ModuleReaderHandlesHostileFiles)
+{
+    for (const ModuleCase& c : module_cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string p = make_file("m.zvn", c.bytes);
+        modul m = stale_slot();
+        ASSERT_TRUE(read_module(p.c_str(), m));
+        EXPECT_EQ(texts_of(m), c.texts);
+        EXPECT_EQ(results_of(m), c.results);
+        EXPECT_EQ(m.vysledek[MARKS], 0xDEADBEEF) << "scores are not the reader's";
+        EXPECT_EQ(m.vysledek[MARKS_GFX], 0xDEADBEEF);
+    }
+}
+
+TEST_F(DbFiles, ModuleThatCannotBeOpenedLeavesTheSlotAlone)
+{
+    mkdir(path("folder.zvn").c_str(), 0700);
+    const std::string unreadable = make_file("locked.zvn", join(module_lines()));
+    chmod(unreadable.c_str(), 0);
+    std::vector<std::string> paths = {path("missing.zvn"), path("folder.zvn"), ""};
+    if (access(unreadable.c_str(), R_OK) != 0)  // root reads it anyway
+        paths.push_back(unreadable);
+    for (const std::string& p : paths) {
+        const modul before = stale_slot();
+        modul m = before;
+        EXPECT_FALSE(read_module(p.c_str(), m)) << p;
+        EXPECT_EQ(std::memcmp(&m, &before, sizeof m), 0) << p;
+    }
+}
+
+TEST_F(DbFiles, SavedModuleLoadsBackWithTheSameResultsAndScores)
+{
+    modul slot0{};
+    const uint32_t results[10] = {5000, 3000, 200000000, 0x80000000u, 50000, 30000, 2000000, 80000, 0xFFFFFFFFu, 20000};
+    const int slots[10] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
+    for (int i = 0; i < 10; ++i)
+        slot0.vysledek[slots[i]] = results[i];
+    const std::string texts[7] = {"Pepa", "", "", "Athlon \xE8", "GF2", "256 MB", "Windows XP"};
+
+    const std::string p = path("saved.zvn");
+    ASSERT_TRUE(write_module(p.c_str(), texts, slot0));
+    EXPECT_EQ(file_bytes(p), join({"Pepa", "", "", "Athlon \xE8", "GF2", "256 MB", "Windows XP", "5000", "3000",
+                                   "200000000", "-2147483648", "50000", "30000", "2000000", "80000", "-1", "20000"}));
+
+    std::memset(moduly, 0, sizeof moduly);
+    moduly[0] = slot0;
+    ASSERT_TRUE(read_module(p.c_str(), moduly[3]));
+    EXPECT_EQ(results_of(moduly[3]), results_of(slot0));
+    EXPECT_STREQ(moduly[3].procesor, "Athlon \xE8\n");
+    spocitej_body();
+    EXPECT_EQ(moduly[3].vysledek[MARKS], moduly[0].vysledek[MARKS]);
+    EXPECT_EQ(moduly[3].vysledek[MARKS_GFX], moduly[0].vysledek[MARKS_GFX]);
+    EXPECT_NE(moduly[3].vysledek[MARKS], 0u);
+    EXPECT_NE(moduly[3].vysledek[MARKS_GFX], 0u);
+}
+
+TEST_F(DbFiles, WritersReportFilesThatCannotBeWritten)
+{
+    const std::string texts[7] = {"a", "b", "c", "d", "e", "f", "g"};
+    const modul slot0{};
+    const int32_t colours[7] = {};
+    mkdir(path("folder.zvn").c_str(), 0700);
+    std::vector<std::string> paths = {path("no/such/dir.zvn"), path("folder.zvn")};
+    if (access("/dev/full", W_OK) == 0)
+        paths.push_back("/dev/full");
+    if (const std::string ro = read_only_dir(); !ro.empty())
+        paths.push_back(ro + "/m.zvn");
+    for (const std::string& p : paths) {
+        EXPECT_FALSE(write_module(p.c_str(), texts, slot0)) << p;
+        EXPECT_FALSE(write_settings(p.c_str(), texts, colours)) << p;
+    }
+}
+
+namespace {
+
+const std::vector<std::string> kNoPaths(6, "");
+const std::vector<int32_t> kDefaultColours = {255, 16777215, 65280, 65535, 16711680, 16711935, 16776960};
+const std::string kResetFile = "\r\n\r\n\r\n\r\n\r\n\r\n255\r\n16777215\r\n65280\r\n65535\r\n16711680\r\n16711935\r\n16776960\r\n";
+
+struct SettingsCase {
+    std::string name;
+    std::string bytes;
+    std::vector<std::string> paths;  // the ones read
+    std::vector<int32_t> colours;    // the ones read
+};
+
+std::vector<SettingsCase> settings_cases()
+{
+    const std::string p253(253, 'p'), p254(254, 'p'), p300 = std::string(253, 'p') + "!" + std::string(46, 'r');
+    const std::vector<std::string> two = {"/m/a.zvn", "/m/b.zvn"};
+    return {
+        {"file after reset", kResetFile, kNoPaths, kDefaultColours},
+        {"paths and LF line ends", join({"/m/a.zvn", "", "/m/Jiří.zvn", "", "", "/m/f g.zvn", "1", "2", "3", "4", "5", "6", "7"}, "\n"),
+         {"/m/a.zvn", "", "/m/Jiří.zvn", "", "", "/m/f g.zvn"}, {1, 2, 3, 4, 5, 6, 7}},
+        {"hex, octal and signs", join({"", "", "", "", "", "", "0xFF", "010", "0X1f", "-0x1", "-16777216", "+7", "09"}),
+         kNoPaths, {255, 8, 31, -1, -16777216, 7, 0}},
+        {"colours on one line and blank lines", join({"", "", "", "", "", ""}) + " 1 2\t3\r\n\r\n\n4\r5 6 7 8 junk",
+         kNoPaths, {1, 2, 3, 4, 5, 6, 7}},
+        {"253-character path", join({p253, "", "", "", "", "", "1 2 3 4 5 6 7"}), {p253, "", "", "", "", ""}, {1, 2, 3, 4, 5, 6, 7}},
+        {"254-character path shifts the others down", join({p254, "b", "c", "d", "e", "", "1 2 3 4 5 6 7"}),
+         {p253, "", "b", "c", "d", "e"}, {1, 2, 3, 4, 5, 6, 7}},
+        {"longer path splits", join({p300, "b", "c", "d", "e", "f", "1 2 3 4 5 6 7"}),
+         {p253, std::string(46, 'r'), "b", "c", "d", "e"}, {}},
+        {"missing seventh colour", join({"", "", "", "", "", "", "1", "2", "3", "4", "5", "6"}), kNoPaths, {1, 2, 3, 4, 5, 6}},
+        {"unreadable colour stops the rest", join({"", "", "", "", "", "", "1", "2", "-", "4", "5", "6", "7"}), kNoPaths, {1, 2}},
+        {"out-of-range colour keeps its low 32 bits", join({"", "", "", "", "", "", "4278190080", "0x1FFFFFFFF", "1", "2", "3", "4", "5"}),
+         kNoPaths, {-16777216, -1, 1, 2, 3, 4, 5}},
+        {"last line without line end loses its last character", "a\nb\nc\nd\ne\nfgh", {"a", "b", "c", "d", "e", "fg"}, {}},
+        {"file ends inside the paths", join(two), two, {}},
+        {"empty file", "", {}, {}},
+        {"NUL byte ends a path", std::string("/m/a\0junk\n", 10) + join({"", "", "", "", "", "1"}), {"/m/a", "", "", "", "", ""}, {1}},
+    };
+}
+
+}  // namespace
+
+TEST_F(DbFiles, SettingsReaderHandlesEveryLayout)
+{
+    for (const SettingsCase& c : settings_cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string p = make_file("Zorvan.cfg", c.bytes);
+        SettingsRead s;
+        s.paths_read = s.colours_read = -1;
+        ASSERT_TRUE(read_settings(p.c_str(), s));
+        ASSERT_EQ(s.paths_read, static_cast<int>(c.paths.size()));
+        ASSERT_EQ(s.colours_read, static_cast<int>(c.colours.size()));
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(s.paths[i], i < c.paths.size() ? c.paths[i] : "") << "path " << i;
+        for (size_t i = 0; i < 7; ++i)
+            EXPECT_EQ(s.colours[i], i < c.colours.size() ? c.colours[i] : 0) << "colour " << i;
+    }
+}
+
+TEST_F(DbFiles, SettingsThatCannotBeOpenedLeaveTheResultAlone)
+{
+    mkdir(path("Zorvan.cfg").c_str(), 0700);
+    for (const std::string& p : {path("missing.cfg"), path("Zorvan.cfg")}) {
+        SettingsRead s;
+        s.paths[0] = "kept";
+        s.paths_read = s.colours_read = 42;
+        EXPECT_FALSE(read_settings(p.c_str(), s)) << p;
+        EXPECT_EQ(s.paths[0], "kept");
+        EXPECT_EQ(s.paths_read, 42);
+    }
+}
+
+TEST_F(DbFiles, SettingsWrittenAfterResetAreByteForByteAndReadBack)
+{
+    const std::string p = path("Zorvan.cfg");
+    ASSERT_TRUE(write_settings(p.c_str(), kNoPaths.data(), kDefaultColours.data()));
+    EXPECT_EQ(file_bytes(p), kResetFile);
+
+    const std::string paths[6] = {"/m/a b.zvn", "", "/m/Ji\xF8\xED.zvn", "", "", "rel/f.zvn"};
+    const int32_t colours[7] = {255, -16777216, 0, 65280, 16777215, 8388608, 12632256};
+    ASSERT_TRUE(write_settings(p.c_str(), paths, colours));
+    SettingsRead s;
+    ASSERT_TRUE(read_settings(p.c_str(), s));
+    EXPECT_EQ(s.paths_read, 6);
+    EXPECT_EQ(s.colours_read, 7);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(s.paths[i], paths[i]);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(s.colours[i], colours[i]);
+}
