@@ -1,2 +1,2 @@
-set(BENCH_CORE_SOURCES)
+set(BENCH_CORE_SOURCES bench/cpu_testy.cpp)
 set(BENCH_UI_SOURCES)

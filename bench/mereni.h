@@ -1,0 +1,71 @@
+// Every test runs its step until 10000 ms have passed on a millisecond clock and returns the
+// count of its operations per second. Clock is any type with `static int32_t now()`.
+#pragma once
+#include <cstdint>
+#include <limits>
+
+namespace bench {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "rates are defined in x87 extended precision (64-bit significand)");
+
+constexpr int32_t kDelkaMereniMs = 10000;
+
+// Two's-complement difference, so a wrap of the tick count between the readings does no harm.
+inline int32_t uplynulo_ms(int32_t start, int32_t ted) {
+  return static_cast<int32_t>(static_cast<uint32_t>(ted) - static_cast<uint32_t>(start));
+}
+
+// elapsed * 0.001 > 10.0 in extended precision first holds at 10000 ms, because the double
+// nearest to 0.001 is a little above it; the integer form gives the same answer more cheaply.
+inline bool cas_vyprsel(int32_t uplynulo) { return uplynulo >= kDelkaMereniMs; }
+
+// counter / (ms * 0.001) in extended precision, truncated to 64 bits, low 32 bits kept.
+// An exact quotient N therefore comes out as N - 1, which other machines' results share.
+inline int32_t rychlost_z(long double pocet, int32_t start, int32_t konec) {
+  const int32_t ms = uplynulo_ms(start, konec);
+  // The end reading comes at least 10000 ms after the start; only a misused clock gets here.
+  if (ms <= 0) return 0;
+  const long double sekundy = static_cast<long double>(ms) * static_cast<long double>(0.001);
+  const long double podil = pocet / sekundy;
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(podil))));
+}
+
+inline int32_t rychlost(uint32_t pocet, int32_t start, int32_t konec) {
+  return rychlost_z(static_cast<long double>(pocet), start, konec);
+}
+
+// The transposition test counts in a signed integer.
+inline int32_t rychlost(int32_t pocet, int32_t start, int32_t konec) {
+  return rychlost_z(static_cast<long double>(pocet), start, konec);
+}
+
+// One measurement: the start reading is taken on construction, so set-up goes before it.
+template <class Clock>
+class Mereni {
+ public:
+  Mereni() : start_(Clock::now()), konec_(start_) {}
+
+  bool bezi() const { return bezi_; }
+
+  // The second reading is taken only when the first one has ended the measurement.
+  void kontrola_casu() {
+    if (cas_vyprsel(uplynulo_ms(start_, Clock::now()))) {
+      bezi_ = false;
+      konec_ = Clock::now();
+    }
+  }
+
+  int32_t rychlost(uint32_t pocet) const { return bench::rychlost(pocet, start_, konec_); }
+  int32_t rychlost(int32_t pocet) const { return bench::rychlost(pocet, start_, konec_); }
+
+  int32_t start() const { return start_; }
+  int32_t konec() const { return konec_; }
+
+ private:
+  int32_t start_;
+  int32_t konec_;
+  bool bezi_ = true;
+};
+
+}  // namespace bench
