@@ -1,1 +1,1 @@
-set(APP_SOURCES)
+set(APP_SOURCES app/Zorvan.cpp)

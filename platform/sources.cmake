@@ -1,1 +1,5 @@
-set(PLATFORM_SOURCES)
+set(PLATFORM_SOURCES
+  platform/application.cpp
+  platform/controls.cpp
+  platform/colorbox_gauge.cpp
+  platform/forms.cpp)

@@ -1,0 +1,25 @@
+#include "bench/Zorvan_test_okno.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+TFormStyle test_window_style() {
+  TFormStyle s;
+  s.border = false;
+  s.stay_on_top = true;
+  s.maximized = true;
+  // Drawing goes straight to the screen, never through a back buffer.
+  s.double_buffered = false;
+  return s;
+}
+}  // namespace
+
+TForm2::TForm2() : TForm(0, 0, test_window_style()), antifreeze(new TIdAntiFreeze()) {
+  SetCaption("Zorvan Test");
+  SetColor(clBlack);
+}
+
+TForm2::~TForm2() {
+  Application->Release(this);
+  delete antifreeze;
+}

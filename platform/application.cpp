@@ -1,0 +1,246 @@
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Pixmap.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Tooltip.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "platform/fltk_glue.h"
+#include "platform/vcl.h"
+
+using namespace vcl_detail;
+
+static TApplication the_application;
+TApplication* Application = &the_application;
+
+PlatformSeams& Seams() {
+  static PlatformSeams seams;
+  return seams;
+}
+
+std::string ExtractFilePath(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// ---- Hints ------------------------------------------------------------------
+
+namespace {
+
+// The toolkit shows a tooltip after its delay but never hides it by itself:
+// each time the pointer comes to rest on another control, hiding is scheduled
+// for HintPause + HintHidePause later.
+void (*toolkit_tooltip_enter)(Fl_Widget*) = nullptr;
+Fl_Widget* tooltip_widget = nullptr;
+
+void hide_tooltip(void*) { Fl_Tooltip::exit(nullptr); }
+
+void tooltip_enter(Fl_Widget* w) {
+  toolkit_tooltip_enter(w);
+  if (Fl_Tooltip::current() == tooltip_widget) return;
+  tooltip_widget = Fl_Tooltip::current();
+  Fl::remove_timeout(hide_tooltip);
+  if (tooltip_widget)
+    Fl::add_timeout((Application->HintPause() + Application->HintHidePause()) / 1000.0, hide_tooltip);
+}
+
+}  // namespace
+
+void TApplication::SetHintPause(int ms) {
+  hint_pause_ = ms;
+  Fl_Tooltip::delay(ms / 1000.0f);
+  Fl_Tooltip::hoverdelay(ms / 1000.0f);
+}
+
+void TApplication::SetHintHidePause(int ms) { hint_hide_pause_ = ms; }
+
+// ---- Application ------------------------------------------------------------
+
+void TApplication::Initialize() {
+  FL_NORMAL_SIZE = kFontSize;
+  // Liberation Sans has the metrics the layout was drawn for; fontconfig
+  // substitutes another sans where it is missing.
+  Fl::set_font(FL_HELVETICA, " Liberation Sans");
+  Fl::set_font(FL_HELVETICA_BOLD, "BLiberation Sans");
+  Fl::scheme("gtk+");
+  Fl::background(0xD4, 0xD0, 0xC8);
+  Fl::visual(FL_RGB);
+  fl_open_display();
+  if (!toolkit_tooltip_enter) {
+    toolkit_tooltip_enter = Fl_Tooltip::enter;
+    Fl_Tooltip::enter = tooltip_enter;
+  }
+  Fl_Tooltip::size(kFontSize);
+  SetHintPause(hint_pause_);
+}
+
+void TApplication::register_form(TForm* form) {
+  forms_.push_back(form);
+  if (!main_form_) main_form_ = form;
+  if (form->OnCreate) Dispatch(form->OnCreate, form);
+}
+
+void TApplication::Release(TForm* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+
+TApplication::~TApplication() {
+  // Forms still registered at exit are left to the process's end: the toolkit's
+  // display may already be gone, and nothing is written when the program ends.
+}
+
+void TApplication::Run() {
+  if (!main_form_) return;
+  main_form_->Show();
+  while (main_form_->window()->shown()) Fl::wait();
+}
+
+void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {
+  try {
+    handler(sender);
+  } catch (const std::exception& e) {
+    ShowException(e);
+  } catch (...) {
+    ShowException(std::runtime_error(""));
+  }
+}
+
+void TApplication::ShowException(const std::exception& e) { ShowMessage(e.what()); }
+
+std::string TApplication::ExeName() const {
+  if (Seams().exe_name) return Seams().exe_name();
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+void TApplication::SetIcon(const char* const* xpm) {
+  Fl_Pixmap pixmap(xpm);
+  static Fl_RGB_Image* icon = nullptr;
+  delete icon;
+  icon = new Fl_RGB_Image(&pixmap, FL_GRAY);
+  Fl_Window::default_icon(icon);
+  if (main_form_) main_form_->window()->icon(icon);
+}
+
+// ---- Message box ------------------------------------------------------------
+
+namespace {
+
+// Margins of the message box, in pixels.
+constexpr int kBoxMargin = 16;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+
+class ZMessageText : public Fl_Widget {
+ public:
+  ZMessageText(int x, int y, int w, int h, const std::string& text) : Fl_Widget(x, y, w, h), text_(text) {}
+  void draw() override {
+    fl_font(FL_HELVETICA, kFontSize);
+    fl_color(FL_FOREGROUND_COLOR);
+    draw_literal(text_, x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+  }
+
+ private:
+  std::string text_;
+};
+
+void close_box(Fl_Widget* w, void*) { w->window()->hide(); }
+
+void message_box(const std::string& title, const std::string& text) {
+  int tw = 0, th = 0;
+  fl_font(FL_HELVETICA, kFontSize);
+  tw = 420;
+  fl_measure(text.c_str(), tw, th, 0);
+  int one_line = static_cast<int>(fl_width(text.c_str()));
+  if (one_line < tw) tw = one_line;
+  tw = std::max(tw, kButtonWidth);
+  th = std::max(th, kLineHeight);
+  int W = tw + 2 * kBoxMargin, H = th + 3 * kBoxMargin + kButtonHeight;
+  Fl_Group* saved = Fl_Group::current();
+  Fl_Group::current(nullptr);
+  Fl_Window win(W, H);
+  win.copy_label(title.c_str());
+  ZMessageText body(kBoxMargin, kBoxMargin, tw, th, text);
+  Fl_Return_Button ok((W - kButtonWidth) / 2, H - kBoxMargin - kButtonHeight, kButtonWidth, kButtonHeight, "OK");
+  ok.labelsize(kFontSize);
+  ok.callback(close_box);
+  win.end();
+  Fl_Group::current(saved);
+  win.set_modal();
+  int X, Y, SW, SH;
+  Fl::screen_work_area(X, Y, SW, SH);
+  win.position(X + (SW - W) / 2, Y + (SH - H) / 2);
+  win.show();
+  while (win.shown()) Fl::wait();
+}
+
+}  // namespace
+
+void ShowMessage(const std::string& text) {
+  if (Seams().message_box)
+    Seams().message_box(Application->Title, text);
+  else
+    message_box(Application->Title, text);
+}
+
+// ---- File dialogs -----------------------------------------------------------
+
+namespace {
+
+// "Zorvan modul|*.zvn" becomes the toolkit's "Zorvan modul\t*.zvn".
+std::string toolkit_filter(const std::string& filter) {
+  std::string out;
+  size_t start = 0;
+  bool name = true;
+  while (start <= filter.size()) {
+    size_t bar = filter.find('|', start);
+    std::string part = filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    out += part;
+    out += name ? "\t" : "\n";
+    name = !name;
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return out;
+}
+
+bool has_extension(const std::string& path) {
+  size_t slash = path.rfind('/');
+  size_t dot = path.rfind('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+}
+
+bool run_toolkit_dialog(const FileDialogRequest& r, std::string& chosen) {
+  Fl_Native_File_Chooser fc;
+  fc.type(r.save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE : Fl_Native_File_Chooser::BROWSE_FILE);
+  if (!r.title.empty()) fc.title(r.title.c_str());
+  std::string filter = toolkit_filter(r.filter);
+  if (!r.filter.empty()) fc.filter(filter.c_str());
+  if (!r.initial_dir.empty()) fc.directory(r.initial_dir.c_str());
+  if (!r.file_name.empty()) fc.preset_file(r.file_name.c_str());
+  fc.options(Fl_Native_File_Chooser::NO_OPTIONS);  // an existing file is replaced without a question
+  if (fc.show() != 0) return false;
+  chosen = fc.filename();
+  return !chosen.empty();
+}
+
+}  // namespace
+
+bool TFileDialog::Execute() {
+  FileDialogRequest r{IsSave(), Title, InitialDir, FileName, Filter, DefaultExt};
+  std::string chosen;
+  bool ok = Seams().file_dialog ? Seams().file_dialog(r, chosen) : run_toolkit_dialog(r, chosen);
+  if (!ok) return false;
+  if (!DefaultExt.empty() && !has_extension(chosen)) chosen += "." + DefaultExt;
+  FileName = chosen;
+  return true;
+}

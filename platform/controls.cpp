@@ -1,0 +1,495 @@
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Input_Choice.H>
+#include <FL/Fl_Pixmap.H>
+#include <FL/Fl_Tabs.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/fltk_glue.h"
+#include "platform/vcl.h"
+
+using namespace vcl_detail;
+
+namespace vcl_detail {
+
+void damage_area(Fl_Widget* w, int x, int y, int width, int height) {
+  Fl_Widget* target = w->parent() ? static_cast<Fl_Widget*>(w->parent()) : w;
+  target->damage(FL_DAMAGE_ALL, x, y, width, height);
+}
+
+void damage_area(Fl_Widget* w) { damage_area(w, w->x(), w->y(), w->w(), w->h()); }
+
+void draw_literal(const std::string& text, int x, int y, int w, int h, Fl_Align align) {
+  char saved = fl_draw_shortcut;
+  fl_draw_shortcut = 0;
+  fl_draw(text.c_str(), x, y, w, h, align, nullptr, 0);
+  fl_draw_shortcut = saved;
+}
+
+void measure_literal(const std::string& text, Fl_Font font, int size, int& w, int& h) {
+  fl_font(font, size);
+  w = 0;
+  h = 0;
+  fl_measure(text.c_str(), w, h, 0);
+}
+
+}  // namespace vcl_detail
+
+namespace {
+
+Fl_Font font_of(bool bold) { return bold ? FL_HELVETICA_BOLD : FL_HELVETICA; }
+
+// The toolkit widget of a TControl keeps a pointer back to it in user_data.
+template <class T>
+T* owner_of(Fl_Widget* w) {
+  return static_cast<T*>(w->user_data());
+}
+
+}  // namespace
+
+// ---- TControl ---------------------------------------------------------------
+
+TControl::TControl(TWinControl* parent, int left, int top, int width, int height)
+    : parent_(parent), left_(left), top_(top), width_(width), height_(height) {
+  if (parent_) parent_->add_child(this);
+}
+
+TControl::~TControl() {
+  if (parent_) {
+    auto& v = parent_->children_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  }
+  delete widget_;  // a toolkit widget takes itself out of its group when deleted
+}
+
+void TControl::attach(Fl_Widget* w) {
+  widget_ = w;
+  w->user_data(this);
+  if (parent_) parent_->group()->add(w);
+  place();
+}
+
+int TControl::WindowX() const { return parent_ ? parent_->ClientX() + left_ : 0; }
+int TControl::WindowY() const { return parent_ ? parent_->ClientY() + top_ : 0; }
+
+void TControl::place() {
+  if (widget_ && parent_) widget_->resize(WindowX(), WindowY(), width_, height_);
+}
+
+void TControl::set_size(int width, int height) {
+  width_ = width;
+  height_ = height;
+  place();
+}
+
+void TControl::set_left(int left) {
+  left_ = left;
+  place();
+}
+
+bool TControl::Enabled() const { return widget_ && widget_->active(); }
+
+void TControl::SetEnabled(bool on) {
+  if (!widget_) return;
+  if (on)
+    widget_->activate();
+  else
+    widget_->deactivate();
+}
+
+void TControl::SetHint(const std::string& hint) {
+  hint_ = hint;
+  on_hint_changed();
+}
+
+void TControl::SetShowHint(bool on) {
+  show_hint_ = on;
+  on_hint_changed();
+}
+
+void TControl::on_hint_changed() {
+  if (widget_) widget_->copy_tooltip(show_hint_ && !hint_.empty() ? hint_.c_str() : nullptr);
+}
+
+void TControl::Update() {
+  if (!widget_) return;
+  widget_->redraw();
+  Fl::flush();
+}
+
+// ---- TWinControl --------------------------------------------------------------
+
+TWinControl::TWinControl(TWinControl* parent, int left, int top, int width, int height)
+    : TControl(parent, left, top, width, height) {}
+
+Fl_Group* TWinControl::group() const { return static_cast<Fl_Group*>(widget_); }
+
+int TWinControl::ClientX() const { return WindowX(); }
+int TWinControl::ClientY() const { return WindowY(); }
+
+void TWinControl::SetTabOrder(TControl* child, int order) {
+  child->tab_order_ = order;
+  apply_tab_order();
+}
+
+// The toolkit moves the keyboard focus in the order of a group's children:
+// painted-only controls keep their drawing order at the front, the rest follow by TabOrder.
+void TWinControl::apply_tab_order() {
+  Fl_Group* g = group();
+  if (!g) return;
+  std::vector<TControl*> ordered;
+  for (TControl* c : children_)
+    if (c->widget_) ordered.push_back(c);
+  auto tabbable = [](TControl* c) { return dynamic_cast<TWinControl*>(c) || c->widget_->visible_focus(); };
+  std::stable_sort(ordered.begin(), ordered.end(), [&](TControl* a, TControl* b) {
+    bool ta = tabbable(a), tb = tabbable(b);
+    if (ta != tb) return tb;
+    return ta && a->tab_order_ < b->tab_order_;
+  });
+  for (size_t i = 0; i < ordered.size(); ++i) g->insert(*ordered[i]->widget_, static_cast<int>(i));
+}
+
+// ---- TLabel -----------------------------------------------------------------
+
+class ZLabelWidget : public Fl_Widget {
+ public:
+  ZLabelWidget() : Fl_Widget(0, 0, 1, 1) { clear_visible_focus(); }
+  void draw() override {
+    TLabel* l = owner_of<TLabel>(this);
+    if (!l->transparent_) {
+      fl_color(parent() ? parent()->color() : FL_BACKGROUND_COLOR);
+      fl_rectf(x(), y(), w(), h());
+    }
+    Fl_Align a = FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP;
+    if (l->alignment_ == taLeftJustify) a |= FL_ALIGN_LEFT;
+    if (l->alignment_ == taRightJustify) a |= FL_ALIGN_RIGHT;
+    if (l->word_wrap_) a |= FL_ALIGN_WRAP;
+    fl_font(font_of(l->font_.Bold), l->font_.Size);
+    fl_color(active_r() ? to_fl(l->font_.Color) : fl_inactive(to_fl(l->font_.Color)));
+    draw_literal(l->caption_, x(), y(), w(), h(), a);
+  }
+  int handle(int event) override {
+    TLabel* l = owner_of<TLabel>(this);
+    switch (event) {
+      case FL_ENTER:
+        if (l->OnMouseEnter) Application->Dispatch(l->OnMouseEnter, l);
+        return 1;
+      case FL_LEAVE:
+        if (l->OnMouseLeave) Application->Dispatch(l->OnMouseLeave, l);
+        return 1;
+      case FL_MOVE:
+        return 1;
+    }
+    return 0;
+  }
+};
+
+TLabel::TLabel(TWinControl* parent, int left, int top, const std::string& caption)
+    : TControl(parent, left, top, 0, kLineHeight), caption_(caption), auto_size_(true) {
+  attach(new ZLabelWidget());
+  fit();
+}
+
+TLabel::TLabel(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
+    : TControl(parent, left, top, width, height), caption_(caption), auto_size_(false) {
+  attach(new ZLabelWidget());
+}
+
+// An auto-size label takes the size of its caption, 13 pixels a line; a
+// right-justified one keeps its right edge where its first caption ended.
+void TLabel::fit() {
+  if (!auto_size_) return;
+  int w = 0, h = 0;
+  measure_literal(caption_, font_of(font_.Bold), font_.Size, w, h);
+  int lines = 1 + static_cast<int>(std::count(caption_.begin(), caption_.end(), '\n'));
+  int line_height = font_.Size > kFontSize ? h / std::max(lines, 1) : kLineHeight;
+  if (right_edge_ == 0) right_edge_ = left_ + w;
+  if (alignment_ == taRightJustify) left_ = right_edge_ - w;
+  set_size(w, std::max(line_height * lines, line_height));
+}
+
+void TLabel::repaint() {
+  // The area under a label is repainted too, so a shorter or transparent caption leaves nothing behind.
+  int ox = widget_->x(), oy = widget_->y(), ow = widget_->w(), oh = widget_->h();
+  fit();
+  damage_area(widget_, ox, oy, ow, oh);
+  damage_area(widget_);
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  repaint();
+}
+
+void TLabel::SetFontColor(TColor c) {
+  font_.Color = c;
+  repaint();
+}
+
+void TLabel::SetFont(const TFont& f) {
+  font_ = f;
+  right_edge_ = 0;
+  repaint();
+}
+
+void TLabel::SetAlignment(TAlignment a) {
+  alignment_ = a;
+  repaint();
+}
+
+void TLabel::SetWordWrap(bool on) {
+  word_wrap_ = on;
+  repaint();
+}
+
+void TLabel::SetTransparent(bool on) {
+  transparent_ = on;
+  repaint();
+}
+
+// ---- Buttons ----------------------------------------------------------------
+
+namespace {
+
+void button_cb(Fl_Widget* w, void*) {
+  TButton* b = owner_of<TButton>(w);
+  if (b->OnClick) Application->Dispatch(b->OnClick, b);
+}
+
+// The standard cancel glyph: a red cross.
+const char* const kCancelGlyph[] = {
+    "12 12 3 1",    "  c None",     ". c #C00000", "+ c #FF2020",
+    "            ", " ..      .. ", " .+.    .+. ", "  .+.  .+.  ",
+    "   .+..+.   ", "    .++.    ", "    .++.    ", "   .+..+.   ",
+    "  .+.  .+.  ", " .+.    .+. ", " ..      .. ", "            ",
+};
+
+class ZButton : public Fl_Button {
+ public:
+  ZButton() : Fl_Button(0, 0, 1, 1) {}
+};
+
+}  // namespace
+
+TButton::TButton(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
+    : TControl(parent, left, top, width, height), caption_(caption) {
+  auto* b = new ZButton();
+  b->copy_label(caption_.c_str());
+  b->labelsize(kFontSize);
+  b->callback(button_cb);
+  attach(b);
+  b->user_data(this);
+}
+
+void TButton::SetBold(bool on) { widget_->labelfont(font_of(on)); }
+
+void TButton::Click() { button_cb(widget_, nullptr); }
+
+TBitBtn::TBitBtn(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
+    : TButton(parent, left, top, width, height, caption) {
+  static Fl_Pixmap glyph(kCancelGlyph);
+  widget_->image(&glyph);
+  widget_->align(FL_ALIGN_IMAGE_NEXT_TO_TEXT);
+  if (caption.empty()) widget_->align(FL_ALIGN_CENTER);
+}
+
+TCheckBox::TCheckBox(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
+    : TControl(parent, left, top, width, height), caption_(caption) {
+  auto* c = new Fl_Check_Button(0, 0, 1, 1);
+  c->copy_label(caption_.c_str());
+  c->labelsize(kFontSize);
+  c->down_box(FL_DOWN_BOX);
+  attach(c);
+}
+
+bool TCheckBox::Checked() const { return static_cast<Fl_Check_Button*>(widget_)->value() != 0; }
+
+void TCheckBox::SetChecked(bool on) {
+  static_cast<Fl_Check_Button*>(widget_)->value(on ? 1 : 0);
+  widget_->redraw();
+}
+
+// ---- Edits ------------------------------------------------------------------
+
+TEdit::TEdit(TWinControl* parent, int left, int top, int width, int height)
+    : TControl(parent, left, top, width, height) {
+  auto* in = new Fl_Input(0, 0, 1, 1);
+  in->textsize(kFontSize);
+  attach(in);
+}
+
+std::string TEdit::Text() const { return static_cast<Fl_Input*>(widget_)->value(); }
+
+void TEdit::SetText(const std::string& text) {
+  static_cast<Fl_Input*>(widget_)->value(text.c_str(), static_cast<int>(text.size()));
+}
+
+void TEdit::SetMaxLength(int n) {
+  max_length_ = n;
+  static_cast<Fl_Input*>(widget_)->maximum_size(n > 0 ? n : 32767);
+}
+
+void TEdit::SetReadOnly(bool on) {
+  read_only_ = on;
+  static_cast<Fl_Input*>(widget_)->readonly(on ? 1 : 0);
+  widget_->color(on ? FL_BACKGROUND_COLOR : FL_BACKGROUND2_COLOR);
+}
+
+void TEdit::SetFocus() { widget_->take_focus(); }
+bool TEdit::Focused() const { return Fl::focus() == widget_; }
+
+TComboBox::TComboBox(TWinControl* parent, int left, int top, int width, int height,
+                     const std::vector<std::string>& items)
+    : TControl(parent, left, top, width, height), items_(items) {
+  auto* c = new Fl_Input_Choice(0, 0, 1, 1);
+  c->textsize(kFontSize);
+  c->menubutton()->textsize(kFontSize);
+  for (const std::string& item : items_) {
+    // Menu paths treat '/', '\\', '&' and '_' specially; the fixed items hold none of them,
+    // but insert them as plain labels all the same.
+    int i = c->menubutton()->add("x");
+    c->menubutton()->replace(i, item.c_str());
+  }
+  attach(c);
+}
+
+std::string TComboBox::Text() const { return static_cast<Fl_Input_Choice*>(widget_)->value(); }
+
+void TComboBox::SetText(const std::string& text) { static_cast<Fl_Input_Choice*>(widget_)->value(text.c_str()); }
+
+void TComboBox::SetMaxLength(int n) {
+  max_length_ = n;
+  static_cast<Fl_Input_Choice*>(widget_)->input()->maximum_size(n > 0 ? n : 32767);
+}
+
+void TComboBox::SetFocus() { static_cast<Fl_Input_Choice*>(widget_)->input()->take_focus(); }
+bool TComboBox::Focused() const { return Fl::focus() == static_cast<Fl_Input_Choice*>(widget_)->input(); }
+
+// ---- Group box and bevel ----------------------------------------------------
+
+namespace {
+
+class ZGroupBox : public Fl_Group {
+ public:
+  explicit ZGroupBox(const std::string* caption) : Fl_Group(0, 0, 1, 1), caption_(caption) {
+    end();
+    box(FL_NO_BOX);
+  }
+  void draw() override {
+    if (damage() & ~FL_DAMAGE_CHILD) {
+      fl_color(color());
+      fl_rectf(x(), y(), w(), h());
+      // The frame runs through the middle of the caption's line.
+      fl_draw_box(FL_ENGRAVED_FRAME, x(), y() + 6, w(), h() - 6, color());
+      if (!caption_->empty()) {
+        int tw = 0, th = 0;
+        measure_literal(*caption_, FL_HELVETICA, kFontSize, tw, th);
+        fl_color(color());
+        fl_rectf(x() + 6, y(), tw + 4, kLineHeight);
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_font(FL_HELVETICA, kFontSize);
+        draw_literal(*caption_, x() + 8, y(), tw, kLineHeight, FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
+      }
+      draw_children();
+    } else {
+      draw_children();
+    }
+  }
+
+ private:
+  const std::string* caption_;
+};
+
+class ZBevel : public Fl_Widget {
+ public:
+  ZBevel() : Fl_Widget(0, 0, 1, 1) { clear_visible_focus(); }
+  void draw() override {
+    fl_color(FL_DARK3);
+    fl_xyline(x(), y(), x() + w() - 1);
+    fl_color(FL_WHITE);
+    fl_xyline(x(), y() + 1, x() + w() - 1);
+  }
+};
+
+}  // namespace
+
+TGroupBox::TGroupBox(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
+    : TWinControl(parent, left, top, width, height), caption_(caption) {
+  attach(new ZGroupBox(&caption_));
+}
+
+TBevel::TBevel(TWinControl* parent, int left, int top, int width, int height)
+    : TControl(parent, left, top, width, height) {
+  attach(new ZBevel());
+}
+
+// ---- Page control -----------------------------------------------------------
+
+namespace {
+
+// Where a sheet's client area lies inside its page control: below the row of
+// tabs, with the page frame around it.
+constexpr int kSheetInsetX = 4;
+constexpr int kSheetInsetY = 24;
+constexpr int kTabRowHeight = 21;
+
+void tabs_cb(Fl_Widget* w, void*) { owner_of<TPageControl>(w)->SetActivePage(nullptr); }
+
+}  // namespace
+
+TPageControl::TPageControl(TWinControl* parent, int left, int top, int width, int height)
+    : TWinControl(parent, left, top, width, height) {
+  auto* tabs = new Fl_Tabs(0, 0, 1, 1);
+  tabs->end();
+  tabs->callback(tabs_cb);
+  tabs->when(FL_WHEN_CHANGED);
+  attach(tabs);
+}
+
+TTabSheet* TPageControl::AddSheet(const std::string& caption) {
+  auto* sheet = new TTabSheet(this, caption);
+  sheets_.push_back(sheet);
+  if (!shown_) shown_ = sheet;
+  return sheet;
+}
+
+TTabSheet* TPageControl::ActivePage() const {
+  Fl_Widget* v = static_cast<Fl_Tabs*>(widget_)->value();
+  for (TTabSheet* s : sheets_)
+    if (s->widget() == v) return s;
+  return nullptr;
+}
+
+void TPageControl::SetActivePage(TTabSheet* sheet) {
+  auto* tabs = static_cast<Fl_Tabs*>(widget_);
+  if (sheet) tabs->value(sheet->widget());
+  TTabSheet* now = ActivePage();
+  if (now == shown_) return;
+  shown_ = now;
+  if (now && now->OnShow) Application->Dispatch(now->OnShow, now);
+}
+
+TTabSheet::TTabSheet(TPageControl* parent, const std::string& caption)
+    : TWinControl(parent, 0, kTabRowHeight, parent->Width(), parent->Height() - kTabRowHeight), caption_(caption) {
+  auto* g = new Fl_Group(0, 0, 1, 1);
+  g->end();
+  g->box(FL_UP_BOX);
+  g->copy_label(caption_.c_str());
+  g->labelsize(kFontSize);
+  attach(g);
+  if (parent->PageCount() > 0) g->hide();
+}
+
+int TTabSheet::ClientX() const { return parent_->ClientX() + kSheetInsetX; }
+int TTabSheet::ClientY() const { return parent_->ClientY() + kSheetInsetY; }
+
+void TIdAntiFreeze::Process() { Fl::check(); }

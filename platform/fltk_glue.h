@@ -1,0 +1,30 @@
+// Shared internals of the window library; included only by platform/*.cpp.
+#pragma once
+#include <FL/Enumerations.H>
+#include <string>
+
+#include "platform/vcl_types.h"
+
+class Fl_Widget;
+
+namespace vcl_detail {
+
+// The window's face colour and the fonts of the layout.
+constexpr int kFontSize = 11;
+constexpr int kLineHeight = 13;
+
+// 0x00BBGGRR to a toolkit colour. A value whose top byte is 0xFF names a system
+// colour by its low byte (0xFF000000 is the scroll bar grey); other bits above
+// the 24 colour bits are ignored.
+Fl_Color to_fl(TColor c);
+void to_rgb(TColor c, unsigned char& r, unsigned char& g, unsigned char& b);
+
+// Marks the widget's area, and whatever lies under it, for repainting.
+void damage_area(Fl_Widget* w);
+void damage_area(Fl_Widget* w, int x, int y, int width, int height);
+
+// Draws a text literally: no '@' symbols and no '&' shortcuts.
+void draw_literal(const std::string& text, int x, int y, int w, int h, Fl_Align align);
+void measure_literal(const std::string& text, Fl_Font font, int size, int& w, int& h);
+
+}  // namespace vcl_detail

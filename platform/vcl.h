@@ -1,0 +1,476 @@
+// A small window library in the shape the program's forms are written against:
+// an application object, forms, a page control, labels, buttons, edits, colour
+// boxes, gauges and a drawing canvas. It is implemented over FLTK in platform/*.cpp;
+// nothing outside platform/ sees a toolkit type.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl_types.h"
+
+class Fl_Widget;
+class Fl_Group;
+class Fl_Window;
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+// An event handler takes the control that raised the event.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// The window font is an 11-pixel sans; bold is its bold.
+struct TFont {
+  TColor Color = clBlack;
+  int Size = 11;  // pixels
+  bool Bold = false;
+};
+
+class TWinControl;
+
+class TControl : public TObject {
+ public:
+  ~TControl() override;
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  TWinControl* Parent() const { return parent_; }
+
+  bool Enabled() const;
+  void SetEnabled(bool on);
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+  // With ShowHint false the hint text is kept but never shown.
+  bool ShowHint() const { return show_hint_; }
+  void SetShowHint(bool on);
+  int TabOrder() const { return tab_order_; }
+  // Repaints the control at once, without waiting for the message loop.
+  void Update();
+
+  // Absolute position in the window, as the toolkit sees it.
+  int WindowX() const;
+  int WindowY() const;
+  Fl_Widget* widget() const { return widget_; }
+
+ protected:
+  TControl(TWinControl* parent, int left, int top, int width, int height);
+  // Takes ownership of the toolkit widget and puts it into the parent at the mapped position.
+  void attach(Fl_Widget* w);
+  void place();
+  void set_size(int width, int height);
+  void set_left(int left);
+  virtual void on_hint_changed();
+
+  TWinControl* parent_;
+  int left_, top_, width_, height_;
+  int tab_order_ = 0;
+  std::string hint_;
+  bool show_hint_ = true;
+  Fl_Widget* widget_ = nullptr;
+
+  friend class TWinControl;
+};
+
+// A control that holds others; their positions are relative to its client origin.
+class TWinControl : public TControl {
+ public:
+  Fl_Group* group() const;
+  // Window coordinates of the point that children call (0, 0).
+  virtual int ClientX() const;
+  virtual int ClientY() const;
+  // Keyboard order of the children follows their TabOrder.
+  void SetTabOrder(TControl* child, int order);
+  const std::vector<TControl*>& Controls() const { return children_; }
+
+ protected:
+  TWinControl(TWinControl* parent, int left, int top, int width, int height);
+  void add_child(TControl* c) { children_.push_back(c); }
+  void apply_tab_order();
+  std::vector<TControl*> children_;
+  friend class TControl;
+};
+
+class TLabel : public TControl {
+ public:
+  // A label given without a size sizes itself to its caption (AutoSize).
+  TLabel(TWinControl* parent, int left, int top, const std::string& caption);
+  TLabel(TWinControl* parent, int left, int top, int width, int height, const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  // Drawn literally: no symbol or shortcut characters are interpreted.
+  void SetCaption(const std::string& caption);
+  TFont& Font() { return font_; }
+  void SetFontColor(TColor c);
+  void SetFont(const TFont& f);
+  bool AutoSize() const { return auto_size_; }
+  void SetAlignment(TAlignment a);
+  TAlignment Alignment() const { return alignment_; }
+  void SetWordWrap(bool on);
+  bool WordWrap() const { return word_wrap_; }
+  void SetTransparent(bool on);
+  bool Transparent() const { return transparent_; }
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+ private:
+  void fit();
+  void repaint();
+  std::string caption_;
+  TFont font_;
+  bool auto_size_;
+  TAlignment alignment_ = taLeftJustify;
+  bool word_wrap_ = false;
+  bool transparent_ = false;
+  int right_edge_ = 0;  // where a right-justified auto-size label keeps its right edge
+  friend class ZLabelWidget;
+};
+
+class TButton : public TControl {
+ public:
+  TButton(TWinControl* parent, int left, int top, int width, int height, const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  void SetBold(bool on);
+  // Presses the button as a click would.
+  void Click();
+  TNotifyEvent OnClick;
+
+ protected:
+  std::string caption_;
+};
+
+// A button with a picture: the standard cancel glyph, a red cross.
+class TBitBtn : public TButton {
+ public:
+  TBitBtn(TWinControl* parent, int left, int top, int width, int height, const std::string& caption);
+};
+
+class TCheckBox : public TControl {
+ public:
+  TCheckBox(TWinControl* parent, int left, int top, int width, int height, const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  bool Checked() const;
+  void SetChecked(bool on);
+
+ private:
+  std::string caption_;
+};
+
+class TEdit : public TControl {
+ public:
+  TEdit(TWinControl* parent, int left, int top, int width, int height);
+  std::string Text() const;
+  void SetText(const std::string& text);
+  // In characters, as the user types them.
+  void SetMaxLength(int n);
+  int MaxLength() const { return max_length_; }
+  void SetReadOnly(bool on);
+  bool ReadOnly() const { return read_only_; }
+  void SetFocus();
+  bool Focused() const;
+
+ private:
+  int max_length_ = 0;
+  bool read_only_ = false;
+};
+
+// An editable drop-down list with fixed items that also takes any typed text.
+class TComboBox : public TControl {
+ public:
+  TComboBox(TWinControl* parent, int left, int top, int width, int height,
+            const std::vector<std::string>& items);
+  std::string Text() const;
+  void SetText(const std::string& text);
+  void SetMaxLength(int n);
+  int MaxLength() const { return max_length_; }
+  const std::vector<std::string>& Items() const { return items_; }
+  void SetFocus();
+  bool Focused() const;
+
+ private:
+  std::vector<std::string> items_;
+  int max_length_ = 0;
+};
+
+class TGroupBox : public TWinControl {
+ public:
+  TGroupBox(TWinControl* parent, int left, int top, int width, int height, const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+
+ private:
+  std::string caption_;
+};
+
+// A horizontal line at the top of its area.
+class TBevel : public TControl {
+ public:
+  TBevel(TWinControl* parent, int left, int top, int width, int height);
+};
+
+struct ColorBoxEntry {
+  TColor value;
+  const char* name;  // shown beside the swatch
+};
+// The twenty colours a colour box offers, in their order.
+extern const ColorBoxEntry kColorBoxColors[20];
+
+class TColorBox : public TControl {
+ public:
+  TColorBox(TWinControl* parent, int left, int top, int width, int height);
+  // A value that is not in the list leaves no entry selected; the box then reports
+  // that value until it has first been displayed, and clNoSelection afterwards.
+  TColor Selected() const;
+  void SetSelected(TColor c);
+  int ItemIndex() const;  // -1 when no entry is selected
+  bool Displayed() const;
+
+ private:
+  TColor pending_ = clBlack;
+};
+
+enum TCGaugeKind { gkHorizontalBar };
+
+// A bar gauge: frame, background and a filled part of Progress between MinValue and MaxValue.
+class TCGauge : public TControl {
+ public:
+  TCGauge(TWinControl* parent, int left, int top, int width, int height);
+  int MinValue() const { return min_; }
+  int MaxValue() const { return max_; }
+  int Progress() const { return progress_; }
+  // Clamped into [MinValue, MaxValue] as they stand now.
+  void SetProgress(int value);
+  // A maximum below the current Progress lowers Progress to it.
+  void SetMaxValue(int value);
+  void SetMinValue(int value);
+  TColor ForeColor() const { return fore_; }
+  void SetForeColor(TColor c);
+  TColor BackColor() const { return back_; }
+  void SetBackColor(TColor c);
+  bool ShowText() const { return show_text_; }
+  void SetShowText(bool on);
+  TCGaugeKind Kind() const { return gkHorizontalBar; }
+  // floor(100 * (Progress - MinValue) / (MaxValue - MinValue)), 0 when the range is empty.
+  int PercentDone() const;
+  // Width in pixels of the filled part inside the frame.
+  int FilledWidth() const;
+
+ private:
+  void repaint();
+  int min_ = 0, max_ = 100, progress_ = 0;
+  TColor fore_ = clBlack, back_ = clWhite;
+  bool show_text_ = true;
+};
+
+class TTabSheet;
+
+class TPageControl : public TWinControl {
+ public:
+  TPageControl(TWinControl* parent, int left, int top, int width, int height);
+  TTabSheet* AddSheet(const std::string& caption);
+  int PageCount() const { return static_cast<int>(sheets_.size()); }
+  TTabSheet* Pages(int i) const { return sheets_[i]; }
+  TTabSheet* ActivePage() const;
+  // Brings a sheet to the front as a click on its tab would, firing its OnShow.
+  void SetActivePage(TTabSheet* sheet);
+
+ private:
+  void changed();
+  std::vector<TTabSheet*> sheets_;
+  TTabSheet* shown_ = nullptr;
+};
+
+class TTabSheet : public TWinControl {
+ public:
+  const std::string& Caption() const { return caption_; }
+  int ClientX() const override;
+  int ClientY() const override;
+  // Fired each time the sheet is brought to the front.
+  TNotifyEvent OnShow;
+
+ private:
+  TTabSheet(TPageControl* parent, const std::string& caption);
+  std::string caption_;
+  friend class TPageControl;
+};
+
+// Makes the application handle every waiting window message, then returns.
+class TIdAntiFreeze : public TObject {
+ public:
+  void Process();
+};
+
+// Draws straight onto a form's window: every primitive is one request, no buffer.
+class TCanvas {
+ public:
+  explicit TCanvas(class TForm* owner);
+  ~TCanvas();
+  TPen* Pen;
+  TBrush* Brush;
+  // Right and bottom edges excluded; uses no pen.
+  void FillRect(const TRect& r);
+  // Filled with the brush; outlined with the pen unless its style is psClear.
+  void Ellipse(int x1, int y1, int x2, int y2);
+  void SetPixel(int x, int y, TColor c);
+  TColor GetPixel(int x, int y);
+  void MoveTo(int x, int y);
+  // The end point itself is not drawn; it becomes the current position.
+  void LineTo(int x, int y);
+
+  // Canvas->Pixels[x][y] = colour
+  struct PixelRef {
+    TCanvas* c;
+    int x, y;
+    PixelRef& operator=(TColor col) {
+      c->SetPixel(x, y, col);
+      return *this;
+    }
+    operator TColor() const { return c->GetPixel(x, y); }
+  };
+  struct PixelColumn {
+    TCanvas* c;
+    int x;
+    PixelRef operator[](int y) const { return PixelRef{c, x, y}; }
+  };
+  struct PixelsProp {
+    TCanvas* c;
+    PixelColumn operator[](int x) const { return PixelColumn{c, x}; }
+  } Pixels;
+
+ private:
+  bool prepare();
+  unsigned long pixel(TColor c) const;
+  void set_foreground(TColor c);
+  TForm* owner_;
+  TPen pen_;
+  TBrush brush_;
+  int pen_x_ = 0, pen_y_ = 0;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+struct TFormStyle {
+  bool border = true;         // false: no frame and no caption bar
+  bool stay_on_top = false;
+  bool maximized = false;     // covers the whole screen
+  bool double_buffered = true;
+};
+
+class TForm : public TWinControl {
+ public:
+  TForm(int client_width, int client_height, const TFormStyle& style);
+  ~TForm() override;
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  void SetColor(TColor c);
+  void Show();
+  void Hide();
+  bool Visible() const;
+  // The X window id; 0 before the form is shown.
+  unsigned long Handle() const;
+  // Outer size in pixels, read afresh.
+  int Width() const;
+  int Height() const;
+  TCanvas* Canvas;
+  Fl_Window* window() const;
+  int ClientX() const override { return 0; }
+  int ClientY() const override { return 0; }
+  TNotifyEvent OnCreate;
+
+ private:
+  std::string caption_;
+  TFormStyle style_;
+  std::unique_ptr<TCanvas> canvas_;
+};
+
+// Brings a window to the front and gives it the keyboard.
+bool SetForegroundWindow(unsigned long handle);
+
+// Shows a message box with the application's title; returns when it is closed.
+void ShowMessage(const std::string& text);
+
+struct TOpenDialogOptions {
+  bool hide_read_only = false, path_must_exist = false, file_must_exist = false, enable_sizing = false;
+};
+
+class TFileDialog : public TObject {
+ public:
+  std::string InitialDir;
+  std::string FileName;
+  std::string Filter;      // "Zorvan modul|*.zvn"
+  std::string DefaultExt;  // appended with a dot to a name given without an extension
+  std::string Title;
+  TOpenDialogOptions Options;
+  // True when the user confirmed a file; FileName then holds its full path.
+  bool Execute();
+  virtual bool IsSave() const = 0;
+};
+
+class TOpenDialog : public TFileDialog {
+ public:
+  bool IsSave() const override { return false; }
+};
+
+class TSaveDialog : public TFileDialog {
+ public:
+  bool IsSave() const override { return true; }
+};
+
+class TApplication {
+ public:
+  void Initialize();
+  std::string Title = "";
+  // Creates a form; the first form created is the main form, shown by Run.
+  template <class T>
+  void CreateForm(T*& ref) {
+    ref = new T();
+    register_form(ref);
+  }
+  void Run();
+  void ShowException(const std::exception& e);
+  int HintPause() const { return hint_pause_; }
+  void SetHintPause(int ms);
+  int HintHidePause() const { return hint_hide_pause_; }
+  void SetHintHidePause(int ms);
+  std::string ExeName() const;
+  TForm* MainForm() const { return main_form_; }
+  void SetIcon(const char* const* xpm);
+  // Runs an event handler; an exception that escapes it is shown and the program goes on.
+  void Dispatch(const TNotifyEvent& handler, TObject* sender);
+  // Forms owned by the application are destroyed when it ends.
+  void Release(TForm* form);
+  ~TApplication();
+
+ private:
+  void register_form(TForm* form);
+  TForm* main_form_ = nullptr;
+  std::vector<TForm*> forms_;
+  int hint_pause_ = 500;
+  int hint_hide_pause_ = 2500;
+};
+
+extern TApplication* Application;
+
+// The folder part of a path, with its trailing separator.
+std::string ExtractFilePath(const std::string& path);
+
+// What tests put in place of a person at the screen and of the system.
+struct FileDialogRequest {
+  bool save;
+  std::string title, initial_dir, file_name, filter, default_ext;
+};
+struct PlatformSeams {
+  // Replaces the modal message box; receives the text that would be shown.
+  std::function<void(const std::string& title, const std::string& text)> message_box;
+  // Replaces the file dialog: return true with a chosen path, or false for a cancel.
+  std::function<bool(const FileDialogRequest& request, std::string& chosen)> file_dialog;
+  // Replaces /proc/self/exe.
+  std::function<std::string()> exe_name;
+};
+PlatformSeams& Seams();
