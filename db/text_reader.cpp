@@ -1,6 +1,8 @@
 #include "db/text_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,14 +33,16 @@ int32_t to_int32(uint32_t bits)
 
 FILE* open_for_reading(const char* path)
 {
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
+    // Non-blocking, so that a FIFO or a device named in the settings cannot hang us.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return nullptr;
-    }
+    FILE* f = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        f = fdopen(fd, "rb");
+    if (!f)
+        close(fd);
     return f;
 }
 

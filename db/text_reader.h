@@ -22,7 +22,7 @@ public:
 
     // Like scanf "%i": skips white space (line ends too), optional sign, then 0x/0X
     // hexadecimal, leading 0 octal or decimal. A value wider than 32 bits keeps its low
-    // 32 bits. Without a number returns false and consumes nothing, so it stays put.
+    // 32 bits. Without a number returns false and leaves it unread, so later reads fail too.
     bool read_int(int32_t& out);
 
 private:

@@ -191,9 +191,10 @@ TEST_F(DbFiles, ModuleReaderHandlesHostileFiles)
 TEST_F(DbFiles, ModuleThatCannotBeOpenedLeavesTheSlotAlone)
 {
     mkdir(path("folder.zvn").c_str(), 0700);
+    mkfifo(path("pipe.zvn").c_str(), 0600);  // opening it for reading must not wait for a writer
     const std::string unreadable = make_file("locked.zvn", join(module_lines()));
     chmod(unreadable.c_str(), 0);
-    std::vector<std::string> paths = {path("missing.zvn"), path("folder.zvn"), ""};
+    std::vector<std::string> paths = {path("missing.zvn"), path("folder.zvn"), path("pipe.zvn"), ""};
     if (access(unreadable.c_str(), R_OK) != 0)  // root reads it anyway
         paths.push_back(unreadable);
     for (const std::string& p : paths) {
