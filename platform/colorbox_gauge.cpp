@@ -171,6 +171,7 @@ TCGauge::TCGauge(TWinControl* parent, int left, int top, int width, int height)
 }
 
 void TCGauge::repaint() { damage_area(widget_); }
+void TCGauge::invalidate() { repaint(); }
 
 void TCGauge::SetProgress(int value) {
   if (value < min_) value = min_;

@@ -119,9 +119,11 @@ void TControl::on_hint_changed() {
   if (widget_) widget_->copy_tooltip(show_hint_ && !hint_.empty() ? hint_.c_str() : nullptr);
 }
 
+void TControl::invalidate() { widget_->redraw(); }
+
 void TControl::Update() {
   if (!widget_) return;
-  widget_->redraw();
+  invalidate();
   Fl::flush();
 }
 
@@ -223,6 +225,8 @@ void TLabel::repaint() {
   damage_area(widget_, ox, oy, ow, oh);
   damage_area(widget_);
 }
+
+void TLabel::invalidate() { damage_area(widget_); }
 
 void TLabel::SetCaption(const std::string& caption) {
   if (caption == caption_) return;

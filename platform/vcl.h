@@ -69,6 +69,8 @@ class TControl : public TObject {
   void set_size(int width, int height);
   void set_left(int left);
   virtual void on_hint_changed();
+  // Marks the control for repainting; what lies under a see-through control is repainted too.
+  virtual void invalidate();
 
   TWinControl* parent_;
   int left_, top_, width_, height_;
@@ -123,6 +125,7 @@ class TLabel : public TControl {
  private:
   void fit();
   void repaint();
+  void invalidate() override;
   std::string caption_;
   TFont font_;
   bool auto_size_;
@@ -263,6 +266,7 @@ class TCGauge : public TControl {
 
  private:
   void repaint();
+  void invalidate() override;
   int min_ = 0, max_ = 100, progress_ = 0;
   TColor fore_ = clBlack, back_ = clWhite;
   bool show_text_ = true;
@@ -382,11 +386,18 @@ class TForm : public TWinControl {
   int ClientX() const override { return 0; }
   int ClientY() const override { return 0; }
   TNotifyEvent OnCreate;
+  // Components that are not shown (dialogs and the like) live as long as the form.
+  template <class T>
+  T* Own(T* component) {
+    components_.emplace_back(component);
+    return component;
+  }
 
  private:
   std::string caption_;
   TFormStyle style_;
   std::unique_ptr<TCanvas> canvas_;
+  std::vector<std::unique_ptr<TObject>> components_;
 };
 
 // Brings a window to the front and gives it the keyboard.

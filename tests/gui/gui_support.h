@@ -1,0 +1,44 @@
+// Shared set-up of the window tests: a real X display (Xvfb in CI), with message
+// boxes, file dialogs and the program's folder replaced so no person is needed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Zorvan.h"
+
+namespace gui {
+
+// Texts of the message boxes shown since the last clear.
+std::vector<std::string>& messages();
+// Answers for the next file dialogs: a path, or an empty string for a cancel.
+std::deque<std::string>& dialog_answers();
+// What the file dialogs were asked, in order.
+std::vector<FileDialogRequest>& dialog_requests();
+// The folder the program believes its executable lives in (a fresh temporary folder per test).
+std::string& program_dir();
+
+// A fresh main window: result table cleared, created as at start-up, shown.
+std::unique_ptr<TForm1> start_program();
+// Lets the toolkit handle what is waiting and paint.
+void settle();
+// RGB of one pixel of a window, as painted on the screen.
+void pixel(Fl_Window* w, int x, int y, unsigned char rgb[3]);
+// Saves a window as PNG when the environment names a folder for screenshots.
+void maybe_screenshot(Fl_Window* w, const std::string& name);
+std::string make_temp_dir();
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::unique_ptr<TForm1> form;
+};
+
+}  // namespace gui
