@@ -73,13 +73,13 @@ TForm1::TForm1() : TForm(kClientWidth, kClientHeight, main_window_style()) {
   create_tab_nastaveni();
   create_tab_o_programu();
 
-  svd_ulozit = new TSaveDialog();
+  svd_ulozit = Own(new TSaveDialog());
   svd_ulozit->DefaultExt = "zvn";
   svd_ulozit->Filter = "Zorvan modul|*.zvn";
   svd_ulozit->InitialDir = "Modules";
   svd_ulozit->Title = "Uložit modul...";
 
-  opd_nahrat = new TOpenDialog();
+  opd_nahrat = Own(new TOpenDialog());
   opd_nahrat->Filter = "Zorvan modul|*.zvn";
   opd_nahrat->InitialDir = "/Modules";
   opd_nahrat->Options.hide_read_only = true;
@@ -87,7 +87,7 @@ TForm1::TForm1() : TForm(kClientWidth, kClientHeight, main_window_style()) {
   opd_nahrat->Options.file_must_exist = true;
   opd_nahrat->Options.enable_sizing = true;
 
-  antifreeze = new TIdAntiFreeze();
+  antifreeze = Own(new TIdAntiFreeze());
 
   bind_handlers();
 }

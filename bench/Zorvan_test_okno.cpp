@@ -14,12 +14,9 @@ TFormStyle test_window_style() {
 }
 }  // namespace
 
-TForm2::TForm2() : TForm(0, 0, test_window_style()), antifreeze(new TIdAntiFreeze()) {
+TForm2::TForm2() : TForm(0, 0, test_window_style()), antifreeze(Own(new TIdAntiFreeze())) {
   SetCaption("Zorvan Test");
   SetColor(clBlack);
 }
 
-TForm2::~TForm2() {
-  Application->Release(this);
-  delete antifreeze;
-}
+TForm2::~TForm2() { Application->Release(this); }
