@@ -2,4 +2,5 @@ set(PLATFORM_SOURCES
   platform/application.cpp
   platform/controls.cpp
   platform/colorbox_gauge.cpp
-  platform/forms.cpp)
+  platform/forms.cpp
+  platform/inspect.cpp)

@@ -2,8 +2,6 @@
 // window's handlers with file dialogs and message boxes answered by the test.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
-#include <FL/Fl.H>
-#include <FL/Fl_Window.H>
 #include <unistd.h>
 
 #include <cstring>
@@ -85,7 +83,7 @@ TEST_F(GuiTest, SavingNamesTheFirstEmptyRequiredFieldAndFocusesIt) {
     form->btn_ulozitm->Click();
     ASSERT_EQ(1u, messages().size());
     EXPECT_EQ(c.message, messages()[0]);
-    EXPECT_TRUE(Fl::focus() == c.empty->widget() || Fl::focus()->parent() == c.empty->widget());
+    EXPECT_TRUE(inspect::HasFocus(c.empty));
     EXPECT_TRUE(gui::dialog_requests().empty());
   }
   // Nickname and processor both empty: only the nickname is named.
@@ -214,7 +212,7 @@ TEST_F(GuiTest, DatabaseViewShowsScoresAsNumbersOverScaledColouredBars) {
   std::strcpy(moduly[4].prezdivka, "@->A&B");
   form->clb_modul1->SetSelected(clNavy);
   form->PageControl1->SetActivePage(form->TabSheet3);
-  gui::settle();
+  inspect::Settle();
 
   EXPECT_EQ("4300", form->lbl_marks_tento->Caption());
   EXPECT_EQ("450", form->lbl_marks_tento_gfx->Caption());
@@ -233,9 +231,8 @@ TEST_F(GuiTest, DatabaseViewShowsScoresAsNumbersOverScaledColouredBars) {
 
   // Read back: row 0's bars red to the end, row 1's navy to the middle, silver beyond.
   auto at = [&](TCGauge* g, int dx) {
-    unsigned char px[3];
-    gui::pixel(form->window(), g->widget()->x() + dx, g->widget()->y() + 14, px);
-    return static_cast<TColor>(px[0] | (px[1] << 8) | (px[2] << 16));
+    inspect::Box b = inspect::Bounds(g);
+    return inspect::PixelAt(form.get(), b.x + dx, b.y + 14);
   };
   EXPECT_EQ(clRed, at(form->cgg_tento, 1));
   EXPECT_EQ(clRed, at(form->cgg_tento, 167));
@@ -245,7 +242,7 @@ TEST_F(GuiTest, DatabaseViewShowsScoresAsNumbersOverScaledColouredBars) {
   EXPECT_EQ(clSilver, at(form->cgg_modul1, 85));
   EXPECT_EQ(clSilver, at(form->cgg_modul2, 1));
   EXPECT_EQ(clBlack, at(form->cgg_modul2, 0));  // the frame
-  gui::maybe_screenshot(form->window(), "database-view");
+  gui::maybe_screenshot(form.get(), "database-view");
 
   // Removing a module shows at the next showing, and not before.
   form->PageControl1->SetActivePage(form->TabSheet4);
@@ -266,9 +263,8 @@ TEST_F(GuiTest, HoveringANameDescribesThatComputer) {
   std::strcpy(moduly[2].pamet, "R\n");
   std::strcpy(moduly[2].system, "S\n");
   form->PageControl1->SetActivePage(form->TabSheet3);
-  gui::settle();
-  Fl_Widget* name = form->lbl_modul2->widget();
-  name->handle(FL_ENTER);
+  inspect::Settle();
+  inspect::MouseEnter(form->lbl_modul2);
   EXPECT_EQ(clBlue, form->lbl_modul2->Font().Color);
   EXPECT_EQ("Jméno: Jan\n", form->lbl_info_jmeno->Caption());
   EXPECT_EQ("Email: @->\n", form->lbl_info_email->Caption());
@@ -276,25 +272,25 @@ TEST_F(GuiTest, HoveringANameDescribesThatComputer) {
   EXPECT_EQ("GFX: G\n", form->lbl_info_gfxkarta->Caption());
   EXPECT_EQ("OS: S\n", form->lbl_info_system->Caption());
   EXPECT_EQ("RAM: R\n", form->lbl_info_pamet->Caption());
-  name->handle(FL_LEAVE);
+  inspect::MouseLeave(form->lbl_modul2);
   EXPECT_EQ(clBlack, form->lbl_modul2->Font().Color);
   EXPECT_EQ("Jméno: Jan\n", form->lbl_info_jmeno->Caption());  // leaving changes nothing else
 
-  form->lbl_modul3->widget()->handle(FL_ENTER);
+  inspect::MouseEnter(form->lbl_modul3);
   EXPECT_EQ("Modul není načten...", form->lbl_info_jmeno->Caption());
   for (TLabel* l : {form->lbl_info_email, form->lbl_info_pc, form->lbl_info_gfxkarta, form->lbl_info_system,
                     form->lbl_info_pamet})
     EXPECT_EQ("", l->Caption());
 
   // This computer is described by the module form as it stands.
-  form->lbl_tento->widget()->handle(FL_ENTER);
+  inspect::MouseEnter(form->lbl_tento);
   EXPECT_EQ(clBlue, form->lbl_tento->Font().Color);
   const char* prefixes[] = {"Jméno: ", "Email: ", "PC: ", "GFX: ", "OS: ", "RAM: "};
   TLabel* info[] = {form->lbl_info_jmeno,    form->lbl_info_email,  form->lbl_info_pc,
                     form->lbl_info_gfxkarta, form->lbl_info_system, form->lbl_info_pamet};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(prefixes[i], info[i]->Caption());
   form->edt_system->SetText("Debian");
-  form->lbl_tento->widget()->handle(FL_ENTER);
+  inspect::MouseEnter(form->lbl_tento);
   EXPECT_EQ("OS: Debian", form->lbl_info_system->Caption());
 }
 
@@ -365,7 +361,7 @@ TEST_F(GuiTest, SavedSettingsAreByteForByteAndComeBackAfterARestartElsewhere) {
   form->clb_modul2->SetSelected(clMoneyGreen);
   form->clb_modul3->SetSelected(0x123456);  // unlisted: saved as 0xFF000000 once the box was shown
   form->PageControl1->SetActivePage(form->TabSheet4);
-  gui::settle();
+  inspect::Settle();
   form->btn_ulozit->Click();
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ("\r\n\r\n\r\n\r\n" + dir + "b.zvn\r\n\r\n255\r\n16777215\r\n12639424\r\n-16777216\r\n16711680\r\n"

@@ -1,9 +1,5 @@
 #include "tests/gui/gui_support.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Window.H>
-#include <FL/fl_draw.H>
-#include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -51,11 +47,6 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-void settle() {
-  for (int i = 0; i < 5; ++i) Fl::check();
-  Fl::flush();
-}
-
 std::unique_ptr<TForm1> start_program() {
   std::memset(moduly, 0, sizeof moduly);
   max_marks = max_marks_gfx = 0;
@@ -63,41 +54,15 @@ std::unique_ptr<TForm1> start_program() {
   Form1 = f.get();
   Application->Dispatch(f->OnCreate, f.get());
   f->Show();
-  settle();
+  inspect::Settle();
   return f;
 }
 
-void pixel(Fl_Window* w, int x, int y, unsigned char rgb[3]) {
-  w->make_current();
-  fl_read_image(rgb, x, y, 1, 1);
-}
-
-void maybe_screenshot(Fl_Window* w, const std::string& name) {
+void maybe_screenshot(TForm* f, const std::string& name) {
   const char* dir = getenv("ZORVAN_SCREENSHOTS");
-  if (!dir || !*dir) return;
-  settle();
-  w->make_current();
-  int W = w->w(), H = w->h();
-  std::vector<unsigned char> rgb(static_cast<size_t>(W) * H * 3);
-  fl_read_image(rgb.data(), 0, 0, W, H);
-  std::string path = std::string(dir) + "/" + name + ".png";
-  FILE* fp = fopen(path.c_str(), "wb");
-  if (!fp) return;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    fclose(fp);
-    return;
+  if (dir && *dir) {
+    EXPECT_TRUE(inspect::SavePNG(f, std::string(dir) + "/" + name + ".png"));
   }
-  png_init_io(png, fp);
-  png_set_IHDR(png, info, W, H, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < H; ++y) png_write_row(png, rgb.data() + static_cast<size_t>(y) * W * 3);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  fclose(fp);
 }
 
 void GuiTest::SetUp() {
@@ -111,7 +76,7 @@ void GuiTest::SetUp() {
 void GuiTest::TearDown() {
   form.reset();
   Form1 = nullptr;
-  settle();
+  inspect::Settle();
 }
 
 }  // namespace gui

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Zorvan.h"
+#include "platform/inspect.h"
 
 namespace gui {
 
@@ -24,12 +25,8 @@ std::string& program_dir();
 
 // A fresh main window: result table cleared, created as at start-up, shown.
 std::unique_ptr<TForm1> start_program();
-// Lets the toolkit handle what is waiting and paint.
-void settle();
-// RGB of one pixel of a window, as painted on the screen.
-void pixel(Fl_Window* w, int x, int y, unsigned char rgb[3]);
 // Saves a window as PNG when the environment names a folder for screenshots.
-void maybe_screenshot(Fl_Window* w, const std::string& name);
+void maybe_screenshot(TForm* f, const std::string& name);
 std::string make_temp_dir();
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);

@@ -1,13 +1,6 @@
 // The main window as a user first sees it: frame, tabs, controls and their texts.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
-#include <FL/Fl.H>
-#include <FL/Fl_Menu_.H>
-#include <FL/Fl_Tooltip.H>
-#include <FL/Fl_Widget.H>
-#include <FL/Fl_Window.H>
-#include <FL/fl_draw.H>
-
 #include <cstring>
 
 #include "app/autor.h"
@@ -15,19 +8,19 @@
 using gui::GuiTest;
 
 TEST_F(GuiTest, WindowHasItsCaptionFixedClientSizeAndFirstTabInFront) {
-  Fl_Window* w = form->window();
-  EXPECT_EQ(472, w->w());
-  EXPECT_EQ(340, w->h());
-  EXPECT_EQ(std::string("Zorvan Benchmark - ") + jmeno_autora, w->label());
-  EXPECT_EQ(nullptr, w->resizable());
+  inspect::Box w = inspect::WindowBounds(form.get());
+  EXPECT_EQ(472, w.w);
+  EXPECT_EQ(340, w.h);
+  EXPECT_EQ(std::string("Zorvan Benchmark - ") + jmeno_autora, inspect::WindowTitle(form.get()));
+  EXPECT_FALSE(inspect::Resizable(form.get()));
+  EXPECT_TRUE(inspect::HasBorder(form.get()));
   EXPECT_EQ(form->TabSheet1, form->PageControl1->ActivePage());
   const char* captions[] = {"Testy", "Vytvořit nový modul", "Databáze", "Nastavení", "O programu"};
   ASSERT_EQ(5, form->PageControl1->PageCount());
   for (int i = 0; i < 5; ++i) EXPECT_EQ(captions[i], form->PageControl1->Pages(i)->Caption());
   // A window at the middle of the desktop: the same margin left and right.
-  int X, Y, W, H;
-  Fl::screen_work_area(X, Y, W, H);
-  EXPECT_NEAR(X + (W - 472) / 2, w->x(), 1);
+  inspect::Box screen = inspect::ScreenWorkArea();
+  EXPECT_NEAR(screen.x + (screen.w - 472) / 2, w.x, 1);
 }
 
 // Position and size of a control, relative to the sheet or group box that holds it.
@@ -73,8 +66,8 @@ TEST_F(GuiTest, ControlsStandWhereTheLayoutPutsThem) {
     }
     EXPECT_EQ(g.height, c->Height());
     // The toolkit widget sits at the container's client origin plus the layout's numbers.
-    EXPECT_EQ(c->Parent()->ClientX() + g.left, c->widget()->x());
-    EXPECT_EQ(c->Parent()->ClientY() + g.top, c->widget()->y());
+    EXPECT_EQ(c->Parent()->ClientX() + g.left, inspect::Bounds(c).x);
+    EXPECT_EQ(c->Parent()->ClientY() + g.top, inspect::Bounds(c).y);
   }
   // A sheet's client area starts below the tabs, inside the page control at 8, 8.
   EXPECT_EQ(8 + 4, form->TabSheet1->ClientX());
@@ -147,53 +140,36 @@ TEST_F(GuiTest, OtherTabsStartAsLaidOut) {
 TEST_F(GuiTest, HintsShowAfter100msAndHideAfterTenSeconds) {
   EXPECT_EQ(100, Application->HintPause());
   EXPECT_EQ(10000, Application->HintHidePause());
-  EXPECT_FLOAT_EQ(0.1f, Fl_Tooltip::delay());
+  EXPECT_FLOAT_EQ(0.1f, inspect::TooltipDelay());
   EXPECT_EQ("", form->opd_nahrat->FileName);
 }
 
 TEST_F(GuiTest, TabOrderFollowsTheLayout) {
   // The toolkit moves the focus in the order of a group's children.
-  Fl_Group* g = form->grp_osoba->group();
-  EXPECT_LT(g->find(form->edt_prezdivka->widget()), g->find(form->edt_email->widget()));
-  EXPECT_LT(g->find(form->edt_email->widget()), g->find(form->edt_jmeno->widget()));
-  Fl_Group* s = form->GroupBox3->group();
-  EXPECT_LT(s->find(form->btn_nahrat6->widget()), s->find(form->edt_modul1->widget()));
-  EXPECT_LT(s->find(form->clb_modul6->widget()), s->find(form->btn_ulozit->widget()));
-  EXPECT_LT(s->find(form->btn_reset->widget()), s->find(form->btn_smazat1->widget()));
+  using inspect::KeyboardIndex;
+  EXPECT_LT(KeyboardIndex(form->edt_prezdivka), KeyboardIndex(form->edt_email));
+  EXPECT_LT(KeyboardIndex(form->edt_email), KeyboardIndex(form->edt_jmeno));
+  EXPECT_LT(KeyboardIndex(form->btn_nahrat6), KeyboardIndex(form->edt_modul1));
+  EXPECT_LT(KeyboardIndex(form->clb_modul6), KeyboardIndex(form->btn_ulozit));
+  EXPECT_LT(KeyboardIndex(form->btn_reset), KeyboardIndex(form->btn_smazat1));
+  EXPECT_LT(KeyboardIndex(form->grp_matika), KeyboardIndex(form->btn_spustit));
 }
 
 // A text from a file or a user: symbol and shortcut characters, and a trailing line feed.
 TEST_F(GuiTest, CaptionsAreDrawnLiterally) {
   form->PageControl1->SetActivePage(form->TabSheet3);
-  gui::settle();
+  inspect::Settle();
   TLabel* l = form->lbl_info_email;
-  Fl_Window* w = form->window();
   auto snapshot = [&](const std::string& caption) {
     l->SetCaption(caption);
     l->Update();
-    std::vector<unsigned char> rgb(static_cast<size_t>(l->Width()) * 13 * 3);
-    w->make_current();
-    fl_read_image(rgb.data(), l->widget()->x(), l->widget()->y(), l->Width(), 13);
-    return rgb;
-  };
-  // The reference: the same text drawn by hand with symbols and shortcuts off.
-  auto reference = [&](const std::string& text) {
-    Fl_Offscreen off = fl_create_offscreen(l->Width(), 13);
-    fl_begin_offscreen(off);
-    fl_color(w->color());
-    fl_rectf(0, 0, l->Width(), 13);
-    fl_color(FL_BLACK);
-    fl_font(FL_HELVETICA, 11);
-    fl_draw(text.c_str(), 0, 0, l->Width(), 13, FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
-    std::vector<unsigned char> rgb(static_cast<size_t>(l->Width()) * 13 * 3);
-    fl_read_image(rgb.data(), 0, 0, l->Width(), 13);
-    fl_end_offscreen();
-    fl_delete_offscreen(off);
-    return rgb;
+    inspect::Box b = inspect::Bounds(l);
+    return inspect::ReadRGB(form.get(), b.x, b.y, b.w, 13);
   };
   const std::string text = "A&B @-> x@y.cz";
   std::vector<unsigned char> drawn = snapshot(text);
-  EXPECT_EQ(reference(text), drawn);
+  // The reference: the same text drawn by hand with symbols and shortcuts off.
+  EXPECT_EQ(inspect::RenderReference(text, l->Width(), 13), drawn);
   // A trailing line feed does not move the first line.
   EXPECT_EQ(drawn, snapshot(text + "\n"));
   // And the text is there at all: a blank label differs.
@@ -211,8 +187,7 @@ TEST_F(GuiTest, ColourBoxOffersTwentyNamedColoursAndReportsUnlistedValues) {
     EXPECT_STREQ(names[i], kColorBoxColors[i].name);
     EXPECT_EQ(values[i], kColorBoxColors[i].value);
   }
-  auto* choice = static_cast<Fl_Menu_*>(form->clb_modul2->widget());
-  EXPECT_EQ(20, choice->size() - 1);  // no entry beyond the twenty (the last is the terminator)
+  EXPECT_EQ(20, inspect::ItemCount(form->clb_modul2));  // and no entry for another colour
 
   TColorBox* box = form->clb_modul2;
   box->SetSelected(clMoneyGreen);
@@ -224,7 +199,7 @@ TEST_F(GuiTest, ColourBoxOffersTwentyNamedColoursAndReportsUnlistedValues) {
   EXPECT_FALSE(box->Displayed());
   EXPECT_EQ(0x123456, box->Selected());
   form->PageControl1->SetActivePage(form->TabSheet4);
-  gui::settle();
+  inspect::Settle();
   EXPECT_TRUE(box->Displayed());
   EXPECT_EQ(static_cast<TColor>(0xFF000000u), box->Selected());
 }
@@ -257,17 +232,11 @@ TEST_F(GuiTest, GaugeFillsItsShareOfTheRange) {
   g->SetMaxValue(100);
   g->SetProgress(50);
   g->SetForeColor(clRed);
-  gui::settle();
-  unsigned char px[3];
-  int x = g->widget()->x(), y = g->widget()->y();
-  gui::pixel(form->window(), x, y + 8, px);
-  EXPECT_EQ(0, px[0] + px[1] + px[2]);
-  gui::pixel(form->window(), x + 5, y + 3, px);
-  EXPECT_EQ(255, px[0]);
-  EXPECT_EQ(0, px[1]);
-  gui::pixel(form->window(), x + 160, y + 3, px);
-  EXPECT_EQ(0xC0, px[0]);
-  EXPECT_EQ(0xC0, px[2]);
+  inspect::Settle();
+  inspect::Box b = inspect::Bounds(g);
+  EXPECT_EQ(clBlack, inspect::PixelAt(form.get(), b.x, b.y + 8));
+  EXPECT_EQ(clRed, inspect::PixelAt(form.get(), b.x + 5, b.y + 3));
+  EXPECT_EQ(clSilver, inspect::PixelAt(form.get(), b.x + 160, b.y + 3));
 }
 
 TEST_F(GuiTest, ScreenshotsOfEveryTab) {
@@ -275,27 +244,21 @@ TEST_F(GuiTest, ScreenshotsOfEveryTab) {
   const char* names[] = {"tab1-testy", "tab2-modul", "tab3-databaze", "tab4-nastaveni", "tab5-o-programu"};
   for (int i = 0; i < 5; ++i) {
     form->PageControl1->SetActivePage(sheets[i]);
-    gui::settle();
+    inspect::Settle();
     EXPECT_EQ(sheets[i], form->PageControl1->ActivePage());
-    gui::maybe_screenshot(form->window(), names[i]);
+    gui::maybe_screenshot(form.get(), names[i]);
   }
 }
 
 // A see-through label repainted on its own must not draw its text over the old text.
 TEST_F(GuiTest, RepaintingAScoreLabelRepaintsTheBarUnderIt) {
   form->PageControl1->SetActivePage(form->TabSheet3);
-  gui::settle();
+  inspect::Settle();
   TLabel* l = form->lbl_marks_modul2;
   l->SetCaption("4300");
   for (int i = 0; i < 3; ++i) l->Update();
-  auto grab = [&] {
-    std::vector<unsigned char> rgb(50 * 13 * 3);
-    form->window()->make_current();
-    fl_read_image(rgb.data(), l->widget()->x(), l->widget()->y(), 50, 13);
-    return rgb;
-  };
-  std::vector<unsigned char> incremental = grab();
-  form->window()->redraw();
-  gui::settle();
-  EXPECT_EQ(grab(), incremental);
+  inspect::Box b = inspect::Bounds(l);
+  std::vector<unsigned char> incremental = inspect::ReadRGB(form.get(), b.x, b.y, b.w, b.h);
+  inspect::RedrawAll(form.get());
+  EXPECT_EQ(inspect::ReadRGB(form.get(), b.x, b.y, b.w, b.h), incremental);
 }

@@ -3,9 +3,6 @@
 // jumps ten seconds at their 21st time check.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
-#include <FL/Fl.H>
-#include <FL/Fl_Window.H>
-
 #include <functional>
 #include <vector>
 
@@ -180,14 +177,15 @@ TEST_F(RunTest, EachRunWithGraphicsMakesItsOwnWindow) {
 TEST_F(RunTest, TestWindowIsBlackBorderlessAndCoversTheScreen) {
   tick_only({4});
   before_test = [](int) {
-    Fl_Window* w = Form2->window();
-    EXPECT_EQ(0, w->border());
-    EXPECT_EQ(0, w->x());
-    EXPECT_EQ(0, w->y());
-    EXPECT_EQ(Fl::w(), Form2->Width());
-    EXPECT_EQ(Fl::h(), Form2->Height());
+    inspect::Box w = inspect::WindowBounds(Form2);
+    inspect::Box screen = inspect::Screen();
+    EXPECT_FALSE(inspect::HasBorder(Form2));
+    EXPECT_EQ(0, w.x);
+    EXPECT_EQ(0, w.y);
+    EXPECT_EQ(screen.w, Form2->Width());
+    EXPECT_EQ(screen.h, Form2->Height());
     EXPECT_EQ("Zorvan Test", Form2->Caption());
-    EXPECT_EQ(clBlack, Form2->Canvas->GetPixel(Fl::w() / 2, Fl::h() / 2));
+    EXPECT_EQ(clBlack, Form2->Canvas->GetPixel(screen.w / 2, screen.h / 2));
     EXPECT_EQ(psClear, Form2->Canvas->Pen->Style);
     EXPECT_EQ(clSkyBlue, Form2->Canvas->Brush->Color);
   };
