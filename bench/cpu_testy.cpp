@@ -25,6 +25,8 @@ void quicksort(int32_t lo, int32_t hi) {
   }
   if (lo < j) quicksort(lo, j);
   if (i < hi) quicksort(i, hi);
+  // Not a tail call any more, so the compiler keeps this a real call instead of a jump back.
+  bench::pouzij_pamet(pole);
 }
 
 int32_t test_quicksort() { return bench::test_quicksort<TickClock>(); }

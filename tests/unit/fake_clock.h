@@ -6,6 +6,7 @@
 #include <vector>
 
 struct FakeClock {
+  static constexpr uint32_t kMaxReads = 5000000;
   static inline int32_t time = 0;       // value of the next reading
   static inline int32_t step = 0;       // added after every reading (wrapping)
   static inline uint32_t reads = 0;     // readings so far
@@ -38,6 +39,9 @@ struct FakeClock {
     ++reads;
     if (reads <= script.size()) time = script[reads - 1];
     if (reads == jump_read) time = jump_to;
+    // A measurement that never ends is a failure; let it fail instead of hanging.
+    if (reads > kMaxReads || (jump_read != 0 && reads > jump_read + 1000))
+      time = static_cast<int32_t>(static_cast<uint32_t>(time) + 1000000u);
     const int32_t t = time;
     time = static_cast<int32_t>(static_cast<uint32_t>(time) + static_cast<uint32_t>(step));
     readings.push_back(t);
