@@ -40,18 +40,19 @@ namespace {
 // The toolkit shows a tooltip after its delay but never hides it by itself:
 // each time the pointer comes to rest on another control, hiding is scheduled
 // for HintPause + HintHidePause later.
-void (*toolkit_tooltip_enter)(Fl_Widget*) = nullptr;
 Fl_Widget* tooltip_widget = nullptr;
 
 void hide_tooltip(void*) { Fl_Tooltip::exit(nullptr); }
 
-void tooltip_enter(Fl_Widget* w) {
-  toolkit_tooltip_enter(w);
-  if (Fl_Tooltip::current() == tooltip_widget) return;
-  tooltip_widget = Fl_Tooltip::current();
-  Fl::remove_timeout(hide_tooltip);
-  if (tooltip_widget)
-    Fl::add_timeout((Application->HintPause() + Application->HintHidePause()) / 1000.0, hide_tooltip);
+int dispatch_with_hint_timer(int event, Fl_Window* w) {
+  int handled = Fl::handle_(event, w);
+  if ((event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) && Fl_Tooltip::current() != tooltip_widget) {
+    tooltip_widget = Fl_Tooltip::current();
+    Fl::remove_timeout(hide_tooltip);
+    if (tooltip_widget)
+      Fl::add_timeout((Application->HintPause() + Application->HintHidePause()) / 1000.0, hide_tooltip);
+  }
+  return handled;
 }
 
 }  // namespace
@@ -76,10 +77,7 @@ void TApplication::Initialize() {
   Fl::background(0xD4, 0xD0, 0xC8);
   Fl::visual(FL_RGB);
   fl_open_display();
-  if (!toolkit_tooltip_enter) {
-    toolkit_tooltip_enter = Fl_Tooltip::enter;
-    Fl_Tooltip::enter = tooltip_enter;
-  }
+  Fl::event_dispatch(dispatch_with_hint_timer);
   Fl_Tooltip::size(kFontSize);
   SetHintPause(hint_pause_);
 }

@@ -6,8 +6,10 @@
 #include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/fltk_glue.h"
@@ -55,6 +57,22 @@ void RedrawAll(TForm* f) {
 
 void MouseEnter(TControl* c) { c->widget()->handle(FL_ENTER); }
 void MouseLeave(TControl* c) { c->widget()->handle(FL_LEAVE); }
+
+void MovePointer(TForm* f, int x, int y) {
+  XWarpPointer(fl_display, None, fl_xid(f->window()), 0, 0, 0, 0, x, y);
+  XFlush(fl_display);
+}
+
+void RunFor(double seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) Fl::wait(0.01);
+}
+
+bool TooltipShown() {
+  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+    if (w->tooltip_window() && w->visible()) return true;
+  return false;
+}
 
 std::vector<unsigned char> ReadRGB(TForm* f, int x, int y, int w, int h) {
   std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);

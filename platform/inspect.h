@@ -37,6 +37,12 @@ void RedrawAll(TForm* f);
 void MouseEnter(TControl* c);
 void MouseLeave(TControl* c);
 
+// Moves the real pointer to a point of the form, as a user's mouse would.
+void MovePointer(TForm* f, int x, int y);
+// Handles events for the given time.
+void RunFor(double seconds);
+bool TooltipShown();
+
 // Pixels as painted on screen, RGB bytes row by row.
 std::vector<unsigned char> ReadRGB(TForm* f, int x, int y, int w, int h);
 TColor PixelAt(TForm* f, int x, int y);

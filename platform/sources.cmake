@@ -3,4 +3,5 @@ set(PLATFORM_SOURCES
   platform/controls.cpp
   platform/colorbox_gauge.cpp
   platform/forms.cpp
+  platform/xlib_reference.cpp
   platform/inspect.cpp)

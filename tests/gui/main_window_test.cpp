@@ -144,6 +144,23 @@ TEST_F(GuiTest, HintsShowAfter100msAndHideAfterTenSeconds) {
   EXPECT_EQ("", form->opd_nahrat->FileName);
 }
 
+// The real pointer comes to rest on the start button; the hide delay is shortened
+// so the test does not wait ten seconds.
+TEST_F(GuiTest, HintAppearsAfterThePauseAndHidesAfterTheHidePause) {
+  Application->SetHintHidePause(400);
+  inspect::Box b = inspect::Bounds(form->btn_spustit);
+  inspect::MovePointer(form.get(), b.x + 10, b.y + 10);
+  inspect::RunFor(0.02);
+  EXPECT_FALSE(inspect::TooltipShown());
+  inspect::RunFor(0.33);
+  EXPECT_TRUE(inspect::TooltipShown());
+  inspect::RunFor(0.6);
+  EXPECT_FALSE(inspect::TooltipShown());
+  Application->SetHintHidePause(10000);
+  inspect::MovePointer(form.get(), 0, 0);
+  inspect::RunFor(0.05);
+}
+
 TEST_F(GuiTest, TabOrderFollowsTheLayout) {
   // The toolkit moves the focus in the order of a group's children.
   using inspect::KeyboardIndex;
