@@ -279,3 +279,12 @@ TEST_F(GuiTest, RepaintingAScoreLabelRepaintsTheBarUnderIt) {
   inspect::RedrawAll(form.get());
   EXPECT_EQ(inspect::ReadRGB(form.get(), b.x, b.y, b.w, b.h), incremental);
 }
+
+TEST_F(GuiTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+  form->btn_reset->OnClick = [](TObject*) { throw std::runtime_error("Porucha @ A&B"); };
+  form->btn_reset->Click();
+  form->btn_reset->OnClick = [](TObject*) { throw 42; };  // not an exception: shown with an empty message
+  form->btn_reset->Click();
+  EXPECT_EQ((std::vector<std::string>{"Porucha @ A&B", ""}), gui::messages());
+  EXPECT_TRUE(form->btn_spustit->Enabled());
+}
