@@ -19,7 +19,13 @@ build-sanitize/unit_tests --gtest_brief=1
 
 if [[ -x scripts/fuzz.sh ]]; then
   echo "== Fuzzing the module and settings readers"
-  scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
+  mkdir -p build-fuzz
+  if scripts/fuzz.sh "${FUZZ_SECONDS:-10}" > build-fuzz/fuzz.log 2>&1; then
+    grep -E '^(== |Done )' build-fuzz/fuzz.log
+  else
+    tail -n 40 build-fuzz/fuzz.log
+    exit 1
+  fi
 fi
 
 echo "== All tests"
