@@ -2,8 +2,13 @@
 // that really reads the tick count, next to the same work with no clock at all.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/cpu_testy.h"
 #include "platform/tick_count.h"
@@ -35,101 +40,131 @@ struct BudgetClock {
   }
 };
 
-void report(benchmark::State& state, double ops_per_call, uint64_t allocations_in_loop) {
-  state.counters["op"] = benchmark::Counter(ops_per_call, benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
-  state.counters["allocs_in_loop"] = static_cast<double>(allocations_in_loop);
-  if (allocations_in_loop != 0) state.SkipWithError("heap allocation inside the measured loop");
-}
-
-template <int32_t (*Test)()>
-void run_measured(benchmark::State& state, uint32_t checks, double ops_per_call) {
-  uint64_t in_loop = 0;
-  for (auto _ : state) {
-    BudgetClock::arm(checks);
-    benchmark::DoNotOptimize(Test());
-    in_loop += BudgetClock::allocations_at_last_read - BudgetClock::allocations_at_start;
-  }
-  report(state, ops_per_call, in_loop);
-}
-
 constexpr uint32_t kSorts = 200;
 constexpr uint32_t kTranspositions = 200;
 constexpr uint32_t kIterations = 10000000;  // addition and multiplication
+// The arithmetic tests read the clock from their 100,000th iteration on.
+constexpr uint32_t kArithmeticChecks = kIterations - bench::kScitaniBezHodin + 1;
 
-void BM_QuicksortMeasured(benchmark::State& state) {
-  run_measured<bench::test_quicksort<BudgetClock>>(state, kSorts, kSorts);
+uint64_t g_allocations_in_loops = 0;
+
+template <int32_t (*Test)(), uint32_t Checks>
+void measured() {
+  BudgetClock::arm(Checks);
+  benchmark::DoNotOptimize(Test());
+  g_allocations_in_loops += BudgetClock::allocations_at_last_read - BudgetClock::allocations_at_start;
 }
 
-void BM_QuicksortBare(benchmark::State& state) {
-  for (auto _ : state) {
-    bench::NahodnaCisla nahoda(static_cast<uint32_t>(std::time(nullptr)));
-    for (uint32_t r = 0; r < kSorts; ++r) {
-      for (int32_t k = 0; k < 1000; ++k) pole[k] = nahoda.dalsi();
-      quicksort(0, 999);
-      bench::pouzij_pamet(pole);
-    }
+// The same work as the tests' loops, ended by a count instead of the clock.
+void bare_quicksort() {
+  bench::NahodnaCisla nahoda(static_cast<uint32_t>(std::time(nullptr)));
+  for (uint32_t r = 0; r < kSorts; ++r) {
+    for (int32_t k = 0; k < 1000; ++k) pole[k] = nahoda.dalsi();
+    quicksort(0, 999);
+    bench::pouzij_pamet(pole);
   }
-  report(state, kSorts, 0);
 }
 
-void BM_TranspositionMeasured(benchmark::State& state) {
-  run_measured<bench::test_transpozice<BudgetClock>>(state, kTranspositions, kTranspositions);
-}
-
-void BM_TranspositionBare(benchmark::State& state) {
-  for (auto _ : state) {
-    std::unique_ptr<int32_t[]> m(new int32_t[bench::kStranaMatice * bench::kStranaMatice]);
-    bench::napln_matici(m.get());
-    for (uint32_t r = 0; r < kTranspositions; ++r) {
-      bench::transponuj(m.get());
-      bench::pouzij_pamet(m.get());
-    }
+void bare_transpozice() {
+  std::unique_ptr<int32_t[]> m(new int32_t[bench::kStranaMatice * bench::kStranaMatice]);
+  bench::napln_matici(m.get());
+  for (uint32_t r = 0; r < kTranspositions; ++r) {
+    bench::transponuj(m.get());
+    bench::pouzij_pamet(m.get());
   }
-  report(state, kTranspositions, 0);
 }
 
-// The clock is read from the 100,000th iteration on, so kIterations - 99,999 checks.
-void BM_AdditionMeasured(benchmark::State& state) {
-  run_measured<bench::test_scitani<BudgetClock>>(state, kIterations - bench::kScitaniBezHodin + 1, kIterations);
-}
-
-void BM_MultiplicationMeasured(benchmark::State& state) {
-  run_measured<bench::test_nasobeni<BudgetClock>>(state, kIterations - bench::kScitaniBezHodin + 1, kIterations);
-}
-
-// The same memory traffic with the loop ended by the count instead of the clock.
 template <bool Multiply>
-void BM_ArithmeticBare(benchmark::State& state) {
-  for (auto _ : state) {
-    volatile uint32_t n = 0;
-    volatile uint32_t m = 0;
-    [[maybe_unused]] volatile uint32_t t = 0;
-    while (n < kIterations) {
-      n = n + 1;
-      m = m + 1;
-      t = Multiply ? n * m : n + m;
-    }
+void bare_arithmetic() {
+  volatile uint32_t n = 0;
+  volatile uint32_t m = 0;
+  [[maybe_unused]] volatile uint32_t t = 0;
+  while (n < kIterations) {
+    n = n + 1;
+    m = m + 1;
+    t = Multiply ? n * m : n + m;
   }
-  report(state, kIterations, 0);
+}
+
+struct Workload {
+  void (*measured)();
+  void (*bare)();
+  double ops;
+};
+const Workload kQuicksort{measured<bench::test_quicksort<BudgetClock>, kSorts>, bare_quicksort, kSorts};
+const Workload kTranspozice{measured<bench::test_transpozice<BudgetClock>, kTranspositions>, bare_transpozice,
+                            kTranspositions};
+const Workload kScitani{measured<bench::test_scitani<BudgetClock>, kArithmeticChecks>, bare_arithmetic<false>,
+                        kIterations};
+const Workload kNasobeni{measured<bench::test_nasobeni<BudgetClock>, kArithmeticChecks>, bare_arithmetic<true>,
+                         kIterations};
+
+void per_op(benchmark::State& state, double ops) {
+  state.counters["op"] =
+      benchmark::Counter(ops, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Measured(benchmark::State& state, const Workload& w) {
+  g_allocations_in_loops = 0;
+  for (auto _ : state) w.measured();
+  per_op(state, w.ops);
+  state.counters["allocs_in_loop"] = static_cast<double>(g_allocations_in_loops);
+  if (g_allocations_in_loops != 0) state.SkipWithError("heap allocation inside the measured loop");
+}
+
+void BM_NoClock(benchmark::State& state, const Workload& w) {
+  for (auto _ : state) w.bare();
+  per_op(state, w.ops);
+}
+
+// Both variants alternate within one run, in alternating order, so that a change of load on
+// the machine falls on both; the counter is how much longer the measured loop took.
+void BM_Overhead(benchmark::State& state, const Workload& w) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration with_clock{}, without{};
+  bool measured_first = true;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    measured_first ? w.measured() : w.bare();
+    const auto t1 = Clock::now();
+    measured_first ? w.bare() : w.measured();
+    const auto t2 = Clock::now();
+    (measured_first ? with_clock : without) += t1 - t0;
+    (measured_first ? without : with_clock) += t2 - t1;
+    measured_first = !measured_first;
+  }
+  state.counters["overhead_pct"] =
+      100.0 * (static_cast<double>(with_clock.count()) / static_cast<double>(without.count()) - 1.0);
 }
 
 // One time check of the program's clock that does not end the measurement: what every
-// counted operation pays on top of its work (every operation but in the first 99,999 additions).
+// counted operation pays on top of its work (all but the first 99,999 additions).
 void BM_TimeCheck(benchmark::State& state) {
   bench::Mereni<TickClock> mereni;
   for (auto _ : state) mereni.kontrola_casu();
   benchmark::DoNotOptimize(mereni.bezi());
 }
 
-BENCHMARK(BM_TimeCheck)->Name("cpu/time_check");
-BENCHMARK(BM_QuicksortMeasured)->Name("cpu/quicksort/measured")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuicksortBare)->Name("cpu/quicksort/no_clock")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranspositionMeasured)->Name("cpu/transpozice/measured")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranspositionBare)->Name("cpu/transpozice/no_clock")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdditionMeasured)->Name("cpu/scitani/measured")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_ArithmeticBare, false)->Name("cpu/scitani/no_clock")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MultiplicationMeasured)->Name("cpu/nasobeni/measured")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_ArithmeticBare, true)->Name("cpu/nasobeni/no_clock")->Unit(benchmark::kMillisecond);
+// With repetitions, the minimum is the figure least disturbed by other load on the machine.
+double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_TimeCheck)->Name("cpu/time_check")->ComputeStatistics("min", minimum);
+
+struct Registration {
+  Registration() {
+    const std::pair<const char*, const Workload*> tests[] = {
+        {"quicksort", &kQuicksort}, {"transpozice", &kTranspozice}, {"scitani", &kScitani}, {"nasobeni", &kNasobeni}};
+    for (const auto& [name, w] : tests) {
+      const std::string base = std::string("cpu/") + name;
+      benchmark::RegisterBenchmark((base + "/measured").c_str(), BM_Measured, *w)
+          ->Unit(benchmark::kMillisecond)
+          ->ComputeStatistics("min", minimum);
+      benchmark::RegisterBenchmark((base + "/no_clock").c_str(), BM_NoClock, *w)
+          ->Unit(benchmark::kMillisecond)
+          ->ComputeStatistics("min", minimum);
+      benchmark::RegisterBenchmark((base + "/overhead").c_str(), BM_Overhead, *w)->Unit(benchmark::kMillisecond);
+    }
+  }
+} registration;
 
 }  // namespace
