@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -120,6 +121,10 @@ TEST(CpuTesty, RepetitionTestsCountEveryRepetition) {
     EXPECT_EQ(FakeClock::reads, checks + 3);
     EXPECT_EQ(rate, rate_oracle(checks + 1, 10000)) << checks;
   }
+  // The readings wrap past INT32_MAX during the measurement.
+  FakeClock::stop_after(1999, std::numeric_limits<int32_t>::max() - 5000);
+  EXPECT_EQ(bench::test_transpozice<FakeClock>(), 199);
+  EXPECT_EQ(FakeClock::reads, 2002u);
   FakeClock::stop_after(1999);
   EXPECT_EQ(bench::test_quicksort<FakeClock>(), 199);
 }

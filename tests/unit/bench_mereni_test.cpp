@@ -6,6 +6,7 @@
 #include <random>
 
 #include "bench/mereni.h"
+#include "platform/tick_count.h"
 #include "tests/unit/fake_clock.h"
 
 namespace {
@@ -111,6 +112,21 @@ TEST(Mereni, ChecksAtThresholdAndEndReading) {
     EXPECT_EQ(m.konec(), c.end);
     EXPECT_EQ(FakeClock::reads, c.steps + 2);
   }
+}
+
+// The tick count is the coarse monotonic clock in milliseconds, cut to 32 bits.
+TEST(Mereni, TickCountIsCoarseMillisecondsIn32Bits) {
+  auto coarse_ms = [] {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+  };
+  const uint32_t before = coarse_ms();
+  const int32_t tick = TickClock::now();
+  const uint32_t after = coarse_ms();
+  EXPECT_GE(bench::uplynulo_ms(static_cast<int32_t>(before), tick), 0);
+  EXPECT_GE(bench::uplynulo_ms(tick, static_cast<int32_t>(after)), 0);
+  EXPECT_LE(bench::uplynulo_ms(static_cast<int32_t>(before), static_cast<int32_t>(after)), 1000);
 }
 
 }  // namespace
