@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Resident memory of the program during a whole test run: starts build/zorvan on a fresh Xvfb
+# Resident memory of the program during a whole test run: starts zorvan on a fresh Xvfb
 # 1024x768x24, presses "Spustit testy" with xdotool (all ten tests are ticked at start-up) and
 # samples VmRSS and VmHWM from /proc once a second until the test window has come and gone.
 # Prints Markdown; the samples go to memory-samples.tsv in the current folder.
 #
-#   perf/run_memory.sh [BUILD_DIR]     (default build; built if build/zorvan is missing)
+#   perf/run_memory.sh [BUILD_DIR]     (default build-perf; zorvan is built there if missing)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${1:-build}
+BUILD=${1:-build-perf}
 [[ $BUILD = /* ]] || BUILD="$ROOT/$BUILD"
 SAMPLES=$PWD/memory-samples.tsv
 
