@@ -98,9 +98,11 @@ void TForm::Show() {
   }
   w->show();
   if (style_.stay_on_top) set_stay_on_top(w);
-  // Drawing may start right after Show: the first expose is painted before that.
+  // Drawing may start right after Show: the first expose is painted before that,
+  // and the canvas has its drawing context, so no test makes one inside its loop.
   w->wait_for_expose();
   Fl::flush();
+  canvas_->prepare();
 }
 
 void TForm::Hide() { window()->hide(); }

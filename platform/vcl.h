@@ -351,6 +351,7 @@ class TCanvas {
   bool prepare();
   unsigned long pixel(TColor c) const;
   void set_foreground(TColor c);
+  friend class TForm;
   TForm* owner_;
   TPen pen_;
   TBrush brush_;
