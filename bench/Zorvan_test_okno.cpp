@@ -18,5 +18,3 @@ TForm2::TForm2() : TForm(0, 0, test_window_style()), antifreeze(Own(new TIdAntiF
   SetCaption("Zorvan Test");
   SetColor(clBlack);
 }
-
-TForm2::~TForm2() { Application->Release(this); }

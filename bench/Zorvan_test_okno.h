@@ -7,7 +7,6 @@
 class TForm2 : public TForm {
  public:
   TForm2();
-  ~TForm2() override;
   TIdAntiFreeze* antifreeze;
 };
 

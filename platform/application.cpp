@@ -83,16 +83,8 @@ void TApplication::Initialize() {
 }
 
 void TApplication::register_form(TForm* form) {
-  forms_.push_back(form);
   if (!main_form_) main_form_ = form;
   if (form->OnCreate) Dispatch(form->OnCreate, form);
-}
-
-void TApplication::Release(TForm* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
-
-TApplication::~TApplication() {
-  // Forms still registered at exit are left to the process's end: the toolkit's
-  // display may already be gone, and nothing is written when the program ends.
 }
 
 void TApplication::Run() {

@@ -438,7 +438,8 @@ class TApplication {
  public:
   void Initialize();
   std::string Title = "";
-  // Creates a form; the first form created is the main form, shown by Run.
+  // Creates a form; the first form created is the main form, shown by Run. Forms
+  // live until the process ends: nothing is written when the program ends.
   template <class T>
   void CreateForm(T*& ref) {
     ref = new T();
@@ -455,14 +456,10 @@ class TApplication {
   void SetIcon(const char* const* xpm);
   // Runs an event handler; an exception that escapes it is shown and the program goes on.
   void Dispatch(const TNotifyEvent& handler, TObject* sender);
-  // Forms owned by the application are destroyed when it ends.
-  void Release(TForm* form);
-  ~TApplication();
 
  private:
   void register_form(TForm* form);
   TForm* main_form_ = nullptr;
-  std::vector<TForm*> forms_;
   int hint_pause_ = 500;
   int hint_hide_pause_ = 2500;
 };
