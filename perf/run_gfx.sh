@@ -11,17 +11,7 @@ BUILD=${1:-build-perf}
 REPS=${2:-15}
 SECONDS_PER_BATCH=${3:-0.3}
 
-need=()
-command -v Xvfb >/dev/null || need+=(xvfb)
-command -v x11perf >/dev/null || need+=(x11-apps)
-command -v xdpyinfo >/dev/null || need+=(x11-utils)
-if [[ ${#need[@]} -gt 0 ]]; then
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+scripts/setup.sh x11-apps x11-utils
 
 if [[ ! -x "$BUILD/perf/gfx/perf_gfx" ]]; then
   cmake -S . -B "$BUILD" -DZORVAN_PERF=ON >/dev/null

@@ -11,17 +11,7 @@ BUILD=${1:-build-perf}
 [[ $BUILD = /* ]] || BUILD="$ROOT/$BUILD"
 SAMPLES=$PWD/memory-samples.tsv
 
-need=()
-command -v Xvfb >/dev/null || need+=(xvfb)
-command -v xdotool >/dev/null || need+=(xdotool)
-command -v xdpyinfo >/dev/null || need+=(x11-utils)
-if [[ ${#need[@]} -gt 0 ]]; then
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+"$ROOT/scripts/setup.sh" xdotool x11-utils
 if [[ ! -x "$BUILD/zorvan" ]]; then
   cmake -S "$ROOT" -B "$BUILD" >/dev/null
   cmake --build "$BUILD" -j"$(nproc)" --target zorvan >/dev/null

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build and the tests need, when any is missing,
+# and any further packages named on the command line.
 # Works as root, or as a normal user through sudo.
 set -euo pipefail
 
 PACKAGES=(g++ cmake make libfltk1.3-dev libx11-dev libpng-dev fonts-liberation2 libgtest-dev xvfb xauth)
-if [[ "${1:-}" == "--tests" ]]; then PACKAGES+=(clang); fi
+for arg in "$@"; do
+  if [[ "$arg" == "--tests" ]]; then PACKAGES+=(clang); else PACKAGES+=("$arg"); fi
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
