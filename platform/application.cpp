@@ -41,21 +41,35 @@ namespace {
 // each time the pointer comes to rest on another control, hiding is scheduled
 // for HintPause + HintHidePause later.
 Fl_Widget* tooltip_widget = nullptr;
+double pending_hide_delay = -1;
 
-void hide_tooltip(void*) { Fl_Tooltip::exit(nullptr); }
+void hide_tooltip(void*) {
+  pending_hide_delay = -1;
+  Fl_Tooltip::exit(nullptr);
+}
 
 int dispatch_with_hint_timer(int event, Fl_Window* w) {
   int handled = Fl::handle_(event, w);
   if ((event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) && Fl_Tooltip::current() != tooltip_widget) {
     tooltip_widget = Fl_Tooltip::current();
     Fl::remove_timeout(hide_tooltip);
-    if (tooltip_widget)
-      Fl::add_timeout((Application->HintPause() + Application->HintHidePause()) / 1000.0, hide_tooltip);
+    pending_hide_delay = -1;
+    if (tooltip_widget) {
+      pending_hide_delay = (Application->HintPause() + Application->HintHidePause()) / 1000.0;
+      Fl::add_timeout(pending_hide_delay, hide_tooltip);
+    }
   }
   return handled;
 }
 
 }  // namespace
+
+double vcl_detail::hint_hide_delay() { return pending_hide_delay; }
+
+void vcl_detail::fire_hint_hide() {
+  Fl::remove_timeout(hide_tooltip);
+  hide_tooltip(nullptr);
+}
 
 void TApplication::SetHintPause(int ms) {
   hint_pause_ = ms;

@@ -27,4 +27,9 @@ void damage_area(Fl_Widget* w, int x, int y, int width, int height);
 void draw_literal(const std::string& text, int x, int y, int w, int h, Fl_Align align);
 void measure_literal(const std::string& text, Fl_Font font, int size, int& w, int& h);
 
+// The timer that hides a shown hint: its delay in seconds, or a negative value
+// when none is pending; firing it hides the hint at once.
+double hint_hide_delay();
+void fire_hint_hide();
+
 }  // namespace vcl_detail

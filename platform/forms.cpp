@@ -1,9 +1,12 @@
+// Fl_X (the first-expose flag of a window) is only declared for toolkit internals.
+#define FL_INTERNALS
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/fltk_glue.h"
 #include "platform/vcl.h"
@@ -43,6 +46,18 @@ void set_stay_on_top(Fl_Window* win) {
   XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &ev);
   XFlush(fl_display);
+}
+
+// A window manager may withhold the first Expose for good (a window mapped under
+// one that stays on top gets none), so the wait has a bound instead of blocking.
+constexpr auto kExposeWait = std::chrono::seconds(5);
+
+void wait_for_first_expose(Fl_Window* w) {
+  const auto give_up = std::chrono::steady_clock::now() + kExposeWait;
+  for (Fl_X* x = Fl_X::i(w); x && x->wait_for_expose; x = Fl_X::i(w)) {
+    if (std::chrono::steady_clock::now() >= give_up) break;
+    Fl::wait(0.05);
+  }
 }
 
 }  // namespace
@@ -100,7 +115,7 @@ void TForm::Show() {
   if (style_.stay_on_top) set_stay_on_top(w);
   // Drawing may start right after Show: the first expose is painted before that,
   // and the canvas has its drawing context, so no test makes one inside its loop.
-  w->wait_for_expose();
+  wait_for_first_expose(w);
   Fl::flush();
   canvas_->prepare();
 }

@@ -63,10 +63,38 @@ void MovePointer(TForm* f, int x, int y) {
   XFlush(fl_display);
 }
 
-void RunFor(double seconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) Fl::wait(0.01);
+void QueueClick(TControl* c) {
+  Fl_Widget* w = c->widget();
+  Window xid = fl_xid(w->window());
+  XEvent ev{};
+  ev.xbutton.display = fl_display;
+  ev.xbutton.window = xid;
+  ev.xbutton.root = RootWindow(fl_display, fl_screen);
+  ev.xbutton.x = w->x() + w->w() / 2;
+  ev.xbutton.y = w->y() + w->h() / 2;
+  ev.xbutton.x_root = w->window()->x() + ev.xbutton.x;
+  ev.xbutton.y_root = w->window()->y() + ev.xbutton.y;
+  ev.xbutton.button = Button1;
+  ev.xbutton.same_screen = True;
+  ev.type = ButtonPress;
+  XSendEvent(fl_display, xid, False, ButtonPressMask, &ev);
+  ev.type = ButtonRelease;
+  ev.xbutton.state = Button1Mask;
+  XSendEvent(fl_display, xid, False, ButtonReleaseMask, &ev);
+  XSync(fl_display, False);
 }
+
+bool RunUntil(const std::function<bool()>& done, double max_seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(max_seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Fl::wait(0.01);
+  }
+  return true;
+}
+
+double HintHideDelay() { return vcl_detail::hint_hide_delay(); }
+void ExpireHintHideTimer() { vcl_detail::fire_hint_hide(); }
 
 bool TooltipShown() {
   for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))

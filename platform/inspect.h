@@ -3,6 +3,7 @@
 // way to feed events. Keeps them free of toolkit types.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,19 @@ void RedrawAll(TForm* f);
 void MouseEnter(TControl* c);
 void MouseLeave(TControl* c);
 
+// Puts a left click on the middle of a control into the X server's queue for its
+// window, as a user's click while the program is busy; nothing is handled here.
+void QueueClick(TControl* c);
 // Moves the real pointer to a point of the form, as a user's mouse would.
 void MovePointer(TForm* f, int x, int y);
-// Handles events for the given time.
-void RunFor(double seconds);
+// Handles events until the condition holds or the time is up; true when it holds.
+// Only a bound against a hang: no test depends on how soon it returns.
+bool RunUntil(const std::function<bool()>& done, double max_seconds = 10);
 bool TooltipShown();
+// The hint's pending hide timer: its delay in seconds, negative when none is armed.
+double HintHideDelay();
+// Lets the hide timer expire now instead of waiting for it.
+void ExpireHintHideTimer();
 
 // Pixels as painted on screen, RGB bytes row by row.
 std::vector<unsigned char> ReadRGB(TForm* f, int x, int y, int w, int h);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing,
-# and any further packages named on the command line.
-# Works as root, or as a normal user through sudo.
+# Installs the Debian packages that are missing: those the program needs to build
+# and run, plus, with --tests, those of the test command, plus any named.
+# As root it installs them; as a user with sudo it asks sudo; otherwise it prints
+# what is missing and the one command that installs it, and fails.
+# Usage: scripts/setup.sh [--tests] [PACKAGE...]
 set -euo pipefail
 
-PACKAGES=(g++ cmake make libfltk1.3-dev libx11-dev libpng-dev fonts-liberation2 libgtest-dev xvfb xauth)
+PACKAGES=(g++ cmake make libfltk1.3-dev libx11-dev libpng-dev fonts-liberation2)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb clang util-linux desktop-file-utils man-db groff-base)
 for arg in "$@"; do
-  if [[ "$arg" == "--tests" ]]; then PACKAGES+=(clang); else PACKAGES+=("$arg"); fi
+  if [[ "$arg" == "--tests" ]]; then PACKAGES+=("${TEST_PACKAGES[@]}"); else PACKAGES+=("$arg"); fi
 done
 
 missing=()
@@ -15,9 +18,22 @@ for p in "${PACKAGES[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-SUDO=""
-[[ $(id -u) -ne 0 ]] && SUDO="sudo"
+install=(apt-get install -y -qq --no-install-recommends "${missing[@]}")
+if [[ $(id -u) -eq 0 ]]; then
+  SUDO=()
+elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [[ -t 0 ]]; }; then
+  SUDO=(sudo)
+else
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Install them as root, then run this again:" >&2
+  echo "  apt-get update && ${install[*]}" >&2
+  exit 1
+fi
+
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The package lists are fetched only when a package cannot be found without them.
+if ! "${SUDO[@]}" "${install[@]}" >/dev/null 2>&1; then
+  "${SUDO[@]}" apt-get update -qq
+  "${SUDO[@]}" "${install[@]}"
+fi

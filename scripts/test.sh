@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the logic once
 # more under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for
-# a few seconds, then all tests; window tests need an X display, so without one
-# they run under xvfb-run.
+# a few seconds, then all tests on a private X server (never the desktop's), and
+# finally the tests that need an unprivileged user, as nobody.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 jobs=$(nproc)
-
-xrun() {
-  if [[ -n "${DISPLAY:-}" ]]; then "$@"; else xvfb-run -a -s "-screen 0 1024x768x24" "$@"; fi
-}
 
 echo "== Logic under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_SANITIZE=ON >/dev/null
@@ -28,8 +24,39 @@ if [[ -x scripts/fuzz.sh ]]; then
   fi
 fi
 
-echo "== All tests"
+echo "== Building"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
-cd build
-xrun ctest --output-on-failure -j"$jobs"
+
+# Root reads and writes whatever the permission bits say, so these cases skip
+# under root (ctest lists them as skipped) and run here as nobody instead, from a
+# scratch folder nobody can enter. An empty run fails, so a renamed test is noticed.
+run_unprivileged() {
+  local scratch
+  scratch=$(mktemp -d)
+  chmod 755 "$scratch"
+  cp build/unit_tests build/gui_tests "$scratch/"
+  local status=0
+  for t in unit_tests gui_tests; do
+    local out
+    out=$(cd "$scratch" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+          env HOME="$scratch" TMPDIR="$scratch" "$scratch/$t" --gtest_filter='*Unprivileged*' --gtest_brief=1 2>&1) \
+      || status=1
+    echo "$out"
+    if ! grep -qE '\[  PASSED  \] [1-9]' <<<"$out" || grep -q '\[  SKIPPED \]' <<<"$out"; then
+      echo "$t: the unprivileged tests did not all run and pass" >&2
+      status=1
+    fi
+  done
+  rm -rf "$scratch"
+  return $status
+}
+
+echo "== All tests, on a private X server"
+run_all() {
+  (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
+  echo "== Tests that need an unprivileged user, as nobody"
+  run_unprivileged
+}
+export -f run_all run_unprivileged
+scripts/with_xserver.sh bash -euo pipefail -c run_all

@@ -2,6 +2,7 @@
 // window's handlers with file dialogs and message boxes answered by the test.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -144,6 +145,29 @@ TEST_F(GuiTest, AModuleThatCannotBeWrittenIsReportedAsAFailure) {
     form->btn_ulozitm->Click();
     EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze uložit modul " + path}), messages());
   }
+}
+
+// Root reads and writes whatever the permission bits say; the test command runs
+// this again as an unprivileged user.
+TEST_F(GuiTest, UnprivilegedUnreadableModuleAndReadOnlyFolderAreReported) {
+  if (geteuid() == 0) GTEST_SKIP() << "needs an unprivileged user; the test command runs it as nobody";
+  const std::string dir = gui::make_temp_dir();
+  const std::string locked = dir + "/locked.zvn";
+  gui::write_file(locked, module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  ASSERT_EQ(0, chmod(locked.c_str(), 0));
+  gui::dialog_answers().push_back(locked);
+  form->btn_nahrat1->Click();
+  EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + locked}), messages());
+  EXPECT_EQ('\0', moduly[1].prezdivka[0]);
+
+  messages().clear();
+  fill_slot0();
+  fill_form(form.get());
+  const std::string ro = dir + "/ro";
+  ASSERT_EQ(0, mkdir(ro.c_str(), 0500));
+  gui::dialog_answers().push_back(ro + "/m.zvn");
+  form->btn_ulozitm->Click();
+  EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze uložit modul " + ro + "/m.zvn"}), messages());
 }
 
 TEST_F(GuiTest, SavedModuleLoadsIntoASlotWithTheSameResultsAndScores) {
@@ -315,7 +339,7 @@ TEST_F(GuiTest, StartUpRestoresColoursPathsAndModules) {
   // Slot 2 and 5 point at files that are gone; colours in hex, octal, on one line and with blank lines.
   gui::write_file(cfg_path(), dir + "a.zvn\r\n" + dir + "gone2.zvn\r\n\r\n" + dir + "c.zvn\r\n" + dir +
                                   "gone5.zvn\r\n\r\n0xFF 010\r\n\r\n65280 65535\n16711680\r\n16711935 16776960\r\n");
-  form = gui::start_program();
+  Restart();
   EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + dir + "gone2.zvn",
                                       "Chyba: Nelze otevřít modul " + dir + "gone5.zvn"}),
             messages());
@@ -343,12 +367,12 @@ TEST_F(GuiTest, NoSettingsFileMeansDefaultsAndNoMessage) {
 TEST_F(GuiTest, AShortSettingsFileLeavesWhatItDoesNotReach) {
   // Six paths, then only six colours: the seventh box keeps its default.
   gui::write_file(cfg_path(), "\r\n\r\n\r\n\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
-  form = gui::start_program();
+  Restart();
   for (int i = 0; i < 6; ++i) EXPECT_EQ(clBlack, selected(form.get(), i));
   EXPECT_EQ(clAqua, selected(form.get(), 6));
   // A colour that is not in the list: no entry selected, reported as itself until shown.
   gui::write_file(cfg_path(), "\r\n\r\n\r\n\r\n\r\n\r\n1234567\r\n");
-  form = gui::start_program();
+  Restart();
   EXPECT_EQ(1234567, selected(form.get(), 0));
   EXPECT_EQ(clWhite, selected(form.get(), 1));
 }
@@ -373,7 +397,7 @@ TEST_F(GuiTest, SavedSettingsAreByteForByteAndComeBackAfterARestartElsewhere) {
   char old_cwd[4096];
   ASSERT_NE(nullptr, getcwd(old_cwd, sizeof old_cwd));
   ASSERT_EQ(0, chdir(gui::make_temp_dir().c_str()));
-  form = gui::start_program();
+  Restart();
   EXPECT_EQ(0, chdir(old_cwd));
   EXPECT_EQ(dir + "b.zvn", form->edt_modul5->Text());
   EXPECT_STREQ("Beta\n", moduly[5].prezdivka);

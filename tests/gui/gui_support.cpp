@@ -79,6 +79,11 @@ void GuiTest::TearDown() {
   inspect::Settle();
 }
 
+void GuiTest::Restart() {
+  TearDown();
+  form = start_program();
+}
+
 }  // namespace gui
 
 int main(int argc, char** argv) {

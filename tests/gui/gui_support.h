@@ -35,6 +35,8 @@ class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Ends the program's main window, then starts a new one, as a user restarting it would.
+  void Restart();
   std::unique_ptr<TForm1> form;
 };
 

@@ -144,21 +144,33 @@ TEST_F(GuiTest, HintsShowAfter100msAndHideAfterTenSeconds) {
   EXPECT_EQ("", form->opd_nahrat->FileName);
 }
 
-// The real pointer comes to rest on the start button; the hide delay is shortened
-// so the test does not wait ten seconds.
-TEST_F(GuiTest, HintAppearsAfterThePauseAndHidesAfterTheHidePause) {
-  Application->SetHintHidePause(400);
+// The real pointer comes to rest on a control: its hint shows, and hiding is
+// scheduled HintPause + HintHidePause after the pointer came to rest. Resting on
+// another control schedules it anew. Time is not measured: the timer's delay is
+// read and the timer is made to expire.
+TEST_F(GuiTest, HintShowsOnRestAndItsHideTimerFollowsThePointer) {
+  inspect::Settle();
+  EXPECT_FALSE(inspect::TooltipShown());
+  EXPECT_LT(inspect::HintHideDelay(), 0);
   inspect::Box b = inspect::Bounds(form->btn_spustit);
   inspect::MovePointer(form.get(), b.x + 10, b.y + 10);
-  inspect::RunFor(0.02);
+  ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
+  EXPECT_DOUBLE_EQ(10.1, inspect::HintHideDelay());
+  inspect::ExpireHintHideTimer();
+  inspect::Settle();
   EXPECT_FALSE(inspect::TooltipShown());
-  inspect::RunFor(0.33);
-  EXPECT_TRUE(inspect::TooltipShown());
-  inspect::RunFor(0.6);
-  EXPECT_FALSE(inspect::TooltipShown());
+  EXPECT_LT(inspect::HintHideDelay(), 0);
+
+  // Another control: a new hint and a new hide timer, with the current hide pause.
+  Application->SetHintHidePause(2000);
+  b = inspect::Bounds(form->chk_quicksort);
+  inspect::MovePointer(form.get(), b.x + 5, b.y + 5);
+  ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
+  EXPECT_DOUBLE_EQ(2.1, inspect::HintHideDelay());
   Application->SetHintHidePause(10000);
+  inspect::ExpireHintHideTimer();
   inspect::MovePointer(form.get(), 0, 0);
-  inspect::RunFor(0.05);
+  inspect::Settle();
 }
 
 TEST_F(GuiTest, TabOrderFollowsTheLayout) {

@@ -149,17 +149,28 @@ TEST_F(RunTest, OnlyGraphicsKeepsTheStatusTextAndOpensOneWindow) {
   EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());
 }
 
+// The user clicks boxes while tests run: the clicks wait in the X queue and are
+// handled between tests, so an unticked box is skipped at its turn, among the
+// processor tests and among the drawing tests alike.
 TEST_F(RunTest, BoxUntickedDuringTheRunIsSkippedAtItsTurn) {
   before_test = [this](int row) {
-    if (row == 0) form->chk_scitani->SetChecked(false);
+    TCheckBox* box = row == 0 ? form->chk_scitani : row == 5 ? form->chk_horizontaly : nullptr;
+    if (!box) return;
+    inspect::QueueClick(box);
+    // Queued, not handled: nothing dispatches events inside a test.
+    EXPECT_TRUE(box->Checked());
   };
   form->btn_spustit->Click();
   std::vector<int> rows;
   for (const Seen& s : seen) rows.push_back(s.row);
-  EXPECT_EQ((std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8, 9}), rows);
-  // It had already been reset at the start of the run.
+  EXPECT_EQ((std::vector<int>{0, 1, 3, 4, 5, 6, 8, 9}), rows);
+  EXPECT_FALSE(form->chk_scitani->Checked());
+  EXPECT_FALSE(form->chk_horizontaly->Checked());
+  // They had already been reset at the start of the run.
   EXPECT_EQ("n/a", label(2)->Caption());
+  EXPECT_EQ("n/a", label(7)->Caption());
   EXPECT_EQ(0u, moduly[0].vysledek[3]);
+  EXPECT_EQ(0u, moduly[0].vysledek[9]);
 }
 
 TEST_F(RunTest, EachRunWithGraphicsMakesItsOwnWindow) {

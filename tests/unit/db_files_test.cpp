@@ -64,19 +64,6 @@ protected:
         return s;
     }
 
-    // A folder this process cannot write into; empty when permissions do not stop us (root).
-    std::string read_only_dir() const
-    {
-        const std::string d = path("ro");
-        mkdir(d.c_str(), 0500);
-        const std::string probe = d + "/probe";
-        if (FILE* f = std::fopen(probe.c_str(), "wb")) {
-            std::fclose(f);
-            return "";
-        }
-        return d;
-    }
-
     std::string dir_;
 };
 
@@ -192,11 +179,7 @@ TEST_F(DbFiles, ModuleThatCannotBeOpenedLeavesTheSlotAlone)
 {
     mkdir(path("folder.zvn").c_str(), 0700);
     mkfifo(path("pipe.zvn").c_str(), 0600);  // opening it for reading must not wait for a writer
-    const std::string unreadable = make_file("locked.zvn", join(module_lines()));
-    chmod(unreadable.c_str(), 0);
-    std::vector<std::string> paths = {path("missing.zvn"), path("folder.zvn"), path("pipe.zvn"), ""};
-    if (access(unreadable.c_str(), R_OK) != 0)  // root reads it anyway
-        paths.push_back(unreadable);
+    const std::vector<std::string> paths = {path("missing.zvn"), path("folder.zvn"), path("pipe.zvn"), ""};
     for (const std::string& p : paths) {
         const modul before = stale_slot();
         modul m = before;
@@ -240,12 +223,36 @@ TEST_F(DbFiles, WritersReportFilesThatCannotBeWritten)
     std::vector<std::string> paths = {path("no/such/dir.zvn"), path("folder.zvn")};
     if (access("/dev/full", W_OK) == 0)
         paths.push_back("/dev/full");
-    if (const std::string ro = read_only_dir(); !ro.empty())
-        paths.push_back(ro + "/m.zvn");
     for (const std::string& p : paths) {
         EXPECT_FALSE(write_module(p.c_str(), texts, slot0)) << p;
         EXPECT_FALSE(write_settings(p.c_str(), texts, colours)) << p;
     }
+}
+
+// Root reads and writes whatever the permission bits say; the test command runs
+// this again as an unprivileged user.
+TEST_F(DbFiles, UnprivilegedUnreadableFileAndReadOnlyFolderFail)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "needs an unprivileged user; the test command runs it as nobody";
+    const std::string unreadable = make_file("locked.zvn", join(module_lines()));
+    ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
+    const modul before = stale_slot();
+    modul m = before;
+    EXPECT_FALSE(read_module(unreadable.c_str(), m));
+    EXPECT_EQ(std::memcmp(&m, &before, sizeof m), 0);
+    SettingsRead settings{};
+    settings.paths_read = 7;
+    EXPECT_FALSE(read_settings(unreadable.c_str(), settings));
+    EXPECT_EQ(settings.paths_read, 7) << "untouched";
+
+    const std::string ro = path("ro");
+    ASSERT_EQ(mkdir(ro.c_str(), 0500), 0);
+    const std::string texts[7] = {"a", "b", "c", "d", "e", "f", "g"};
+    EXPECT_FALSE(write_module((ro + "/m.zvn").c_str(), texts, modul{}));
+    const int32_t colours[7] = {};
+    EXPECT_FALSE(write_settings((ro + "/Zorvan.cfg").c_str(), texts, colours));
+    EXPECT_FALSE(std::filesystem::exists(ro + "/m.zvn"));
 }
 
 namespace {
