@@ -54,7 +54,7 @@ run_unprivileged() {
 
 echo "== All tests, on a private X server"
 run_all() {
-  (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
+  (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
   echo "== Tests that need an unprivileged user, as nobody"
   run_unprivileged
 }
