@@ -71,18 +71,14 @@ bool save_file_safely(const std::string& path, const std::string& bytes)
     // Hidden and named after the file, so a left-over after a crash is easy to tell.
     std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + name +
                        ".XXXXXX";
+    struct stat old;
+    const bool replacing = stat(target.c_str(), &old) == 0;
+    // A folder or a device by that name is not ours to replace.
+    if (replacing && !S_ISREG(old.st_mode))
+        return false;
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-
-    struct stat old;
-    const bool replacing = stat(target.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) {
-        // A folder or a device by that name is not ours to replace.
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
     bool ok = fchmod(fd, replacing ? (old.st_mode & 07777) : new_file_mode()) == 0;
     // Root saving someone else's file keeps its owner; anyone else may only replace their own files'
     // contents as their own, as every editor does.
