@@ -69,6 +69,8 @@ TEST(SettingsPlace, RealFoldersDecideTheSameWayUnprivileged)
     chmod(read_only.c_str(), 0500);
     chmod(with_file.c_str(), 0500);
     const std::string config = root + "/conf";
+    const char* old_xdg = getenv("XDG_CONFIG_HOME");
+    const std::string saved_xdg = old_xdg ? old_xdg : "";
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 
     EXPECT_EQ(writable + "Zorvan.cfg", find_settings_place(writable).file);
@@ -82,7 +84,10 @@ TEST(SettingsPlace, RealFoldersDecideTheSameWayUnprivileged)
     ASSERT_EQ(0, stat(installed.folder.c_str(), &st));
     EXPECT_EQ(0700u, st.st_mode & 0777);
 
-    unsetenv("XDG_CONFIG_HOME");
+    if (old_xdg)
+        setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     chmod(read_only.c_str(), 0700);
     chmod(with_file.c_str(), 0700);
     std::filesystem::remove_all(root);
