@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "db/safe_save.h"
 #include "db/text_reader.h"
 
 namespace {
@@ -39,14 +40,10 @@ bool read_module(const char* path, modul& m)
 
 bool write_module(const char* path, const std::string texts[7], const modul& slot0)
 {
-    FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = true;
+    std::string bytes;
     for (int i = 0; i < 7; ++i)
-        ok = ok && write_line(f, texts[i]);
+        append_line(bytes, texts[i]);
     for (int slot : kResultSlots)
-        ok = ok && write_line(f, std::to_string(static_cast<int32_t>(slot0.vysledek[slot])));
-    // Buffered data reaches the disk only at close, so a full disk shows up there.
-    return std::fclose(f) == 0 && ok;
+        append_line(bytes, std::to_string(static_cast<int32_t>(slot0.vysledek[slot])));
+    return save_file_safely(path, bytes);
 }

@@ -13,6 +13,7 @@
 bool read_module(const char* path, modul& m);
 void read_module_stream(FILE* f, modul& m);
 
-// texts are Windows-1250 bytes in file order; the results come from slot0. False when
-// the file cannot be created or anything fails to reach the disk.
+// texts are Windows-1250 bytes in file order; the results come from slot0. Replaces the
+// file safely (db/safe_save.h): false when it could not be saved, and then a file that
+// was there before is untouched.
 bool write_module(const char* path, const std::string texts[7], const modul& slot0);

@@ -8,6 +8,7 @@
 #include "db/module_file.h"
 #include "db/moduly.h"
 #include "db/moduly_ui.h"
+#include "db/settings_place.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void TForm1::btn_vymazatClick(TObject*) {
 }
 
 void TForm1::nahrat(int n, TEdit* path_field) {
-  opd_nahrat->InitialDir = ExtractFilePath(Application->ExeName()) + "Modules";
+  opd_nahrat->InitialDir = find_module_dialog_folder(ExtractFilePath(Application->ExeName()));
   if (!opd_nahrat->Execute()) return;
   nacti_modul(n, opd_nahrat->FileName);
   // The path stands in its field even when the file could not be opened.

@@ -1,5 +1,6 @@
 #include "db/settings_file.h"
 
+#include "db/safe_save.h"
 #include "db/text_reader.h"
 
 void read_settings_stream(FILE* f, SettingsRead& out)
@@ -41,13 +42,10 @@ bool read_settings(const char* path, SettingsRead& out)
 
 bool write_settings(const char* path, const std::string paths[6], const int32_t colours[7])
 {
-    FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = true;
+    std::string bytes;
     for (int i = 0; i < 6; ++i)
-        ok = ok && write_line(f, paths[i]);
+        append_line(bytes, paths[i]);
     for (int i = 0; i < 7; ++i)
-        ok = ok && write_line(f, std::to_string(colours[i]));
-    return std::fclose(f) == 0 && ok;
+        append_line(bytes, std::to_string(colours[i]));
+    return save_file_safely(path, bytes);
 }

@@ -16,4 +16,6 @@ struct SettingsRead {
 bool read_settings(const char* path, SettingsRead& out);
 void read_settings_stream(FILE* f, SettingsRead& out);
 
+// Replaces the file safely (db/safe_save.h): false when it could not be saved, and
+// then the previous file is untouched.
 bool write_settings(const char* path, const std::string paths[6], const int32_t colours[7]);

@@ -4,6 +4,7 @@
 #include "db/moduly.h"
 #include "db/moduly_ui.h"
 #include "db/settings_file.h"
+#include "db/settings_place.h"
 
 namespace {
 
@@ -16,18 +17,19 @@ TColorBox* TForm1::*const kColourBoxes[7] = {&TForm1::clb_tento,  &TForm1::clb_m
 const TColor kDefaultColours[7] = {clRed, clWhite, clLime, clYellow, clBlue, clFuchsia, clAqua};
 
 // The settings path is built in the module open dialog, which keeps the
-// program's folder as its starting folder afterwards.
-std::string settings_path(TForm1* f) {
-  f->opd_nahrat->InitialDir = ExtractFilePath(Application->ExeName());
-  f->opd_nahrat->FileName = f->opd_nahrat->InitialDir + "Zorvan.cfg";
-  return f->opd_nahrat->FileName;
+// settings folder as its starting folder afterwards.
+SettingsPlace settings_place(TForm1* f) {
+  SettingsPlace place = find_settings_place(ExtractFilePath(Application->ExeName()));
+  f->opd_nahrat->InitialDir = place.folder;
+  f->opd_nahrat->FileName = place.file;
+  return place;
 }
 
 }  // namespace
 
 void TForm1::FormCreate(TObject*) {
   SettingsRead s;
-  if (read_settings(settings_path(this).c_str(), s)) {
+  if (read_settings(settings_place(this).file.c_str(), s)) {
     // What a short file does not reach stays as the form started.
     for (int i = 0; i < s.colours_read; ++i) (this->*kColourBoxes[i])->SetSelected(s.colours[i]);
     for (int n = 0; n < s.paths_read; ++n) (this->*kPathFields[n])->SetText(s.paths[n]);
@@ -46,9 +48,11 @@ void TForm1::btn_ulozitClick(TObject*) {
   int32_t colours[7];
   for (int n = 0; n < 6; ++n) paths[n] = (this->*kPathFields[n])->Text();
   for (int i = 0; i < 7; ++i) colours[i] = (this->*kColourBoxes[i])->Selected();
-  // Saving settings reports nothing, whether or not the file could be written.
-  write_settings(settings_path(this).c_str(), paths, colours);
+  const SettingsPlace place = settings_place(this);
   opd_nahrat->FileName = "";
+  // A successful save stays silent; a failed one says so and leaves the previous file as it was.
+  if (!make_settings_folder(place) || !write_settings(place.file.c_str(), paths, colours))
+    ShowMessage("Chyba: Nelze uložit nastavení " + place.file);
 }
 
 void TForm1::btn_resetClick(TObject*) {

@@ -144,7 +144,8 @@ int32_t decimal_to_int32(const char* s)
     return to_int32(negative ? 0u - value : value);
 }
 
-bool write_line(FILE* f, std::string_view line)
+void append_line(std::string& out, std::string_view line)
 {
-    return std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fputs("\r\n", f) >= 0;
+    out.append(line);
+    out += "\r\n";
 }

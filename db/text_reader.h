@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 // Opens a file for reading; a directory or anything else that is not a plain file
@@ -38,5 +39,5 @@ private:
 // the first other character, 0 without digits; out-of-range values keep their low 32 bits.
 int32_t decimal_to_int32(const char* s);
 
-// Writes the bytes as they stand and a CR LF line end, as the files have always had.
-bool write_line(FILE* f, std::string_view line);
+// Appends the bytes as they stand and a CR LF line end, as the files have always had.
+void append_line(std::string& out, std::string_view line);

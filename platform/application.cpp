@@ -90,6 +90,7 @@ void TApplication::Initialize() {
   Fl::scheme("gtk+");
   Fl::background(0xD4, 0xD0, 0xC8);
   Fl::visual(FL_RGB);
+  Fl_Window::default_xclass(kWindowClass);
   fl_open_display();
   Fl::event_dispatch(dispatch_with_hint_timer);
   Fl_Tooltip::size(kFontSize);
@@ -184,6 +185,7 @@ void message_box(const std::string& title, const std::string& text) {
   Fl::screen_work_area(X, Y, SW, SH);
   win.position(X + (SW - W) / 2, Y + (SH - H) / 2);
   win.show();
+  set_legacy_window_name(&win);
   while (win.shown()) Fl::wait();
 }
 

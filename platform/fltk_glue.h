@@ -6,6 +6,7 @@
 #include "platform/vcl_types.h"
 
 class Fl_Widget;
+class Fl_Window;
 
 namespace vcl_detail {
 
@@ -31,5 +32,14 @@ void measure_literal(const std::string& text, Fl_Font font, int size, int& w, in
 // when none is pending; firing it hides the hint at once.
 double hint_hide_delay();
 void fire_hint_hide();
+
+// WM_CLASS of every window, "zorvan", "Zorvan", so that a desktop matches the
+// windows to zorvan.desktop.
+constexpr const char* kWindowClass = "zorvan";
+
+// The toolkit writes the caption's UTF-8 bytes into the legacy WM_NAME as if they
+// were Latin-1; this rewrites WM_NAME as Latin-1 or compound text, and leaves the
+// UTF-8 _NET_WM_NAME alone. Does nothing while the window is not shown.
+void set_legacy_window_name(Fl_Window* w);
 
 }  // namespace vcl_detail

@@ -4,6 +4,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,6 +63,18 @@ void wait_for_first_expose(Fl_Window* w) {
 
 }  // namespace
 
+void vcl_detail::set_legacy_window_name(Fl_Window* w) {
+  Window xid = w->shown() ? fl_xid(w) : 0;
+  if (!xid || !w->label()) return;
+  char* list[1] = {const_cast<char*>(w->label())};
+  XTextProperty prop;
+  // STRING when the caption fits Latin-1, else COMPOUND_TEXT; a character that neither
+  // can hold comes out as a default character, never as raw UTF-8.
+  if (Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &prop) < 0) return;
+  XSetWMName(fl_display, xid, &prop);
+  XFree(prop.value);
+}
+
 TForm::TForm(int client_width, int client_height, const TFormStyle& style)
     : TWinControl(nullptr, 0, 0, client_width, client_height), style_(style) {
   if (style.maximized) {
@@ -93,6 +106,7 @@ Fl_Window* TForm::window() const { return static_cast<Fl_Window*>(widget_); }
 void TForm::SetCaption(const std::string& caption) {
   caption_ = caption;
   window()->copy_label(caption_.c_str());
+  set_legacy_window_name(window());
 }
 
 void TForm::SetColor(TColor c) {
@@ -112,6 +126,7 @@ void TForm::Show() {
     }
   }
   w->show();
+  set_legacy_window_name(w);
   if (style_.stay_on_top) set_stay_on_top(w);
   // Drawing may start right after Show: the first expose is painted before that,
   // and the canvas has its drawing context, so no test makes one inside its loop.

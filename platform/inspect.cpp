@@ -7,6 +7,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xutil.h>
 #include <png.h>
 
 #include <chrono>
@@ -35,6 +36,43 @@ std::string WindowTitle(const TForm* f) { return f->window()->label() ? f->windo
 Box WindowBounds(const TForm* f) { return Bounds(f); }
 bool Resizable(const TForm* f) { return f->window()->resizable() != nullptr; }
 bool HasBorder(const TForm* f) { return f->window()->border() != 0; }
+
+WindowNames WindowManagerNames(const TForm* f) {
+  WindowNames names;
+  const Window xid = f->window()->shown() ? fl_xid(f->window()) : 0;
+  if (!xid) return names;
+  XClassHint hint{};
+  if (XGetClassHint(fl_display, xid, &hint)) {
+    names.res_name = hint.res_name ? hint.res_name : "";
+    names.res_class = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  XTextProperty prop{};
+  if (XGetWMName(fl_display, xid, &prop) && prop.value) {
+    if (char* type = XGetAtomName(fl_display, prop.encoding)) {
+      names.wm_name_type = type;
+      XFree(type);
+    }
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(fl_display, &prop, &list, &count) >= 0 && count > 0) names.wm_name = list[0];
+    if (list) XFreeStringList(list);
+    XFree(prop.value);
+  }
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(fl_display, xid, XInternAtom(fl_display, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(fl_display, "UTF8_STRING", False), &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    names.net_wm_name.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return names;
+}
 
 Box ScreenWorkArea() {
   Box b;

@@ -26,6 +26,14 @@ std::string WindowTitle(const TForm* f);
 Box WindowBounds(const TForm* f);
 bool Resizable(const TForm* f);
 bool HasBorder(const TForm* f);
+// What a window manager reads to name and match a shown window.
+struct WindowNames {
+  std::string res_name, res_class;  // WM_CLASS
+  std::string wm_name_type;         // type of WM_NAME: STRING, COMPOUND_TEXT, UTF8_STRING...
+  std::string wm_name;              // WM_NAME decoded from that type to UTF-8
+  std::string net_wm_name;          // _NET_WM_NAME, UTF-8 bytes as stored
+};
+WindowNames WindowManagerNames(const TForm* f);
 Box ScreenWorkArea();
 Box Screen();
 float TooltipDelay();

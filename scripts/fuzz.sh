@@ -8,7 +8,7 @@ out=${FUZZ_OUT:-$root/build-fuzz}
 mkdir -p "$out"
 cxx=${CXX_FUZZ:-clang++}
 flags="-std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
-core="$root/db/moduly.cpp $root/db/text_reader.cpp $root/db/module_file.cpp $root/db/settings_file.cpp"
+core="$root/db/moduly.cpp $root/db/text_reader.cpp $root/db/module_file.cpp $root/db/settings_file.cpp $root/db/safe_save.cpp"
 
 status=0
 for target in module_reader settings_reader; do

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and checks what a desktop needs: the
+# program, a valid .desktop file, the icons and a man page that renders cleanly.
+# Usage: scripts/check_install.sh BUILD_DIR. Exits non-zero on any fault.
+set -euo pipefail
+
+build=${1:?usage: $0 BUILD_DIR}
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/zorvan-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+faults=0
+fault() { echo "FAULT: $*" >&2; faults=$((faults + 1)); }
+
+need() {
+  command -v "$1" >/dev/null || { echo "FAULT: $1 is missing (Debian package $2)" >&2; exit 1; }
+}
+need cmake cmake
+need desktop-file-validate desktop-file-utils
+need man man-db
+need groff groff-base
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+desktop=share/applications/zorvan.desktop
+png=share/icons/hicolor/48x48/apps/zorvan.png
+svg=share/icons/hicolor/scalable/apps/zorvan.svg
+manpage=share/man/man1/zorvan.1
+for f in bin/zorvan "$desktop" "$png" "$svg" "$manpage"; do
+  [[ -f "$prefix/$f" ]] || fault "$f is not installed"
+done
+[[ -x "$prefix/bin/zorvan" ]] || fault "bin/zorvan is not executable"
+
+if [[ -f "$prefix/$desktop" ]]; then
+  out=$(desktop-file-validate "$prefix/$desktop" 2>&1) || fault "desktop-file-validate: $out"
+  [[ -z "$out" ]] || fault "desktop-file-validate: $out"
+  # The desktop matches windows to this file by WM_CLASS and finds the icon by name.
+  for line in Exec=zorvan Icon=zorvan StartupWMClass=Zorvan; do
+    grep -qx "$line" "$prefix/$desktop" || fault "$desktop lacks $line"
+  done
+  grep -q '^Name\[cs\]=' "$prefix/$desktop" || fault "$desktop has no Czech name"
+  grep -q '^Comment\[cs\]=' "$prefix/$desktop" || fault "$desktop has no Czech comment"
+fi
+
+if [[ -f "$prefix/$png" ]]; then
+  # PNG signature, then the IHDR chunk: width and height as 32-bit big-endian numbers.
+  header=$(od -An -tx1 -N24 "$prefix/$png" | tr -d ' \n')
+  [[ $header == 89504e470d0a1a0a* ]] || fault "$png is not a PNG file"
+  [[ ${header:32:16} == 0000003000000030 ]] || fault "$png is not 48x48"
+fi
+if [[ -f "$prefix/$svg" ]]; then
+  grep -q '<svg' "$prefix/$svg" || fault "$svg is not an SVG image"
+fi
+
+if [[ -f "$prefix/$manpage" ]]; then
+  # The page quotes Czech captions, so it is rendered for a UTF-8 terminal.
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l --warnings "$prefix/$manpage" 2>&1 >/dev/null) || fault "man -l failed"
+  [[ -z "$warnings" ]] || fault "man -l warns: $warnings"
+  warnings=$(groff -ww -man -Tutf8 -z "$prefix/$manpage" 2>&1) || fault "groff failed"
+  [[ -z "$warnings" ]] || fault "groff warns: $warnings"
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/$manpage" 2>/dev/null)
+  for section in NAME SYNOPSIS DESCRIPTION "COMMAND LINE" TESTS SCORES FILES; do
+    grep -qx "$section" <<<"$text" || fault "$manpage has no section $section"
+  done
+fi
+
+if ((faults > 0)); then
+  echo "$faults fault(s) in the installed files" >&2
+  exit 1
+fi
+echo "install check passed: $prefix"

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "db/module_file.h"
+#include "db/moduly.h"
+#include "db/safe_save.h"
+#include "db/settings_file.h"
+
+namespace {
+
+// A file size limit this small lets the first bytes through and fails the rest halfway.
+constexpr rlim_t kSizeLimit = 20;
+
+const std::string kTexts[7] = {"Pepa", "Josef Nov\xE1k", "pepa@example.org", "Athlon 1200", "GeForce2 MX", "256 MB",
+                               "Windows XP"};
+const std::string kPaths[6] = {"/m/a.zvn", "", "/m/Ji\xF8\xED.zvn", "", "", "rel/f.zvn"};
+const int32_t kColours[7] = {255, -16777216, 0, 65280, 16777215, 8388608, 12632256};
+
+modul results()
+{
+    modul m{};
+    for (int i = 1; i <= 11; ++i)
+        m.vysledek[i] = 1000u * static_cast<uint32_t>(i);
+    return m;
+}
+
+struct Writer {
+    const char* name;
+    std::function<bool(const std::string&)> write;
+};
+
+const std::vector<Writer>& writers()
+{
+    static const std::vector<Writer> w = {
+        {"settings", [](const std::string& p) { return write_settings(p.c_str(), kPaths, kColours); }},
+        {"module", [](const std::string& p) { return write_module(p.c_str(), kTexts, results()); }},
+    };
+    return w;
+}
+
+std::string read_all(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void write_all(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool is_link(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+mode_t mode_of(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Runs a writer in a child whose file size limit makes writes fail halfway; the
+// limit is per process, so the test itself keeps writing freely. Returns whether
+// the writer reported success.
+bool write_with_size_limit(const Writer& w, const std::string& path)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead of killing us
+        const rlimit limit{kSizeLimit, kSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(w.write(path) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "the writer did not end normally";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class SafeSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/zorvan_save_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override
+    {
+        chmod(dir_.c_str(), 0700);
+        std::error_code ec;
+        std::filesystem::permissions(dir_ + "/ro", std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string dir_;
+};
+
+TEST_F(SafeSave, AWriteThatFailsHalfwayLeavesThePreviousFileAndNoTemporaryFile)
+{
+    // A 140-byte module or settings file saved before, reached directly or through a link.
+    const std::string old(138, 'x');
+    for (const Writer& w : writers()) {
+        for (const bool through_link : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (through_link ? " through a link" : ""));
+            std::filesystem::remove_all(dir_);
+            mkdir(dir_.c_str(), 0700);
+            mkdir(path("real").c_str(), 0700);
+            write_all(path("real/file"), old + "\r\n");
+            chmod(path("real/file").c_str(), 0640);
+            std::string target = path("real/file");
+            if (through_link) {
+                ASSERT_EQ(0, symlink("real/file", path("link").c_str()));
+                target = path("link");
+            }
+            EXPECT_FALSE(write_with_size_limit(w, target));
+            EXPECT_EQ(old + "\r\n", read_all(path("real/file")));
+            EXPECT_EQ(0640u, mode_of(path("real/file")));
+            EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("real")));
+            EXPECT_EQ(through_link, is_link(path("link")));
+
+            // Without the limit the same save goes through and the link stays a link.
+            EXPECT_TRUE(w.write(target));
+            EXPECT_NE(old + "\r\n", read_all(path("real/file")));
+            EXPECT_GT(read_all(path("real/file")).size(), kSizeLimit);
+            EXPECT_EQ(0640u, mode_of(path("real/file")));
+            EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("real")));
+            EXPECT_EQ(through_link, is_link(path("link")));
+        }
+    }
+}
+
+TEST_F(SafeSave, ALinkKeepsBeingALinkAndItsTargetIsReplaced)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
+        std::string saved_through;
+        std::string target;  // relative to the test folder
+        bool target_exists;
+    };
+    const std::vector<Case> cases = {
+        {"absolute link", {{"a.cfg", "@/data/t.cfg"}}, "a.cfg", "data/t.cfg", true},
+        {"relative link into another folder", {{"a.cfg", "data/t.cfg"}}, "a.cfg", "data/t.cfg", true},
+        {"chain of two links", {{"a.cfg", "b.cfg"}, {"b.cfg", "data/t.cfg"}}, "a.cfg", "data/t.cfg", true},
+        {"link inside a linked folder", {{"d", "data"}, {"data/l.cfg", "t.cfg"}}, "d/l.cfg", "data/t.cfg", true},
+        {"dangling link creates its target", {{"a.cfg", "data/new.cfg"}}, "a.cfg", "data/new.cfg", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        mkdir(dir_.c_str(), 0700);
+        mkdir(path("data").c_str(), 0700);
+        if (c.target_exists)
+            write_all(path(c.target), "old");
+        for (const auto& [link, to] : c.links) {
+            const std::string dest = to[0] == '@' ? dir_ + to.substr(1) : to;
+            ASSERT_EQ(0, symlink(dest.c_str(), path(link).c_str()));
+        }
+        EXPECT_EQ(std::filesystem::weakly_canonical(path(c.target)),
+                  std::filesystem::weakly_canonical(resolve_link_target(path(c.saved_through))));
+        ASSERT_TRUE(save_file_safely(path(c.saved_through), "new\r\n"));
+        EXPECT_EQ("new\r\n", read_all(path(c.target)));
+        for (const auto& link : c.links)
+            EXPECT_TRUE(is_link(path(link.first))) << link.first;
+        for (const std::string& folder : {dir_, path("data")})
+            for (const std::string& e : entries(folder))
+                EXPECT_NE('.', e[0]) << "left over: " << e;
+    }
+}
+
+TEST_F(SafeSave, ANewFileGetsTheUsualModeAndANonFileIsNotReplaced)
+{
+    const mode_t mask = umask(022);
+    EXPECT_TRUE(save_file_safely(path("new.cfg"), "x"));
+    EXPECT_EQ(0644u, mode_of(path("new.cfg")));
+    umask(mask);
+
+    mkdir(path("folder.cfg").c_str(), 0700);
+    for (const std::string& p : {path("folder.cfg"), path("no/such/folder.cfg"), std::string()})
+        EXPECT_FALSE(save_file_safely(p, "x")) << p;
+    EXPECT_EQ((std::vector<std::string>{"folder.cfg", "new.cfg"}), entries(dir_));
+}
+
+TEST_F(SafeSave, AReadOnlyFolderKeepsItsFilesUnprivileged)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "needs an unprivileged user; the test command runs it as nobody";
+    const std::string ro = path("ro");
+    mkdir(ro.c_str(), 0700);
+    write_all(ro + "/file", "saved before\r\n");
+    chmod(ro.c_str(), 0500);
+    for (const Writer& w : writers()) {
+        SCOPED_TRACE(w.name);
+        EXPECT_FALSE(w.write(ro + "/file"));
+        EXPECT_FALSE(w.write(ro + "/new"));
+        EXPECT_EQ("saved before\r\n", read_all(ro + "/file"));
+        EXPECT_EQ(std::vector<std::string>{"file"}, entries(ro));
+    }
+}
+
+}  // namespace
