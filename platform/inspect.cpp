@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "platform/fltk_glue.h"
 
@@ -122,6 +123,90 @@ bool SavePNG(TForm* f, const std::string& path) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(fp) == 0;
+}
+
+Box WrappedTextSize(TLabel* label) {
+  fl_font(label->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA, label->Font().Size);
+  int w = label->Width(), h = 0;
+  fl_measure(label->Caption().c_str(), w, h, 0);
+  return Box{0, 0, w, h};
+}
+
+struct OtherClient::Impl {
+  Display* dpy = nullptr;
+  std::vector<Window> own;
+};
+
+namespace {
+// Errors on a window that is gone are what some cases expect; nothing to report.
+int quiet_errors(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
+OtherClient::OtherClient() : impl_(new Impl) {
+  impl_->dpy = XOpenDisplay(nullptr);
+}
+
+OtherClient::~OtherClient() {
+  if (impl_->dpy) XCloseDisplay(impl_->dpy);
+  delete impl_;
+}
+
+void OtherClient::Unmap(unsigned long window) {
+  XUnmapWindow(impl_->dpy, window);
+  XSync(impl_->dpy, False);
+}
+
+void OtherClient::Map(unsigned long window) {
+  XMapWindow(impl_->dpy, window);
+  XSync(impl_->dpy, False);
+}
+
+void OtherClient::Cover(unsigned long window, int width, int height) {
+  Display* d = impl_->dpy;
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = WhitePixel(d, DefaultScreen(d));
+  Window cover = XCreateWindow(d, DefaultRootWindow(d), x, y, width, height, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XMapRaised(d, cover);
+  impl_->own.push_back(cover);
+  XSync(d, False);
+}
+
+void OtherClient::Uncover() {
+  for (Window w : impl_->own) XDestroyWindow(impl_->dpy, w);
+  impl_->own.clear();
+  XSync(impl_->dpy, False);
+}
+
+void OtherClient::RequestClose(unsigned long window) {
+  Display* d = impl_->dpy;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &ev);
+  XSync(d, False);
+}
+
+void OtherClient::Destroy(unsigned long window) {
+  XDestroyWindow(impl_->dpy, window);
+  XSync(impl_->dpy, False);
+}
+
+bool OtherClient::Viewable(unsigned long window) {
+  XErrorHandler previous = XSetErrorHandler(quiet_errors);
+  XWindowAttributes a;
+  const bool ok = XGetWindowAttributes(impl_->dpy, window, &a) != 0;
+  XSync(impl_->dpy, False);
+  XSetErrorHandler(previous);
+  return ok && a.map_state == IsViewable;
 }
 
 }  // namespace inspect
