@@ -7,6 +7,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #include <png.h>
 
 #include <chrono>
@@ -43,7 +44,11 @@ Box ScreenWorkArea() {
   return b;
 }
 
-Box Screen() { return Box{0, 0, Fl::w(), Fl::h()}; }
+Box Screen() {
+  Box b;
+  Fl::screen_xywh(b.x, b.y, b.w, b.h, 0);
+  return b;
+}
 float TooltipDelay() { return Fl_Tooltip::delay(); }
 
 void Settle() {
@@ -135,6 +140,7 @@ Box WrappedTextSize(TLabel* label) {
 struct OtherClient::Impl {
   Display* dpy = nullptr;
   std::vector<Window> own;
+  bool set_work_area = false;
 };
 
 namespace {
@@ -144,10 +150,14 @@ int quiet_errors(Display*, XErrorEvent*) { return 0; }
 
 OtherClient::OtherClient() : impl_(new Impl) {
   impl_->dpy = XOpenDisplay(nullptr);
+  // Requests to the window manager are sent to the root window, where this client hears them.
+  XSelectInput(impl_->dpy, DefaultRootWindow(impl_->dpy), SubstructureNotifyMask);
 }
 
 OtherClient::~OtherClient() {
-  if (impl_->dpy) XCloseDisplay(impl_->dpy);
+  if (impl_->set_work_area)
+    XDeleteProperty(impl_->dpy, DefaultRootWindow(impl_->dpy), XInternAtom(impl_->dpy, "_NET_WORKAREA", False));
+  XCloseDisplay(impl_->dpy);
   delete impl_;
 }
 
@@ -207,6 +217,34 @@ bool OtherClient::Viewable(unsigned long window) {
   XSync(impl_->dpy, False);
   XSetErrorHandler(previous);
   return ok && a.map_state == IsViewable;
+}
+
+std::vector<std::string> OtherClient::StateRequests(unsigned long window) {
+  Display* d = impl_->dpy;
+  XSync(d, False);
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  std::vector<std::string> added;
+  XEvent ev;
+  while (XCheckTypedEvent(d, ClientMessage, &ev)) {
+    const XClientMessageEvent& m = ev.xclient;
+    if (m.window != window || m.message_type != state || m.data.l[0] != 1) continue;
+    for (int i : {1, 2}) {
+      if (!m.data.l[i]) continue;
+      char* name = XGetAtomName(d, static_cast<Atom>(m.data.l[i]));
+      added.push_back(name);
+      XFree(name);
+    }
+  }
+  return added;
+}
+
+void OtherClient::SetWorkArea(int x, int y, int w, int h) {
+  Display* d = impl_->dpy;
+  const long area[4] = {x, y, w, h};
+  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(area), 4);
+  impl_->set_work_area = true;
+  XSync(d, False);
 }
 
 }  // namespace inspect

@@ -26,6 +26,7 @@ Box WindowBounds(const TForm* f);
 bool Resizable(const TForm* f);
 bool HasBorder(const TForm* f);
 Box ScreenWorkArea();
+// The whole first screen, panels included.
 Box Screen();
 float TooltipDelay();
 
@@ -61,6 +62,8 @@ class OtherClient {
  public:
   OtherClient();
   ~OtherClient();  // disconnects: the windows it made disappear
+  OtherClient(const OtherClient&) = delete;
+  OtherClient& operator=(const OtherClient&) = delete;
   void Unmap(unsigned long window);
   void Map(unsigned long window);
   // Maps a window of its own over the top-left part of the given one.
@@ -72,6 +75,10 @@ class OtherClient {
   void Destroy(unsigned long window);
   // Mapped and viewable, as the server sees it; false for a window that no longer exists.
   bool Viewable(unsigned long window);
+  // The states a window asked the window manager to add since this client connected.
+  std::vector<std::string> StateRequests(unsigned long window);
+  // Announces a work area as a desktop with panels does; it is taken away on disconnecting.
+  void SetWorkArea(int x, int y, int w, int h);
 
  private:
   struct Impl;

@@ -175,16 +175,26 @@ TEST_F(RunTest, EachRunWithGraphicsMakesItsOwnWindow) {
   EXPECT_EQ(nullptr, Form2);
 }
 
+// The whole screen, a desktop panel's part included, and full-screen state above other windows
+// asked of the window manager.
 TEST_F(RunTest, TestWindowIsBlackBorderlessAndCoversTheScreen) {
+  inspect::OtherClient desktop;
+  const inspect::Box screen = inspect::Screen();
+  const int kPanel = 40;  // a panel along the bottom edge
+  desktop.SetWorkArea(0, 0, screen.w, screen.h - kPanel);
+  inspect::Settle();
+  ASSERT_EQ(screen.h - kPanel, inspect::ScreenWorkArea().h);
   tick_only({4});
-  before_test = [](int) {
+  before_test = [&](int) {
     inspect::Box w = inspect::WindowBounds(Form2);
-    inspect::Box screen = inspect::Screen();
     EXPECT_FALSE(inspect::HasBorder(Form2));
     EXPECT_EQ(0, w.x);
     EXPECT_EQ(0, w.y);
     EXPECT_EQ(screen.w, Form2->Width());
     EXPECT_EQ(screen.h, Form2->Height());
+    std::vector<std::string> states = desktop.StateRequests(Form2->Handle());
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ((std::vector<std::string>{"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_FULLSCREEN"}), states);
     EXPECT_EQ("Zorvan Test", Form2->Caption());
     EXPECT_EQ(clBlack, Form2->Canvas->GetPixel(screen.w / 2, screen.h / 2));
     EXPECT_EQ(psClear, Form2->Canvas->Pen->Style);
