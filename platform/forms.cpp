@@ -214,8 +214,13 @@ void TForm::Show() {
 void TForm::Hide() { window()->hide(); }
 
 bool TForm::BeginOnScreenWatch() {
+  if (!window()->shown()) return false;
+  // A form shown again has a new X window.
+  if (watch_ && watch_->xid != fl_xid(window())) {
+    stop_watching(watch_.get());
+    watch_.reset();
+  }
   if (!watch_) {
-    if (!window()->shown()) return false;
     watch_ = std::make_unique<OnScreenWatch>();
     watch_->xid = fl_xid(window());
     start_watching(watch_.get());
