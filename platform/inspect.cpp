@@ -238,6 +238,14 @@ std::vector<std::string> OtherClient::StateRequests(unsigned long window) {
   return added;
 }
 
+int OtherClient::TopLevelMaps() {
+  XSync(impl_->dpy, False);
+  int maps = 0;
+  XEvent ev;
+  while (XCheckTypedEvent(impl_->dpy, MapNotify, &ev)) ++maps;
+  return maps;
+}
+
 void OtherClient::SetWorkArea(int x, int y, int w, int h) {
   Display* d = impl_->dpy;
   const long area[4] = {x, y, w, h};

@@ -77,6 +77,8 @@ class OtherClient {
   bool Viewable(unsigned long window);
   // The states a window asked the window manager to add since this client connected.
   std::vector<std::string> StateRequests(unsigned long window);
+  // How many top-level windows were mapped since the last call (or since connecting).
+  int TopLevelMaps();
   // Announces a work area as a desktop with panels does; it is taken away on disconnecting.
   void SetWorkArea(int x, int y, int w, int h);
 

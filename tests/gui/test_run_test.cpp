@@ -303,8 +303,9 @@ TEST_F(RunTest, ClosingTheMainWindowEndsTheRunAfterTheCurrentTest) {
   struct Case {
     int closed_during;
     std::vector<int> ran, not_run;
+    int test_windows;
   };
-  const Case cases[] = {{0, {0}, {1, 4, 5}}, {4, {0, 1, 4}, {5}}};
+  const Case cases[] = {{0, {0}, {1, 4, 5}, 0}, {4, {0, 1, 4}, {5}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.closed_during);
     inspect::OtherClient other;
@@ -312,6 +313,7 @@ TEST_F(RunTest, ClosingTheMainWindowEndsTheRunAfterTheCurrentTest) {
     tick_only({0, 1, 4, 5});
     form->Show();
     inspect::Settle();
+    other.TopLevelMaps();
     at_first_check = [&](int row) {
       if (row == c.closed_during) other.RequestClose(form->Handle());
     };
@@ -319,6 +321,7 @@ TEST_F(RunTest, ClosingTheMainWindowEndsTheRunAfterTheCurrentTest) {
     std::vector<int> rows;
     for (const Seen& s : seen) rows.push_back(s.row);
     EXPECT_EQ(c.ran, rows);
+    EXPECT_EQ(c.test_windows, other.TopLevelMaps());
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(nullptr, Form2);
     for (int row : c.not_run) {
