@@ -7,7 +7,9 @@ TFormStyle test_window_style() {
   TFormStyle s;
   s.border = false;
   s.stay_on_top = true;
-  s.maximized = true;
+  s.full_screen = true;
+  // Closing it during a test would leave the remaining tests drawing on nothing.
+  s.closable = false;
   // Drawing goes straight to the screen, never through a back buffer.
   s.double_buffered = false;
   return s;
@@ -17,4 +19,10 @@ TFormStyle test_window_style() {
 TForm2::TForm2() : TForm(0, 0, test_window_style()), antifreeze(Own(new TIdAntiFreeze())) {
   SetCaption("Zorvan Test");
   SetColor(clBlack);
+}
+
+bool TForm2::RunWhileOnScreen(const std::function<void()>& test) {
+  if (Destroyed() || !BeginOnScreenWatch()) return false;
+  test();
+  return StayedOnScreen();
 }

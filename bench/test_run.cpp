@@ -1,6 +1,7 @@
 #include "bench/test_run.h"
 
 #include <string>
+#include <vector>
 
 #include "bench/Zorvan_test_okno.h"
 #include "bench/cpu_testy.h"
@@ -30,6 +31,16 @@ const TestRow kTesty[kTests] = {
 
 const TestRow* testy_behu = kTesty;
 
+std::string finished_status(const std::vector<std::string>& discarded) {
+  if (discarded.empty()) return "Dokončeno.";
+  const bool one = discarded.size() == 1;
+  std::string text = one ? "Dokončeno. Testovací okno nebylo celé vidět během testu: "
+                         : "Dokončeno. Testovací okno nebylo celé vidět během testů: ";
+  for (size_t i = 0; i < discarded.size(); ++i) text += (i ? ", " : "") + discarded[i];
+  text += one ? " – výsledek nebyl uložen." : " – výsledky nebyly uloženy.";
+  return text;
+}
+
 void priprav_testovaci_okno(TForm1*) {
   Form2 = new TForm2();
   Form2->Show();
@@ -52,12 +63,11 @@ int32_t test_rotace(TForm1*) { return bench::test_rotace<TickClock>(*Form2); }
 void TForm1::btn_spustitClick(TObject*) {
   const TestRow* t = testy_behu;
   auto ticked = [this](const TestRow& row) { return (this->*row.box)->Checked(); };
-  // Runs one test, keeps its result in slot 0 and shows it at once.
-  auto run = [this](const TestRow& row) {
-    int32_t rate = row.run(this);
-    moduly[0].vysledek[row.slot] = static_cast<uint32_t>(rate);
+  // Keeps a result in slot 0 and shows it at once; a result that does not count is 0 and "n/a".
+  auto show = [this](const TestRow& row, int32_t rate, bool counts) {
+    moduly[0].vysledek[row.slot] = counts ? static_cast<uint32_t>(rate) : 0;
     TLabel* label = this->*row.label;
-    label->SetCaption(std::to_string(rate));
+    label->SetCaption(counts ? std::to_string(rate) : "n/a");
     label->Update();
   };
 
@@ -66,22 +76,29 @@ void TForm1::btn_spustitClick(TObject*) {
     if (ticked(t[i])) (this->*t[i].label)->SetCaption("n/a");
   for (int i = 0; i < kTests; ++i) (this->*t[i].label)->Update();
 
-  for (int i = 0; i < kCpuTests; ++i) {
+  // Closing the main window ends the run after the test in progress.
+  for (int i = 0; i < kCpuTests && !CloseRequested(); ++i) {
     if (ticked(t[i])) {
       lbl_informace->SetCaption(t[i].status);
       lbl_informace->Update();
-      run(t[i]);
+      show(t[i], t[i].run(this), true);
     }
     antifreeze->Process();
   }
 
   bool any_graphics = false;
   for (int i = kCpuTests; i < kTests && !any_graphics; ++i) any_graphics = ticked(t[i]);
-  if (any_graphics) {
+  std::vector<std::string> discarded;  // graphics tests during which the window was off screen
+  if (any_graphics && !CloseRequested()) {
     priprav_testovaci_okno(this);
     SetForegroundWindow(Form2->Handle());
-    for (int i = kCpuTests; i < kTests; ++i) {
-      if (ticked(t[i])) run(t[i]);
+    for (int i = kCpuTests; i < kTests && !CloseRequested(); ++i) {
+      if (ticked(t[i])) {
+        int32_t rate = 0;
+        const bool counts = Form2->RunWhileOnScreen([&] { rate = t[i].run(this); });
+        show(t[i], rate, counts);
+        if (!counts) discarded.push_back((this->*t[i].box)->Caption());
+      }
       antifreeze->Process();
       Form2->antifreeze->Process();
     }
@@ -89,6 +106,6 @@ void TForm1::btn_spustitClick(TObject*) {
     Form2 = nullptr;
   }
 
-  lbl_informace->SetCaption("Dokončeno.");
+  lbl_informace->SetCaption(finished_status(discarded));
   btn_spustit->SetEnabled(true);
 }

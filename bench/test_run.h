@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/Zorvan.h"
 
@@ -18,6 +20,10 @@ constexpr int kTests = 10;
 extern const TestRow kTesty[kTests];
 // The table a run walks; tests point it at the same rows driven by a scripted clock.
 extern const TestRow* testy_behu;
+
+// The status at the end of a run, naming the graphics tests whose results were discarded
+// because the test window was not wholly on screen.
+std::string finished_status(const std::vector<std::string>& discarded);
 
 void priprav_testovaci_okno(TForm1* form);
 void smaz_testovaci_okno(TForm1* form);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "platform/fltk_glue.h"
 #include "platform/vcl.h"
@@ -16,37 +17,128 @@ using namespace vcl_detail;
 
 namespace {
 
-// A form's window closes on its close box only; Escape does not close it.
-void window_cb(Fl_Widget* w, void*) {
-  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-  w->hide();
-}
-
 template <class Base>
 class ZFormWindow : public Base {
  public:
-  ZFormWindow(int w, int h) : Base(w, h) {
-    this->end();
-    this->callback(window_cb);
-  }
+  ZFormWindow(int w, int h) : Base(w, h) { this->end(); }
 };
 
-// Asks the window manager to keep the window above ordinary windows; without
-// a window manager nothing listens and nothing happens.
-void set_stay_on_top(Fl_Window* win) {
+// Asks the window manager to keep the window above ordinary windows and, for a full-screen
+// form, to give it the whole screen; without a window manager nothing listens and nothing happens.
+void request_wm_state(Fl_Window* win, bool above, bool full_screen) {
   Window xid = fl_xid(win);
-  if (!xid) return;
+  if (!xid || !(above || full_screen)) return;
   XEvent ev{};
   ev.xclient.type = ClientMessage;
   ev.xclient.window = xid;
   ev.xclient.message_type = XInternAtom(fl_display, "_NET_WM_STATE", False);
   ev.xclient.format = 32;
   ev.xclient.data.l[0] = 1;  // add
-  ev.xclient.data.l[1] = static_cast<long>(XInternAtom(fl_display, "_NET_WM_STATE_ABOVE", False));
+  const Atom above_atom = XInternAtom(fl_display, "_NET_WM_STATE_ABOVE", False);
+  const Atom full_atom = XInternAtom(fl_display, "_NET_WM_STATE_FULLSCREEN", False);
+  // The message carries up to two states.
+  ev.xclient.data.l[1] = static_cast<long>(full_screen ? full_atom : above_atom);
+  ev.xclient.data.l[2] = full_screen && above ? static_cast<long>(above_atom) : 0;
   ev.xclient.data.l[3] = 1;  // from an application
   XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &ev);
   XFlush(fl_display);
+}
+
+// The screen that holds the middle of the main window (the first screen while it is not shown).
+int screen_of_main_form() {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  if (!main || !main->window()->shown()) return 0;
+  const Fl_Window* w = main->window();
+  return Fl::screen_num(w->x() + w->w() / 2, w->y() + w->h() / 2);
+}
+
+// ---- Watching whether a window stays on screen ---------------------------------
+
+struct WatchState {
+  Window xid = 0;
+  bool mapped = true;
+  bool obscured = false;
+  bool destroyed = false;
+  bool left_screen = false;  // off screen at some moment of the current watch period
+
+  bool on_screen() const { return mapped && !obscured && !destroyed; }
+  void note() {
+    if (!on_screen()) left_screen = true;
+  }
+  void see(const XEvent& ev) {
+    switch (ev.type) {
+      case MapNotify:
+        if (ev.xmap.window == xid) mapped = true;
+        break;
+      case UnmapNotify:
+        if (ev.xunmap.window == xid) mapped = false;
+        break;
+      case VisibilityNotify:
+        if (ev.xvisibility.window == xid) obscured = ev.xvisibility.state == VisibilityFullyObscured;
+        break;
+      case DestroyNotify:
+        if (ev.xdestroywindow.window == xid) destroyed = true;
+        break;
+      default:
+        return;
+    }
+    note();
+  }
+};
+
+std::vector<WatchState*>& watches() {
+  static std::vector<WatchState*> w;
+  return w;
+}
+
+// Windows destroyed by another client: requests the toolkit still sends them fail harmlessly.
+std::vector<unsigned long>& gone_windows() {
+  static std::vector<unsigned long> g;
+  return g;
+}
+
+XErrorHandler toolkit_error_handler = nullptr;
+
+// Runs whenever Xlib reads an error, also inside a timed loop: no Xlib calls, no output.
+int error_handler(Display* d, XErrorEvent* e) {
+  const bool no_window = e->error_code == BadWindow || e->error_code == BadDrawable;
+  for (WatchState* w : watches())
+    if (no_window && w->xid == e->resourceid) {
+      w->destroyed = true;
+      w->note();
+      return 0;
+    }
+  for (unsigned long gone : gone_windows())
+    if (gone == e->resourceid) return 0;
+  return toolkit_error_handler ? toolkit_error_handler(d, e) : 0;
+}
+
+// Sees every X event before the toolkit handles it as usual.
+int watch_events(void* event, void*) {
+  for (WatchState* w : watches()) w->see(*static_cast<const XEvent*>(event));
+  return 0;
+}
+
+void start_watching(WatchState* w) {
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    Fl::add_system_handler(watch_events, nullptr);
+    toolkit_error_handler = XSetErrorHandler(error_handler);
+  }
+  watches().push_back(w);
+  XWindowAttributes a;
+  if (XGetWindowAttributes(fl_display, w->xid, &a)) {
+    w->mapped = a.map_state == IsViewable;
+    XSelectInput(fl_display, w->xid, a.your_event_mask | VisibilityChangeMask);
+  }
+}
+
+void stop_watching(WatchState* w) {
+  auto& all = watches();
+  all.erase(std::remove(all.begin(), all.end(), w), all.end());
+  if (w->destroyed) gone_windows().push_back(w->xid);
 }
 
 // A window manager may withhold the first Expose for good (a window mapped under
@@ -75,11 +167,13 @@ void vcl_detail::set_legacy_window_name(Fl_Window* w) {
   XFree(prop.value);
 }
 
+struct TForm::OnScreenWatch : WatchState {};
+
 TForm::TForm(int client_width, int client_height, const TFormStyle& style)
     : TWinControl(nullptr, 0, 0, client_width, client_height), style_(style) {
-  if (style.maximized) {
-    client_width = Fl::w();
-    client_height = Fl::h();
+  if (style.full_screen) {
+    int X, Y;
+    Fl::screen_xywh(X, Y, client_width, client_height, 0);
   }
   Fl_Group* saved = Fl_Group::current();
   Fl_Window* w;
@@ -90,12 +184,13 @@ TForm::TForm(int client_width, int client_height, const TFormStyle& style)
   Fl_Group::current(saved);
   if (!style.border) w->border(0);
   widget_ = w;
-  w->user_data(this);
+  w->callback([](Fl_Widget*, void* form) { static_cast<TForm*>(form)->close_request(); }, this);
   canvas_ = std::make_unique<TCanvas>(this);
   Canvas = canvas_.get();
 }
 
 TForm::~TForm() {
+  if (watch_) stop_watching(watch_.get());
   // Children go first; then the window itself is deleted by ~TControl.
   while (!children_.empty()) delete children_.back();
   canvas_.reset();
@@ -114,11 +209,21 @@ void TForm::SetColor(TColor c) {
   window()->redraw();
 }
 
+// Escape does not close a form; a form that is not closable ignores its close box too.
+void TForm::close_request() {
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  if (!style_.closable) return;
+  close_requested_ = true;
+  window()->hide();
+}
+
 void TForm::Show() {
   Fl_Window* w = window();
   if (!w->shown()) {
-    if (style_.maximized) {
-      w->resize(0, 0, Fl::w(), Fl::h());
+    if (style_.full_screen) {
+      int X, Y, W, H;
+      Fl::screen_xywh(X, Y, W, H, screen_of_main_form());
+      w->resize(X, Y, W, H);
     } else {
       int X, Y, W, H;
       Fl::screen_work_area(X, Y, W, H);
@@ -127,7 +232,8 @@ void TForm::Show() {
   }
   w->show();
   set_legacy_window_name(w);
-  if (style_.stay_on_top) set_stay_on_top(w);
+  close_requested_ = false;
+  request_wm_state(w, style_.stay_on_top, style_.full_screen);
   // Drawing may start right after Show: the first expose is painted before that,
   // and the canvas has its drawing context, so no test makes one inside its loop.
   wait_for_first_expose(w);
@@ -136,6 +242,35 @@ void TForm::Show() {
 }
 
 void TForm::Hide() { window()->hide(); }
+
+bool TForm::BeginOnScreenWatch() {
+  if (!window()->shown()) return false;
+  // A form shown again has a new X window.
+  if (watch_ && watch_->xid != fl_xid(window())) {
+    stop_watching(watch_.get());
+    watch_.reset();
+  }
+  if (!watch_) {
+    watch_ = std::make_unique<OnScreenWatch>();
+    watch_->xid = fl_xid(window());
+    start_watching(watch_.get());
+  }
+  // Whatever happened before this period is handled now, not charged to it.
+  XSync(fl_display, False);
+  Fl::check();
+  watch_->left_screen = !watch_->on_screen();
+  return watch_->on_screen();
+}
+
+bool TForm::StayedOnScreen() {
+  if (!watch_) return false;
+  // Every event caused before this point reaches the queue, and is handled before the answer.
+  XSync(fl_display, False);
+  Fl::check();
+  return !watch_->left_screen;
+}
+
+bool TForm::Destroyed() const { return watch_ && watch_->destroyed; }
 bool TForm::Visible() const { return window()->shown() && window()->visible(); }
 unsigned long TForm::Handle() const { return window()->shown() ? fl_xid(window()) : 0; }
 int TForm::Width() const { return window()->w(); }

@@ -8,10 +8,12 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xutil.h>
+#include <X11/Xatom.h>
 #include <png.h>
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "platform/fltk_glue.h"
 
@@ -80,7 +82,11 @@ Box ScreenWorkArea() {
   return b;
 }
 
-Box Screen() { return Box{0, 0, Fl::w(), Fl::h()}; }
+Box Screen() {
+  Box b;
+  Fl::screen_xywh(b.x, b.y, b.w, b.h, 0);
+  return b;
+}
 float TooltipDelay() { return Fl_Tooltip::delay(); }
 
 void Settle() {
@@ -188,6 +194,131 @@ bool SavePNG(TForm* f, const std::string& path) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(fp) == 0;
+}
+
+Box WrappedTextSize(TLabel* label) {
+  fl_font(label->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA, label->Font().Size);
+  int w = label->Width(), h = 0;
+  fl_measure(label->Caption().c_str(), w, h, 0);
+  return Box{0, 0, w, h};
+}
+
+struct OtherClient::Impl {
+  Display* dpy = nullptr;
+  std::vector<Window> own;
+  bool set_work_area = false;
+};
+
+namespace {
+// Errors on a window that is gone are what some cases expect; nothing to report.
+int quiet_errors(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
+OtherClient::OtherClient() : impl_(new Impl) {
+  impl_->dpy = XOpenDisplay(nullptr);
+  // Requests to the window manager are sent to the root window, where this client hears them.
+  XSelectInput(impl_->dpy, DefaultRootWindow(impl_->dpy), SubstructureNotifyMask);
+}
+
+OtherClient::~OtherClient() {
+  if (impl_->set_work_area)
+    XDeleteProperty(impl_->dpy, DefaultRootWindow(impl_->dpy), XInternAtom(impl_->dpy, "_NET_WORKAREA", False));
+  XCloseDisplay(impl_->dpy);
+  delete impl_;
+}
+
+void OtherClient::Unmap(unsigned long window) {
+  XUnmapWindow(impl_->dpy, window);
+  XSync(impl_->dpy, False);
+}
+
+void OtherClient::Map(unsigned long window) {
+  XMapWindow(impl_->dpy, window);
+  XSync(impl_->dpy, False);
+}
+
+void OtherClient::Cover(unsigned long window, int width, int height) {
+  Display* d = impl_->dpy;
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = WhitePixel(d, DefaultScreen(d));
+  Window cover = XCreateWindow(d, DefaultRootWindow(d), x, y, width, height, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XMapRaised(d, cover);
+  impl_->own.push_back(cover);
+  XSync(d, False);
+}
+
+void OtherClient::Uncover() {
+  for (Window w : impl_->own) XDestroyWindow(impl_->dpy, w);
+  impl_->own.clear();
+  XSync(impl_->dpy, False);
+}
+
+void OtherClient::RequestClose(unsigned long window) {
+  Display* d = impl_->dpy;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &ev);
+  XSync(d, False);
+}
+
+void OtherClient::Destroy(unsigned long window) {
+  XDestroyWindow(impl_->dpy, window);
+  XSync(impl_->dpy, False);
+}
+
+bool OtherClient::Viewable(unsigned long window) {
+  XErrorHandler previous = XSetErrorHandler(quiet_errors);
+  XWindowAttributes a;
+  const bool ok = XGetWindowAttributes(impl_->dpy, window, &a) != 0;
+  XSync(impl_->dpy, False);
+  XSetErrorHandler(previous);
+  return ok && a.map_state == IsViewable;
+}
+
+std::vector<std::string> OtherClient::StateRequests(unsigned long window) {
+  Display* d = impl_->dpy;
+  XSync(d, False);
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  std::vector<std::string> added;
+  XEvent ev;
+  while (XCheckTypedEvent(d, ClientMessage, &ev)) {
+    const XClientMessageEvent& m = ev.xclient;
+    if (m.window != window || m.message_type != state || m.data.l[0] != 1) continue;
+    for (int i : {1, 2}) {
+      if (!m.data.l[i]) continue;
+      char* name = XGetAtomName(d, static_cast<Atom>(m.data.l[i]));
+      added.push_back(name);
+      XFree(name);
+    }
+  }
+  return added;
+}
+
+int OtherClient::TopLevelMaps() {
+  XSync(impl_->dpy, False);
+  int maps = 0;
+  XEvent ev;
+  while (XCheckTypedEvent(impl_->dpy, MapNotify, &ev)) ++maps;
+  return maps;
+}
+
+void OtherClient::SetWorkArea(int x, int y, int w, int h) {
+  Display* d = impl_->dpy;
+  const long area[4] = {x, y, w, h};
+  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(area), 4);
+  impl_->set_work_area = true;
+  XSync(d, False);
 }
 
 }  // namespace inspect

@@ -35,6 +35,7 @@ struct WindowNames {
 };
 WindowNames WindowManagerNames(const TForm* f);
 Box ScreenWorkArea();
+// The whole first screen, panels included.
 Box Screen();
 float TooltipDelay();
 
@@ -67,5 +68,40 @@ TColor PixelAt(TForm* f, int x, int y);
 std::vector<unsigned char> RenderReference(const std::string& text, int w, int h);
 // Writes the form's client area to a PNG file; false when it cannot.
 bool SavePNG(TForm* f, const std::string& path);
+
+// Width and height of a text word-wrapped at the label's width, in the label's font.
+Box WrappedTextSize(TLabel* label);
+
+// Another X client acting on a form's window, as a window manager or another program would;
+// each action has reached the server when the call returns. The window is named by the
+// handle it had when shown, so a destroyed window can still be asked about.
+class OtherClient {
+ public:
+  OtherClient();
+  ~OtherClient();  // disconnects: the windows it made disappear
+  OtherClient(const OtherClient&) = delete;
+  OtherClient& operator=(const OtherClient&) = delete;
+  void Unmap(unsigned long window);
+  void Map(unsigned long window);
+  // Maps a window of its own over the top-left part of the given one.
+  void Cover(unsigned long window, int width, int height);
+  // Takes away the windows Cover made.
+  void Uncover();
+  // A close request, as the window manager sends for Alt+F4 or the close box.
+  void RequestClose(unsigned long window);
+  void Destroy(unsigned long window);
+  // Mapped and viewable, as the server sees it; false for a window that no longer exists.
+  bool Viewable(unsigned long window);
+  // The states a window asked the window manager to add since this client connected.
+  std::vector<std::string> StateRequests(unsigned long window);
+  // How many top-level windows were mapped since the last call (or since connecting).
+  int TopLevelMaps();
+  // Announces a work area as a desktop with panels does; it is taken away on disconnecting.
+  void SetWorkArea(int x, int y, int w, int h);
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
 
 }  // namespace inspect

@@ -363,8 +363,12 @@ class TCanvas {
 struct TFormStyle {
   bool border = true;         // false: no frame and no caption bar
   bool stay_on_top = false;
-  bool maximized = false;     // covers the whole screen
+  // Covers the whole screen that holds the main window, panels included, and asks the
+  // window manager for full-screen state.
+  bool full_screen = false;
   bool double_buffered = true;
+  // false: the close box and the window manager's close request are ignored, as Escape is.
+  bool closable = true;
 };
 
 class TForm : public TWinControl {
@@ -386,6 +390,20 @@ class TForm : public TWinControl {
   Fl_Window* window() const;
   int ClientX() const override { return 0; }
   int ClientY() const override { return 0; }
+  // The user asked to close the window (its close box or the window manager) since it was shown.
+  bool CloseRequested() const { return close_requested_; }
+
+  // Whether the window stays wholly on screen, judged from the X events it receives: being
+  // unmapped (hidden, iconified), fully covered by other windows or destroyed takes it off
+  // screen; a partly covered window still counts as on screen.
+  // Starts a watch period after handling what has arrived so far; true when the window is on
+  // screen now.
+  bool BeginOnScreenWatch();
+  // Ends the period: handles every event the server has sent up to now and tells whether the
+  // window was on screen throughout.
+  bool StayedOnScreen();
+  // Destroyed by someone else: nothing can be drawn on it any more.
+  bool Destroyed() const;
   TNotifyEvent OnCreate;
   // Components that are not shown (dialogs and the like) live as long as the form.
   template <class T>
@@ -397,6 +415,10 @@ class TForm : public TWinControl {
  private:
   std::string caption_;
   TFormStyle style_;
+  bool close_requested_ = false;
+  struct OnScreenWatch;
+  std::unique_ptr<OnScreenWatch> watch_;
+  void close_request();
   std::unique_ptr<TCanvas> canvas_;
   std::vector<std::unique_ptr<TObject>> components_;
 };

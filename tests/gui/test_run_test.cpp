@@ -3,6 +3,7 @@
 // jumps ten seconds at their 21st time check.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -185,16 +186,26 @@ TEST_F(RunTest, EachRunWithGraphicsMakesItsOwnWindow) {
   EXPECT_EQ(nullptr, Form2);
 }
 
+// The whole screen, a desktop panel's part included, and full-screen state above other windows
+// asked of the window manager.
 TEST_F(RunTest, TestWindowIsBlackBorderlessAndCoversTheScreen) {
+  inspect::OtherClient desktop;
+  const inspect::Box screen = inspect::Screen();
+  const int kPanel = 40;  // a panel along the bottom edge
+  desktop.SetWorkArea(0, 0, screen.w, screen.h - kPanel);
+  inspect::Settle();
+  ASSERT_EQ(screen.h - kPanel, inspect::ScreenWorkArea().h);
   tick_only({4});
-  before_test = [](int) {
+  before_test = [&](int) {
     inspect::Box w = inspect::WindowBounds(Form2);
-    inspect::Box screen = inspect::Screen();
     EXPECT_FALSE(inspect::HasBorder(Form2));
     EXPECT_EQ(0, w.x);
     EXPECT_EQ(0, w.y);
     EXPECT_EQ(screen.w, Form2->Width());
     EXPECT_EQ(screen.h, Form2->Height());
+    std::vector<std::string> states = desktop.StateRequests(Form2->Handle());
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ((std::vector<std::string>{"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_FULLSCREEN"}), states);
     EXPECT_EQ("Zorvan Test", Form2->Caption());
     EXPECT_EQ(clBlack, Form2->Canvas->GetPixel(screen.w / 2, screen.h / 2));
     EXPECT_EQ(psClear, Form2->Canvas->Pen->Style);
@@ -231,4 +242,102 @@ TEST_F(RunTest, GraphicsTestsDrawWhereTheyShould) {
   tick_only({4, 5, 6, 7, 8});
   form->btn_spustit->Click();
   EXPECT_EQ(5u, seen.size());
+}
+
+// Someone else acts on the test window in the middle of the ellipses test, at its first time
+// check, from a second X connection: what a window manager, a panel or the user would do.
+// A test during which the window was not wholly on screen keeps 0 and "n/a", and so does a
+// later one that finds it off screen; the others keep real rates.
+TEST_F(RunTest, TestWindowOffScreenDiscardsThoseTestsOnly) {
+  using Act = std::function<void(inspect::OtherClient&, unsigned long window)>;
+  struct Case {
+    const char* name;
+    Act act;
+    std::vector<int> discarded;  // rows
+  };
+  const int W = inspect::Screen().w, H = inspect::Screen().h;
+  const Case cases[] = {
+      {"unmapped and mapped again", [](auto& o, auto w) { o.Unmap(w); o.Map(w); }, {5}},
+      {"unmapped for good", [](auto& o, auto w) { o.Unmap(w); }, {5, 6, 7}},
+      {"covered for a moment", [&](auto& o, auto w) { o.Cover(w, W, H); o.Uncover(); }, {5}},
+      {"covered for good", [&](auto& o, auto w) { o.Cover(w, W, H); }, {5, 6, 7}},
+      {"partly covered", [&](auto& o, auto w) { o.Cover(w, W / 2, H); }, {}},
+      {"asked to close", [](auto& o, auto w) { o.RequestClose(w); }, {}},
+      {"destroyed", [](auto& o, auto w) { o.Destroy(w); }, {5, 6, 7}},
+  };
+  const std::string one = "Dokončeno. Testovací okno nebylo celé vidět během testu: Elipsy – výsledek nebyl uložen.";
+  const std::string three =
+      "Dokončeno. Testovací okno nebylo celé vidět během testů: Elipsy, Pixely, Horizontály – výsledky nebyly uloženy.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    inspect::OtherClient other;
+    seen.clear();
+    tick_only({4, 5, 6, 7});
+    // A test that runs finds its window on screen, a close request notwithstanding.
+    before_test = [&](int) { EXPECT_TRUE(other.Viewable(Form2->Handle())); };
+    at_first_check = [&](int row) {
+      if (row == 5) c.act(other, Form2->Handle());
+    };
+    form->btn_spustit->Click();
+    for (int row = 4; row <= 7; ++row) {
+      SCOPED_TRACE(row);
+      const bool discarded = std::count(c.discarded.begin(), c.discarded.end(), row) > 0;
+      const uint32_t stored = moduly[0].vysledek[kTesty[row].slot];
+      if (discarded) {
+        EXPECT_EQ(0u, stored);
+        EXPECT_EQ("n/a", label(row)->Caption());
+      } else {
+        EXPECT_NE(0u, stored);
+        EXPECT_EQ(std::to_string(stored), label(row)->Caption());
+      }
+    }
+    const std::string status = c.discarded.empty() ? "Dokončeno." : c.discarded.size() == 1 ? one : three;
+    EXPECT_EQ(status, form->lbl_informace->Caption());
+    EXPECT_EQ(nullptr, Form2);
+    EXPECT_TRUE(form->btn_spustit->Enabled());
+  }
+}
+
+// The longest status, every graphics test discarded, fits the label.
+TEST_F(RunTest, StatusNamingEveryGraphicsTestFitsItsLabel) {
+  std::vector<std::string> all;
+  for (int i = kCpuTests; i < kTests; ++i) all.push_back((form.get()->*kTesty[i].box)->Caption());
+  form->lbl_informace->SetCaption(finished_status(all));
+  const inspect::Box text = inspect::WrappedTextSize(form->lbl_informace);
+  EXPECT_LE(text.w, form->lbl_informace->Width());
+  EXPECT_LE(text.h, form->lbl_informace->Height());
+}
+
+// The main window closed during a test: the run stops after it and no test window opens for
+// what is left; the unrun tests keep 0 and "n/a".
+TEST_F(RunTest, ClosingTheMainWindowEndsTheRunAfterTheCurrentTest) {
+  struct Case {
+    int closed_during;
+    std::vector<int> ran, not_run;
+    int test_windows;
+  };
+  const Case cases[] = {{0, {0}, {1, 4, 5}, 0}, {4, {0, 1, 4}, {5}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closed_during);
+    inspect::OtherClient other;
+    seen.clear();
+    tick_only({0, 1, 4, 5});
+    form->Show();
+    inspect::Settle();
+    other.TopLevelMaps();
+    at_first_check = [&](int row) {
+      if (row == c.closed_during) other.RequestClose(form->Handle());
+    };
+    form->btn_spustit->Click();
+    std::vector<int> rows;
+    for (const Seen& s : seen) rows.push_back(s.row);
+    EXPECT_EQ(c.ran, rows);
+    EXPECT_EQ(c.test_windows, other.TopLevelMaps());
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(nullptr, Form2);
+    for (int row : c.not_run) {
+      EXPECT_EQ(0u, moduly[0].vysledek[kTesty[row].slot]);
+      EXPECT_EQ("n/a", label(row)->Caption());
+    }
+  }
 }
