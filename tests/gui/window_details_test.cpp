@@ -58,7 +58,6 @@ TEST_F(GuiTest, EveryScoreBarShowsItsHintUnderThePointer) {
     inspect::MovePointer(form.get(), b.x + b.w - 20, b.y + b.h / 2);
     if (bar->ShowHint()) {
       EXPECT_TRUE(wait_until([&] { return inspect::ShownTooltip() == hint; })) << inspect::ShownTooltip();
-      if (bar == form->cgg_modul2) gui::maybe_screenshot(form.get(), "databaze-bar-hint");
     } else {
       // Row 5 keeps the text but shows no hint: give it well over the hint pause.
       inspect::RunFor(0.5);
@@ -187,10 +186,10 @@ TEST_F(GuiTest, FixedSizeLabelsHoldTheirCaptions) {
   check();
   // The texts the info group shows for an empty slot.
   form->PageControl1->SetActivePage(form->TabSheet3);
+  gui::maybe_screenshot(form.get(), "databaze-info-start");
   inspect::MouseEnter(form->lbl_modul3);
   EXPECT_EQ("Modul není načten...", form->lbl_info_jmeno->Caption());
   check();
-  gui::maybe_screenshot(form.get(), "databaze-info-start");
 }
 
 // The red cross of a delete button sits in the middle of the button.
@@ -289,6 +288,7 @@ TEST_F(GuiTest, ALongNicknameStaysInsideItsPage) {
   constexpr int kSheetClientWidth = 450;
   const int strip_x = form->TabSheet3->ClientX() + kSheetClientWidth;
   const int strip_w = inspect::WindowBounds(f).w - strip_x;
+  // Pixels are compared with ==, as EXPECT_EQ would print every byte of a mismatch.
   auto strip = [&] { return inspect::ReadRGB(f, strip_x, row.y, strip_w, row.h); };
   auto whole = [&] { return inspect::ReadRGB(f, 0, 0, inspect::WindowBounds(f).w, inspect::WindowBounds(f).h); };
   pages->SetActivePage(form->TabSheet4);
@@ -303,11 +303,11 @@ TEST_F(GuiTest, ALongNicknameStaysInsideItsPage) {
   pages->SetActivePage(form->TabSheet3);
   inspect::Settle();
   ASSERT_EQ(std::string(78, 'W'), form->lbl_modul1->Caption());
-  EXPECT_EQ(view_strip, strip());
+  EXPECT_TRUE(view_strip == strip());
   gui::maybe_screenshot(f, "databaze-long-nickname");
   pages->SetActivePage(form->TabSheet4);
   inspect::Settle();
-  EXPECT_EQ(settings_strip, strip());
+  EXPECT_TRUE(settings_strip == strip());
 
   // Back to a short name: what is painted bit by bit equals a full repaint.
   vymaz_modul(1);
@@ -316,7 +316,7 @@ TEST_F(GuiTest, ALongNicknameStaysInsideItsPage) {
   EXPECT_EQ("Modul 1", form->lbl_modul1->Caption());
   std::vector<unsigned char> painted = whole();
   inspect::RedrawAll(f);
-  EXPECT_EQ(whole(), painted);
+  EXPECT_TRUE(whole() == painted);
 }
 
 // A click on another tab can reach the window before the pointer's motion off the
