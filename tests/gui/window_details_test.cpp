@@ -308,6 +308,7 @@ TEST_F(GuiTest, ALongNicknameStaysInsideItsPage) {
   pages->SetActivePage(form->TabSheet4);
   inspect::Settle();
   EXPECT_TRUE(settings_strip == strip());
+  gui::maybe_screenshot(f, "nastaveni-after-long-nickname");
 
   // Back to a short name: what is painted bit by bit equals a full repaint.
   vymaz_modul(1);
