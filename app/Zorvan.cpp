@@ -54,6 +54,9 @@ TLabel* wrapped(TLabel* l, TAlignment a) {
 constexpr int kCheckHeight = 25;
 // Score labels and info labels are 13 pixels high.
 constexpr int kLabelHeight = 13;
+// The info group's texts are one step below the window font, so that its start text,
+// "Získáte myší přejetím přes název modulu...", fits the 203 pixels of its label.
+constexpr int kInfoFontSize = 10;
 
 }  // namespace
 
@@ -245,6 +248,11 @@ void TForm1::create_tab_databaze() {
   lbl_info_pamet = new TLabel(grp_modul, 212, 36, 223, kLabelHeight, "");
   lbl_info_system = new TLabel(grp_modul, 212, 55, 223, kLabelHeight, "");
   for (TLabel* l : {lbl_info_pc, lbl_info_gfxkarta, lbl_info_pamet, lbl_info_system}) l->SetWordWrap(true);
+  for (TLabel* l : {lbl_info_jmeno, lbl_info_email, lbl_info_pc, lbl_info_gfxkarta, lbl_info_pamet, lbl_info_system}) {
+    TFont small = l->Font();
+    small.Size = kInfoFontSize;
+    l->SetFont(small);
+  }
   t->SetTabOrder(grp_modul, 0);
 }
 

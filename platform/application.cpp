@@ -9,6 +9,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -225,6 +226,16 @@ bool has_extension(const std::string& path) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
 }
 
+bool is_existing_file(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool is_folder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool run_toolkit_dialog(const FileDialogRequest& r, std::string& chosen) {
   Fl_Native_File_Chooser fc;
   fc.type(r.save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE : Fl_Native_File_Chooser::BROWSE_FILE);
@@ -244,9 +255,16 @@ bool run_toolkit_dialog(const FileDialogRequest& r, std::string& chosen) {
 bool TFileDialog::Execute() {
   FileDialogRequest r{IsSave(), Title, InitialDir, FileName, Filter, DefaultExt};
   std::string chosen;
-  bool ok = Seams().file_dialog ? Seams().file_dialog(r, chosen) : run_toolkit_dialog(r, chosen);
-  if (!ok) return false;
-  if (!DefaultExt.empty() && !has_extension(chosen)) chosen += "." + DefaultExt;
+  for (;;) {
+    bool ok = Seams().file_dialog ? Seams().file_dialog(r, chosen) : run_toolkit_dialog(r, chosen);
+    if (!ok) return false;
+    if (!DefaultExt.empty() && !has_extension(chosen)) chosen += "." + DefaultExt;
+    if (IsSave() || !Options.file_must_exist || is_existing_file(chosen)) break;
+    // The open dialog hands back any name typed into it: refuse a file that is not there
+    // and ask again, in the folder the user was looking at.
+    std::string folder = ExtractFilePath(chosen);
+    if (is_folder(folder)) r.initial_dir = folder;
+  }
   FileName = chosen;
   return true;
 }

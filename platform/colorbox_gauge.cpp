@@ -161,6 +161,16 @@ class ZGauge : public Fl_Widget {
       draw_literal(std::to_string(g->PercentDone()) + "%", x(), y(), w(), h(), FL_ALIGN_CENTER);
     }
   }
+  // The toolkit shows a widget's tooltip only when the widget accepts the pointer's entry.
+  int handle(int event) override {
+    switch (event) {
+      case FL_ENTER:
+      case FL_LEAVE:
+      case FL_MOVE:
+        return 1;
+    }
+    return Fl_Widget::handle(event);
+  }
 };
 
 }  // namespace

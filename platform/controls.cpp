@@ -161,37 +161,80 @@ void TWinControl::apply_tab_order() {
 
 // ---- TLabel -----------------------------------------------------------------
 
+namespace {
+
+struct Box {
+  int x, y, w, h;
+};
+
+Box intersect(const Box& a, const Box& b) {
+  int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+  int x2 = std::min(a.x + a.w, b.x + b.w), y2 = std::min(a.y + a.h, b.y + b.h);
+  return Box{x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
+}
+
+Box client_box(const TWinControl* c);
+
+// The part of a control that its containers let it paint.
+Box visible_box(const TControl* c) {
+  Fl_Widget* w = c->widget();
+  Box b{w->x(), w->y(), w->w(), w->h()};
+  for (const TWinControl* p = c->Parent(); p; p = p->Parent()) b = intersect(b, client_box(p));
+  return b;
+}
+
+}  // namespace
+
 class ZLabelWidget : public Fl_Widget {
  public:
   ZLabelWidget() : Fl_Widget(0, 0, 1, 1) { clear_visible_focus(); }
   void draw() override {
     TLabel* l = owner_of<TLabel>(this);
+    // A caption longer than its container (an auto-size label with a long nickname)
+    // must not paint over the page frame or the window margin, which nobody repaints.
+    Box clip = visible_box(l);
+    if (clip.w <= 0 || clip.h <= 0) return;
+    fl_push_clip(clip.x, clip.y, clip.w, clip.h);
     if (!l->transparent_) {
       fl_color(parent() ? parent()->color() : FL_BACKGROUND_COLOR);
       fl_rectf(x(), y(), w(), h());
     }
-    Fl_Align a = FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP;
+    Fl_Align a = FL_ALIGN_TOP | FL_ALIGN_INSIDE;
     if (l->alignment_ == taLeftJustify) a |= FL_ALIGN_LEFT;
     if (l->alignment_ == taRightJustify) a |= FL_ALIGN_RIGHT;
     if (l->word_wrap_) a |= FL_ALIGN_WRAP;
     fl_font(font_of(l->font_.Bold), l->font_.Size);
     fl_color(active_r() ? to_fl(l->font_.Color) : fl_inactive(to_fl(l->font_.Color)));
     draw_literal(l->caption_, x(), y(), w(), h(), a);
+    fl_pop_clip();
   }
   int handle(int event) override {
     TLabel* l = owner_of<TLabel>(this);
     switch (event) {
       case FL_ENTER:
+        pointer_inside_ = true;
         if (l->OnMouseEnter) Application->Dispatch(l->OnMouseEnter, l);
         return 1;
       case FL_LEAVE:
+        pointer_inside_ = false;
         if (l->OnMouseLeave) Application->Dispatch(l->OnMouseLeave, l);
         return 1;
+      case FL_HIDE:
+        // Hiding the sheet under the pointer (a click on another tab that arrives before
+        // the pointer's motion) drops the toolkit's record of it without a leave event.
+        if (pointer_inside_) {
+          pointer_inside_ = false;
+          if (l->OnMouseLeave) Application->Dispatch(l->OnMouseLeave, l);
+        }
+        return 0;
       case FL_MOVE:
         return 1;
     }
     return 0;
   }
+
+ private:
+  bool pointer_inside_ = false;
 };
 
 TLabel::TLabel(TWinControl* parent, int left, int top, const std::string& caption)
@@ -219,14 +262,19 @@ void TLabel::fit() {
 }
 
 void TLabel::repaint() {
-  // The area under a label is repainted too, so a shorter or transparent caption leaves nothing behind.
-  int ox = widget_->x(), oy = widget_->y(), ow = widget_->w(), oh = widget_->h();
+  // The area under a label is repainted too, so a shorter or transparent caption leaves nothing
+  // behind; the old visible box is all that the last draw could have touched.
+  Box old = visible_box(this);
   fit();
-  damage_area(widget_, ox, oy, ow, oh);
-  damage_area(widget_);
+  Box now = visible_box(this);
+  damage_area(widget_, old.x, old.y, old.w, old.h);
+  damage_area(widget_, now.x, now.y, now.w, now.h);
 }
 
-void TLabel::invalidate() { damage_area(widget_); }
+void TLabel::invalidate() {
+  Box now = visible_box(this);
+  damage_area(widget_, now.x, now.y, now.w, now.h);
+}
 
 void TLabel::SetCaption(const std::string& caption) {
   if (caption == caption_) return;
@@ -280,6 +328,19 @@ const char* const kCancelGlyph[] = {
 class ZButton : public Fl_Button {
  public:
   ZButton() : Fl_Button(0, 0, 1, 1) {}
+  // Return on a focused button presses it, as Space does.
+  int handle(int event) override {
+    int key = Fl::event_key();
+    if (event == FL_KEYBOARD && Fl::focus() == this && (key == FL_Enter || key == FL_KP_Enter) &&
+        !(Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META))) {
+      set_changed();
+      Fl_Widget_Tracker alive(this);
+      simulate_key_action();
+      if (!alive.deleted() && (when() & FL_WHEN_RELEASE)) do_callback();
+      return 1;
+    }
+    return Fl_Button::handle(event);
+  }
 };
 
 }  // namespace
@@ -303,7 +364,11 @@ TBitBtn::TBitBtn(TWinControl* parent, int left, int top, int width, int height, 
   static Fl_Pixmap glyph(kCancelGlyph);
   widget_->image(&glyph);
   widget_->align(FL_ALIGN_IMAGE_NEXT_TO_TEXT);
-  if (caption.empty()) widget_->align(FL_ALIGN_CENTER);
+  if (caption.empty()) {
+    // An empty text still counts as a line of text, which pushes the glyph up by half a line.
+    widget_->label(nullptr);
+    widget_->align(FL_ALIGN_CENTER);
+  }
 }
 
 TCheckBox::TCheckBox(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
@@ -448,11 +513,58 @@ constexpr int kTabRowHeight = 21;
 
 void tabs_cb(Fl_Widget* w, void*) { owner_of<TPageControl>(w)->SetActivePage(nullptr); }
 
+// The row of tabs takes its turn in the keyboard order: Tab past the last control of
+// the sheet in front lands on the row, and Tab from the row enters the sheet (Shift+Tab
+// the other way round). Ctrl+Tab and Ctrl+Shift+Tab bring the next or previous sheet
+// to the front as a click on its tab would.
+class ZTabs : public Fl_Tabs {
+ public:
+  ZTabs() : Fl_Tabs(0, 0, 1, 1) {}
+  int handle(int event) override {
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_key() == FL_Tab) {
+      int mods = Fl::event_state() & (FL_CTRL | FL_ALT | FL_META);
+      bool backwards = Fl::event_state(FL_SHIFT) != 0;
+      if (mods == FL_CTRL) return step_sheet(backwards ? -1 : 1);
+      if (mods == 0 && event == FL_KEYBOARD) return cycle_focus();
+      if (mods == 0 && !Fl::focus()) return focus_row();  // nothing holds the keyboard yet
+    }
+    return Fl_Tabs::handle(event);
+  }
+
+ private:
+  int focus_row() {
+    if (!visible_focus()) return 0;
+    Fl::focus(this);
+    redraw_tabs();
+    return 1;
+  }
+  // Reached when no control of the sheet took the Tab itself.
+  int cycle_focus() {
+    if (Fl::focus() != this) return focus_row();
+    // A sheet with nothing to focus keeps the keyboard on the row.
+    Fl_Widget* sheet = value();
+    if (sheet && sheet->take_focus()) redraw_tabs();
+    return 1;
+  }
+  int step_sheet(int step) {
+    int n = children();
+    if (n == 0) return 0;
+    int i = find(value());
+    if (i >= n) i = 0;
+    value(child((i + step + n) % n));
+    set_changed();
+    do_callback();
+    // The control that had the keyboard is on the hidden sheet now.
+    focus_row();
+    return 1;
+  }
+};
+
 }  // namespace
 
 TPageControl::TPageControl(TWinControl* parent, int left, int top, int width, int height)
     : TWinControl(parent, left, top, width, height) {
-  auto* tabs = new Fl_Tabs(0, 0, 1, 1);
+  auto* tabs = new ZTabs();
   tabs->end();
   tabs->callback(tabs_cb);
   tabs->when(FL_WHEN_CHANGED);
@@ -481,6 +593,21 @@ void TPageControl::SetActivePage(TTabSheet* sheet) {
   shown_ = now;
   if (now && now->OnShow) Application->Dispatch(now->OnShow, now);
 }
+
+namespace {
+
+Box client_box(const TWinControl* c) {
+  if (dynamic_cast<const TForm*>(c)) return Box{0, 0, c->widget()->w(), c->widget()->h()};
+  if (dynamic_cast<const TTabSheet*>(c)) {
+    // Inside the page frame: the sheet's client origin, with the same inset on the far sides.
+    return Box{c->ClientX(), c->ClientY(), c->Width() - 2 * kSheetInsetX,
+               c->Height() - (kSheetInsetY - kTabRowHeight) - kSheetInsetX};
+  }
+  Fl_Widget* w = c->widget();
+  return Box{w->x(), w->y(), w->w(), w->h()};
+}
+
+}  // namespace
 
 TTabSheet::TTabSheet(TPageControl* parent, const std::string& caption)
     : TWinControl(parent, 0, kTabRowHeight, parent->Width(), parent->Height() - kTabRowHeight), caption_(caption) {

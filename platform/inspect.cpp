@@ -102,6 +102,41 @@ void RedrawAll(TForm* f) {
 void MouseEnter(TControl* c) { c->widget()->handle(FL_ENTER); }
 void MouseLeave(TControl* c) { c->widget()->handle(FL_LEAVE); }
 
+void PressKey(TForm* f, Key key, int modifiers) {
+  static char text[2] = {0, 0};
+  int sym = 0;
+  switch (key) {
+    case Key::Tab: sym = FL_Tab; text[0] = '\t'; break;
+    case Key::Return: sym = FL_Enter; text[0] = '\r'; break;
+    case Key::Space: sym = ' '; text[0] = ' '; break;
+  }
+  Fl::e_keysym = sym;
+  Fl::e_state = ((modifiers & kShift) ? FL_SHIFT : 0) | ((modifiers & kCtrl) ? FL_CTRL : 0);
+  Fl::e_text = text;
+  Fl::e_length = 1;
+  Fl::handle(FL_KEYBOARD, f->window());
+  Fl::e_keysym = 0;
+  Fl::e_state = 0;
+  Fl::e_length = 0;
+  Settle();
+}
+
+void Focus(TControl* c) {
+  // A click on the row of tabs gives the keyboard to the row itself, not to the sheet.
+  if (dynamic_cast<TPageControl*>(c))
+    Fl::focus(c->widget());
+  else
+    c->widget()->take_focus();
+}
+bool FocusIsOn(const TControl* c) { return Fl::focus() == c->widget(); }
+
+Box CaptionExtent(const TLabel* l) {
+  fl_font(l->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA, l->Font().Size);
+  int w = l->WordWrap() ? l->Width() : 0, h = 0;
+  fl_measure(l->Caption().c_str(), w, h, 0);
+  return Box{0, 0, w, h};
+}
+
 void MovePointer(TForm* f, int x, int y) {
   XWarpPointer(fl_display, None, fl_xid(f->window()), 0, 0, 0, 0, x, y);
   XFlush(fl_display);
@@ -146,6 +181,11 @@ bool TooltipShown() {
   return false;
 }
 
+std::string ShownTooltip() {
+  Fl_Widget* w = Fl_Tooltip::current();
+  return TooltipShown() && w && w->tooltip() ? std::string(w->tooltip()) : std::string();
+}
+
 std::vector<unsigned char> ReadRGB(TForm* f, int x, int y, int w, int h) {
   std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
   f->window()->make_current();
@@ -158,13 +198,13 @@ TColor PixelAt(TForm* f, int x, int y) {
   return static_cast<TColor>(p[0] | (p[1] << 8) | (p[2] << 16));
 }
 
-std::vector<unsigned char> RenderReference(const std::string& text, int w, int h) {
+std::vector<unsigned char> RenderReference(const std::string& text, int w, int h, int size) {
   Fl_Offscreen off = fl_create_offscreen(w, h);
   fl_begin_offscreen(off);
   fl_color(FL_BACKGROUND_COLOR);
   fl_rectf(0, 0, w, h);
   fl_color(FL_BLACK);
-  fl_font(FL_HELVETICA, vcl_detail::kFontSize);
+  fl_font(FL_HELVETICA, size);
   fl_draw(text.c_str(), 0, 0, w, h, FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
   std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
   fl_read_image(rgb.data(), 0, 0, w, h);

@@ -50,6 +50,18 @@ void MouseLeave(TControl* c);
 // Puts a left click on the middle of a control into the X server's queue for its
 // window, as a user's click while the program is busy; nothing is handled here.
 void QueueClick(TControl* c);
+// The keyboard: a key with modifiers, handled as if the window had the keyboard.
+enum class Key { Tab, Return, Space };
+enum Modifiers { kNoModifier = 0, kShift = 1, kCtrl = 2 };
+void PressKey(TForm* f, Key key, int modifiers = kNoModifier);
+// Gives a control the keyboard focus, as a click would.
+void Focus(TControl* c);
+// Whether the control itself, not one of its children, has the keyboard focus.
+bool FocusIsOn(const TControl* c);
+
+// The size a label's caption takes in its font: one line, or wrapped at the label's width.
+Box CaptionExtent(const TLabel* l);
+
 // Moves the real pointer to a point of the form, as a user's mouse would.
 void MovePointer(TForm* f, int x, int y);
 // Handles events until the condition holds or the time is up; true when it holds.
@@ -60,12 +72,15 @@ bool TooltipShown();
 double HintHideDelay();
 // Lets the hide timer expire now instead of waiting for it.
 void ExpireHintHideTimer();
+// The text of the tooltip on screen, empty when none is shown.
+std::string ShownTooltip();
 
 // Pixels as painted on screen, RGB bytes row by row.
 std::vector<unsigned char> ReadRGB(TForm* f, int x, int y, int w, int h);
 TColor PixelAt(TForm* f, int x, int y);
-// A text drawn by hand, with symbols and shortcuts off, in the window font on the face colour.
-std::vector<unsigned char> RenderReference(const std::string& text, int w, int h);
+// A text drawn by hand, with symbols and shortcuts off, in the window's sans of the given
+// pixel size on the face colour.
+std::vector<unsigned char> RenderReference(const std::string& text, int w, int h, int size);
 // Writes the form's client area to a PNG file; false when it cannot.
 bool SavePNG(TForm* f, const std::string& path);
 

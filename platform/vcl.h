@@ -110,6 +110,7 @@ class TLabel : public TControl {
   // Drawn literally: no symbol or shortcut characters are interpreted.
   void SetCaption(const std::string& caption);
   TFont& Font() { return font_; }
+  const TFont& Font() const { return font_; }
   void SetFontColor(TColor c);
   void SetFont(const TFont& f);
   bool AutoSize() const { return auto_size_; }
@@ -441,7 +442,8 @@ class TFileDialog : public TObject {
   std::string DefaultExt;  // appended with a dot to a name given without an extension
   std::string Title;
   TOpenDialogOptions Options;
-  // True when the user confirmed a file; FileName then holds its full path.
+  // True when the user confirmed a file; FileName then holds its full path. With
+  // Options.file_must_exist a name that is no existing file is refused and the dialog shown again.
   bool Execute();
   virtual bool IsSave() const = 0;
 };
@@ -499,7 +501,8 @@ struct FileDialogRequest {
 struct PlatformSeams {
   // Replaces the modal message box; receives the text that would be shown.
   std::function<void(const std::string& title, const std::string& text)> message_box;
-  // Replaces the file dialog: return true with a chosen path, or false for a cancel.
+  // Replaces the file dialog: return true with a chosen path, or false for a cancel. What it
+  // returns is checked as the dialog's own answer would be (an open dialog's file must exist).
   std::function<bool(const FileDialogRequest& request, std::string& chosen)> file_dialog;
   // Replaces /proc/self/exe.
   std::function<std::string()> exe_name;

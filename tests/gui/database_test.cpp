@@ -195,20 +195,22 @@ TEST_F(GuiTest, SavedModuleLoadsIntoASlotWithTheSameResultsAndScores) {
   EXPECT_EQ("Čestmír\n", form->lbl_modul3->Caption());
 }
 
-TEST_F(GuiTest, LoadingAMissingFileKeepsTheSlotButShowsThePath) {
-  gui::write_file(gui::program_dir() + "a.zvn", module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-  gui::dialog_answers().push_back(gui::program_dir() + "a.zvn");
+TEST_F(GuiTest, ARefusedMissingFileOrACancelKeepsTheSlotAndItsPath) {
+  const std::string loaded = gui::program_dir() + "a.zvn";
+  gui::write_file(loaded, module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  gui::dialog_answers().push_back(loaded);
   form->btn_nahrat2->Click();
-  const std::string missing = gui::program_dir() + "gone.zvn";
-  gui::dialog_answers().push_back(missing);
+  // The dialog refuses a name of no file and asks again; this time it is cancelled.
+  gui::dialog_answers().push_back(gui::program_dir() + "gone.zvn");
   form->btn_nahrat2->Click();
-  EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + missing}), messages());
-  EXPECT_EQ(missing, form->edt_modul2->Text());
+  EXPECT_EQ(3u, gui::dialog_requests().size());
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(loaded, form->edt_modul2->Text());
   EXPECT_STREQ("Alfa\n", moduly[2].prezdivka);
   EXPECT_EQ(10u, moduly[2].vysledek[11]);
   // A cancelled dialog changes nothing.
   form->btn_nahrat2->Click();
-  EXPECT_EQ(missing, form->edt_modul2->Text());
+  EXPECT_EQ(loaded, form->edt_modul2->Text());
   // Removing empties the slot and its path field; the file stays.
   form->btn_smazat2->Click();
   EXPECT_EQ('\0', moduly[2].prezdivka[0]);

@@ -198,7 +198,7 @@ TEST_F(GuiTest, CaptionsAreDrawnLiterally) {
   const std::string text = "A&B @-> x@y.cz";
   std::vector<unsigned char> drawn = snapshot(text);
   // The reference: the same text drawn by hand with symbols and shortcuts off.
-  EXPECT_EQ(inspect::RenderReference(text, l->Width(), 13), drawn);
+  EXPECT_EQ(inspect::RenderReference(text, l->Width(), 13, l->Font().Size), drawn);
   // A trailing line feed does not move the first line.
   EXPECT_EQ(drawn, snapshot(text + "\n"));
   // And the text is there at all: a blank label differs.
