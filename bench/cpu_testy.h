@@ -1,5 +1,5 @@
 // The four processor tests. The templates take the clock as a parameter so that tests can
-// script time; the program calls the plain functions, which measure with the tick count.
+// script time; the program runs them with the tick count through the test table.
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -11,11 +11,6 @@ extern int32_t pole[1000];
 
 // Sorts pole[lo..hi] (inclusive bounds) in place.
 void quicksort(int32_t lo, int32_t hi);
-
-int32_t test_quicksort();
-int32_t test_transpozice();
-int32_t test_scitani();
-int32_t test_nasobeni();
 
 namespace bench {
 

@@ -33,8 +33,6 @@ struct modul {
     uint32_t vysledek[result::kCount];
 };
 
-constexpr int MARKS = result::kMarks, MARKS_GFX = result::kMarksGfx;
-
 // The ten measured results in index order, the order of a module file's result lines.
 constexpr result::Index kMeasuredResults[10] = {
     result::kQuicksort,  result::kTransposition, result::kAddition, result::kMultiplication, result::kRectangles,
@@ -47,3 +45,6 @@ extern uint32_t max_marks, max_marks_gfx;
 
 void spocitej_body();
 void vymaz_modul(int n);
+
+// All ten measured results are non-zero: the condition for saving a module.
+bool all_results_present(const modul& m);
