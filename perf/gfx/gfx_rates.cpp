@@ -44,7 +44,7 @@ struct Allocations {
 // The scripted clock ends a test at its `checks`-th time check, so it draws a known amount; at
 // every reading it also reads the tick count, as the program's clock would, and notes the
 // allocation counts: the measured loop lies between the start reading and the last one.
-struct BudgetClock {
+struct LoopBudget {
   static inline Allocations at_start, at_last_read;
 
   static void arm(uint32_t checks) {
@@ -128,9 +128,9 @@ Batch timed(xlib_reference::Loop& ref, Draw draw) {
 
 Batch canvas_batch(const GfxTest& t, xlib_reference::Loop& ref, uint32_t checks, int32_t& rate) {
   return timed(ref, [&](Batch& b) {
-    BudgetClock::arm(checks);
+    LoopBudget::arm(checks);
     rate = row_of(t).run(Form2);
-    b.allocations = BudgetClock::in_loop();
+    b.allocations = LoopBudget::in_loop();
   });
 }
 
@@ -245,9 +245,9 @@ int main(int argc, char** argv) {
   // Inside each measured loop, in the order of a run on a new test window: one clearing cycle.
   Allocations first[kCount];
   for (int i = 0; i < kCount; ++i) {
-    BudgetClock::arm(static_cast<uint32_t>(kGfx[i].period(W, H)));
+    LoopBudget::arm(static_cast<uint32_t>(kGfx[i].period(W, H)));
     row_of(kGfx[i]).run(Form2);
-    first[i] = BudgetClock::in_loop();
+    first[i] = LoopBudget::in_loop();
   }
 
   xlib_reference::Loop ref(*Form2);
