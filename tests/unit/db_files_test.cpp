@@ -95,11 +95,17 @@ std::array<std::string, 7> texts_of(const modul& m)
     return {m.prezdivka, m.jmeno, m.email, m.procesor, m.gfxkarta, m.pamet, m.system};
 }
 
+// The results in the order of a module file's lines, written out here so that a change of the
+// program's own order shows.
+const result::Index kFileOrder[10] = {result::kQuicksort, result::kTransposition, result::kAddition,
+                                      result::kMultiplication, result::kRectangles, result::kEllipses,
+                                      result::kPixels, result::kHlines, result::kVlines, result::kRotation};
+
 std::array<uint32_t, 10> results_of(const modul& m)
 {
     std::array<uint32_t, 10> out;
     for (int i = 0; i < 10; ++i)
-        out[i] = m.vysledek[kMeasuredResults[i]];
+        out[i] = m.vysledek[kFileOrder[i]];
     return out;
 }
 
@@ -212,7 +218,7 @@ TEST_F(DbFiles, SavedModuleLoadsBackWithTheSameResultsAndScores)
     modul slot0{};
     const uint32_t results[10] = {5000, 3000, 200000000, 0x80000000u, 50000, 30000, 2000000, 80000, 0xFFFFFFFFu, 20000};
     for (int i = 0; i < 10; ++i)
-        slot0.vysledek[kMeasuredResults[i]] = results[i];
+        slot0.vysledek[kFileOrder[i]] = results[i];
     const std::string texts[7] = {"Pepa", "", "", "Athlon \xE8", "GF2", "256 MB", "Windows XP"};
 
     const std::string p = path("saved.zvn");
