@@ -5,12 +5,6 @@
 #include "db/safe_save.h"
 #include "db/text_reader.h"
 
-namespace {
-
-constexpr int kResultSlots[10] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
-
-}  // namespace
-
 void read_module_stream(FILE* f, modul& m)
 {
     TextReader in(f);
@@ -20,9 +14,9 @@ void read_module_stream(FILE* f, modul& m)
         std::memset(text, 0, sizeof m.prezdivka);
         in.read_line(text, sizeof m.prezdivka);
     }
-    for (int slot : kResultSlots) {
+    for (result::Index r : kMeasuredResults) {
         char line[80];
-        m.vysledek[slot] = in.read_line(line, sizeof line)
+        m.vysledek[r] = in.read_line(line, sizeof line)
                                ? static_cast<uint32_t>(decimal_to_int32(line))
                                : 0;
     }
@@ -43,7 +37,7 @@ bool write_module(const char* path, const std::string texts[7], const modul& slo
     std::string bytes;
     for (int i = 0; i < 7; ++i)
         append_line(bytes, texts[i]);
-    for (int slot : kResultSlots)
-        append_line(bytes, std::to_string(static_cast<int32_t>(slot0.vysledek[slot])));
+    for (result::Index r : kMeasuredResults)
+        append_line(bytes, std::to_string(static_cast<int32_t>(slot0.vysledek[r])));
     return save_file_safely(path, bytes);
 }

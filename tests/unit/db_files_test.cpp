@@ -82,10 +82,18 @@ std::array<std::string, 7> texts_of(const modul& m)
     return {m.prezdivka, m.jmeno, m.email, m.procesor, m.gfxkarta, m.pamet, m.system};
 }
 
+// The results in the order of a module file's lines, written out here so that a change of the
+// program's own order shows.
+const result::Index kFileOrder[10] = {result::kQuicksort, result::kTransposition, result::kAddition,
+                                      result::kMultiplication, result::kRectangles, result::kEllipses,
+                                      result::kPixels, result::kHlines, result::kVlines, result::kRotation};
+
 std::array<uint32_t, 10> results_of(const modul& m)
 {
-    const uint32_t* v = m.vysledek;
-    return {v[1], v[2], v[3], v[4], v[6], v[7], v[8], v[9], v[10], v[11]};
+    std::array<uint32_t, 10> out;
+    for (int i = 0; i < 10; ++i)
+        out[i] = m.vysledek[kFileOrder[i]];
+    return out;
 }
 
 const std::vector<std::string> kTextLines = {"Pepa", "", "", "Athlon 1200", "GeForce2 MX", "256 MB", "Windows XP"};
@@ -170,8 +178,8 @@ TEST_F(DbFiles, ModuleReaderHandlesHostileFiles)
         ASSERT_TRUE(read_module(p.c_str(), m));
         EXPECT_EQ(texts_of(m), c.texts);
         EXPECT_EQ(results_of(m), c.results);
-        EXPECT_EQ(m.vysledek[MARKS], 0xDEADBEEF) << "scores are not the reader's";
-        EXPECT_EQ(m.vysledek[MARKS_GFX], 0xDEADBEEF);
+        EXPECT_EQ(m.vysledek[result::kMarks], 0xDEADBEEF) << "scores are not the reader's";
+        EXPECT_EQ(m.vysledek[result::kMarksGfx], 0xDEADBEEF);
     }
 }
 
@@ -192,9 +200,8 @@ TEST_F(DbFiles, SavedModuleLoadsBackWithTheSameResultsAndScores)
 {
     modul slot0{};
     const uint32_t results[10] = {5000, 3000, 200000000, 0x80000000u, 50000, 30000, 2000000, 80000, 0xFFFFFFFFu, 20000};
-    const int slots[10] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
     for (int i = 0; i < 10; ++i)
-        slot0.vysledek[slots[i]] = results[i];
+        slot0.vysledek[kFileOrder[i]] = results[i];
     const std::string texts[7] = {"Pepa", "", "", "Athlon \xE8", "GF2", "256 MB", "Windows XP"};
 
     const std::string p = path("saved.zvn");
@@ -208,10 +215,10 @@ TEST_F(DbFiles, SavedModuleLoadsBackWithTheSameResultsAndScores)
     EXPECT_EQ(results_of(moduly[3]), results_of(slot0));
     EXPECT_STREQ(moduly[3].procesor, "Athlon \xE8\n");
     spocitej_body();
-    EXPECT_EQ(moduly[3].vysledek[MARKS], moduly[0].vysledek[MARKS]);
-    EXPECT_EQ(moduly[3].vysledek[MARKS_GFX], moduly[0].vysledek[MARKS_GFX]);
-    EXPECT_NE(moduly[3].vysledek[MARKS], 0u);
-    EXPECT_NE(moduly[3].vysledek[MARKS_GFX], 0u);
+    EXPECT_EQ(moduly[3].vysledek[result::kMarks], moduly[0].vysledek[result::kMarks]);
+    EXPECT_EQ(moduly[3].vysledek[result::kMarksGfx], moduly[0].vysledek[result::kMarksGfx]);
+    EXPECT_NE(moduly[3].vysledek[result::kMarks], 0u);
+    EXPECT_NE(moduly[3].vysledek[result::kMarksGfx], 0u);
 }
 
 TEST_F(DbFiles, WritersReportFilesThatCannotBeWritten)
