@@ -137,6 +137,13 @@ Box CaptionExtent(const TLabel* l) {
   return Box{0, 0, w, h};
 }
 
+void ParkPointer() {
+  Window root = RootWindow(fl_display, fl_screen);
+  XWarpPointer(fl_display, None, root, 0, 0, 0, 0, DisplayWidth(fl_display, fl_screen) - 1,
+               DisplayHeight(fl_display, fl_screen) - 1);
+  XSync(fl_display, False);
+}
+
 void MovePointer(TForm* f, int x, int y) {
   XWarpPointer(fl_display, None, fl_xid(f->window()), 0, 0, 0, 0, x, y);
   XFlush(fl_display);

@@ -62,6 +62,9 @@ bool FocusIsOn(const TControl* c);
 // The size a label's caption takes in its font: one line, or wrapped at the label's width.
 Box CaptionExtent(const TLabel* l);
 
+// Moves the real pointer to the screen's bottom right corner, away from every window a
+// test opens, so that where an earlier test left it cannot send enter or leave events.
+void ParkPointer();
 // Moves the real pointer to a point of the form, as a user's mouse would.
 void MovePointer(TForm* f, int x, int y);
 // Handles events until the condition holds or the time is up; true when it holds.

@@ -70,6 +70,7 @@ void GuiTest::SetUp() {
   dialog_answers().clear();
   dialog_requests().clear();
   program_dir() = make_temp_dir() + "/";
+  inspect::ParkPointer();
   form = start_program();
 }
 
