@@ -6,8 +6,8 @@
 # Usage: scripts/setup.sh [--tests] [PACKAGE...]
 set -euo pipefail
 
-PACKAGES=(g++ cmake make libfltk1.3-dev libx11-dev libpng-dev fonts-liberation2)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb clang util-linux desktop-file-utils man-db groff-base)
+PACKAGES=(g++ cmake make libfltk1.3-dev libx11-dev fonts-liberation2)
+TEST_PACKAGES=(libgtest-dev libpng-dev libbenchmark-dev xvfb clang util-linux desktop-file-utils man-db groff-base)
 for arg in "$@"; do
   if [[ "$arg" == "--tests" ]]; then PACKAGES+=("${TEST_PACKAGES[@]}"); else PACKAGES+=("$arg"); fi
 done

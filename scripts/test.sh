@@ -24,8 +24,8 @@ if [[ -x scripts/fuzz.sh ]]; then
   fi
 fi
 
-echo "== Building"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+echo "== Building the program, the tests, the benchmarks and the fuzz targets' plain driver"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZORVAN_PERF=ON -DZORVAN_FUZZ=ON >/dev/null
 cmake --build build -j"$jobs"
 
 # Root reads and writes whatever the permission bits say, so these cases skip
