@@ -4,4 +4,5 @@ set(PLATFORM_SOURCES
   platform/colorbox_gauge.cpp
   platform/forms.cpp
   platform/xlib_reference.cpp
-  platform/inspect.cpp)
+  platform/inspect.cpp
+  platform/display.cpp)
