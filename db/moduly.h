@@ -1,8 +1,27 @@
 #pragma once
 #include <cstdint>
 
-// One computer: seven Windows-1250 texts and its results; vysledek[MARKS] and
-// vysledek[MARKS_GFX] head the processor group (1..4) and the graphics group (6..11).
+// Where each of a record's twelve integers lives: each score heads its group, the processor
+// group 1..4 and the graphics group 6..11.
+namespace result {
+enum Index : int {
+    kMarks = 0,
+    kQuicksort = 1,
+    kTransposition = 2,
+    kAddition = 3,
+    kMultiplication = 4,
+    kMarksGfx = 5,
+    kRectangles = 6,
+    kEllipses = 7,
+    kPixels = 8,
+    kHlines = 9,
+    kVlines = 10,
+    kRotation = 11,
+    kCount = 12,
+};
+}  // namespace result
+
+// One computer: seven Windows-1250 texts and its twelve integers (see result::Index).
 struct modul {
     char prezdivka[80];
     char jmeno[80];
@@ -11,10 +30,16 @@ struct modul {
     char gfxkarta[80];
     char pamet[80];
     char system[80];
-    uint32_t vysledek[12];
+    uint32_t vysledek[result::kCount];
 };
 
-constexpr int MARKS = 0, MARKS_GFX = 5;
+constexpr int MARKS = result::kMarks, MARKS_GFX = result::kMarksGfx;
+
+// The ten measured results in index order, the order of a module file's result lines.
+constexpr result::Index kMeasuredResults[10] = {
+    result::kQuicksort,  result::kTransposition, result::kAddition, result::kMultiplication, result::kRectangles,
+    result::kEllipses,   result::kPixels,        result::kHlines,   result::kVlines,         result::kRotation,
+};
 
 // Slot 0 is this computer, slots 1 to 6 are loaded modules.
 extern modul moduly[7];
