@@ -1,0 +1,288 @@
+// The command line through its entry point: the real test table on a scripted clock and a
+// recording window, captured streams, fixture trees for the machine description.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/test_table.h"
+#include "cli/cli.h"
+#include "cli/format.h"
+#include "cli/machine.h"
+#include "db/module_file.h"
+#include "db/moduly.h"
+#include "tests/unit/bench_recording_window.h"
+#include "tests/unit/fake_clock.h"
+#include "tests/unit/module_fixtures.h"
+
+namespace {
+
+using Table = bench::TestDef<FakeClock, RecordingWindow>;
+const Table* table() { return bench::test_table<FakeClock, RecordingWindow>(); }
+
+// Runs the real rows on the scripted clock, each ending after a few checks and a measured
+// interval of its own, so that every test gets a rate of its own; or hands out canned rates.
+class ScriptedBench : public cli::Bench {
+ public:
+  bool display = true;
+  std::string vendor = "The X.Org Foundation";
+  std::deque<int32_t> canned;      // used first when not empty
+  std::vector<std::string> ran;    // keys, in order
+  std::vector<int32_t> returned;   // rates, in order
+  int windows_closed = 0;
+
+  bool can_draw(std::string& why) override {
+    if (!display) why = "no X display: DISPLAY is not set";
+    return display;
+  }
+  int32_t run(int row) override {
+    ran.push_back(table()[row].key);
+    int32_t rate;
+    if (!canned.empty()) {
+      rate = canned.front();
+      canned.pop_front();
+    } else {
+      constexpr uint32_t kChecks = 199;  // two hundred steps of quicksort: enough for a rate above 0
+      FakeClock::reset();
+      FakeClock::jump_read = kChecks + 2;
+      FakeClock::jump_to = 10000 + 1000 * row;
+      RecordingWindow w(200, 100);
+      rate = table()[row].run(table()[row].draws ? &w : nullptr);
+    }
+    returned.push_back(rate);
+    return rate;
+  }
+  void done() override { ++windows_closed; }
+  std::string x_server_vendor() override { return display ? vendor : ""; }
+  int32_t now_ms() override { return 0; }
+};
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memset(moduly, 0, sizeof moduly);
+    char tmpl[] = "/tmp/zorvan_cli_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  Result call(std::vector<std::string> args, bool terminal = false) {
+    args.insert(args.begin(), "zorvan");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    cli::Io io{out, err, terminal, bench, root_};
+    const int status = cli::cli_main(static_cast<int>(argv.size()), argv.data(), io);
+    return {status, out.str(), err.str()};
+  }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string write(const std::string& name, const std::string& bytes) const {
+    const std::string p = path(name);
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  static std::string bytes_of(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  ScriptedBench bench;
+  std::string dir_;
+  std::string root_ = "/nonexistent";
+};
+
+TEST_F(Cli, WrongCommandLinesSayWhatIsWrongInOneLineAndRunNothing) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{}, 2, "no command"},
+      {{"bench"}, 2, "unknown command 'bench'"},
+      {{"--verbose"}, 2, "unknown option '--verbose'"},
+      {{"run", "--fast"}, 2, "unknown option '--fast' for 'run'"},
+      {{"run", "-r"}, 2, "unknown option '-r' for 'run'"},
+      {{"run", "quicksort", "blit"}, 2, "unknown test 'blit'"},
+      {{"run", "QuickSort"}, 2, "unknown test 'QuickSort'"},
+      {{"run", "--repeat"}, 2, "--repeat needs a value"},
+      {{"run", "--repeat", "0"}, 2, "from 1 to 100, not '0'"},
+      {{"run", "--repeat", "101"}, 2, "not '101'"},
+      {{"run", "--repeat=-1"}, 2, "not '-1'"},
+      {{"run", "--repeat", "3x"}, 2, "not '3x'"},
+      {{"run", "--repeat", "99999999999"}, 2, "not '99999999999'"},
+      {{"run", "--format", "xml"}, 2, "text, csv or json, not 'xml'"},
+      {{"run", "--help=yes"}, 2, "--help takes no value"},
+      {{"run", "--nickname", "Pepa"}, 2, "use it with --save-module"},
+      {{"run", "cpu", "--save-module", "m.zvn", "--nickname", "P"}, 2, "needs all ten tests"},
+      {{"run", "--save-module", "m.zvn"}, 2, "needs --nickname"},
+      {{"run", "--save-module", "m.zvn", "--nickname", ""}, 2, "needs --nickname"},
+      {{"run", "--save-module", "m.zvn", "--nickname", "a\nb"}, 2, "--nickname must be one line"},
+      {{"run", "--save-module", "m.zvn", "--nickname", "P", "--cpu", ""}, 2, "--cpu must not be empty"},
+      {{"run", "--save-module", "m.zvn", "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m"}, 1,
+       "cannot find out the operating system of this computer; give it with --os"},
+      {{"report"}, 2, "at least one module"},
+      {{"report", "--format", "html", "a.zvn"}, 2, "not 'html'"},
+      {{"report", "--rel"}, 2, "unknown option '--rel' for 'report'"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const Result r = call(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("zorvan: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(bench.ran.empty());
+  }
+}
+
+TEST_F(Cli, HelpAndVersionPrintAndRunNothing) {
+  const struct {
+    std::vector<std::string> args;
+    const char* starts;
+  } cases[] = {
+      {{"--help"}, "Usage: zorvan "},
+      {{"-h"}, "Usage: zorvan "},
+      {{"run", "--help"}, "Usage: zorvan run "},
+      {{"run", "addition", "-h", "--repeat", "3"}, "Usage: zorvan run "},
+      {{"report", "--help"}, "Usage: zorvan report "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const Result r = call(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind(c.starts, 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  const Result v = call({"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_TRUE(std::regex_match(v.out, std::regex("zorvan [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << v.out;
+  EXPECT_TRUE(bench.ran.empty());
+}
+
+// Each test's rate lands under its own key and in its own result: the rates of the scripted
+// clock differ from test to test, so a row bound to another row's index shows up.
+TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
+  const Result r = call({"run", "gfx", "transposition", "quicksort", "cpu", "--format", "csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(bench.ran.size(), 10u);
+  std::istringstream lines(r.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "test,label,result,min,median,max,runs,skipped\r");
+  modul expected{};
+  for (int i = 0; i < bench::kTestCount; ++i) {
+    ASSERT_TRUE(std::getline(lines, line));
+    const std::string rate = std::to_string(bench.returned[i]);
+    EXPECT_EQ(bench.ran[i], table()[i].key) << "tests run in the window's order";
+    EXPECT_EQ(line, std::string(table()[i].key) + "," + table()[i].label + "," + rate + "," + rate + "," + rate + "," +
+                        rate + ",1,\r");
+    EXPECT_GT(bench.returned[i], 0);
+    EXPECT_EQ(moduly[0].vysledek[table()[i].result], static_cast<uint32_t>(bench.returned[i]));
+    expected.vysledek[table()[i].result] = static_cast<uint32_t>(bench.returned[i]);
+  }
+  EXPECT_EQ(std::set<int32_t>(bench.returned.begin(), bench.returned.end()).size(), 10u) << "rates must differ";
+  spocitej_body_modulu(expected);
+  ASSERT_NE(expected.vysledek[MARKS], 0u);
+  ASSERT_NE(expected.vysledek[MARKS_GFX], 0u);
+  std::getline(lines, line);
+  EXPECT_EQ(line, "cpu_score,processor score," + std::to_string(expected.vysledek[MARKS]) + ",,,,,\r");
+  std::getline(lines, line);
+  EXPECT_EQ(line, "gfx_score,graphics score," + std::to_string(expected.vysledek[MARKS_GFX]) + ",,,,,\r");
+  EXPECT_FALSE(std::getline(lines, line));
+  EXPECT_EQ(bench.windows_closed, 1);
+}
+
+TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
+  const struct {
+    const char* format;
+    std::string out;
+  } cases[] = {
+      {"text",
+       "addition        Sčítání čísel                      200  (min 100, max 300, 3 runs)\n"
+       "multiplication  Násobení čísel                      50  (min 40, max 60, 3 runs)\n"
+       "processor score                           n/a (needs the four processor tests)\n"
+       "graphics score                            n/a (needs the six drawing tests)\n"},
+      {"csv",
+       "test,label,result,min,median,max,runs,skipped\r\n"
+       "addition,Sčítání čísel,200,100,200,300,3,\r\n"
+       "multiplication,Násobení čísel,50,40,50,60,3,\r\n"
+       "cpu_score,processor score,,,,,,\r\n"
+       "gfx_score,graphics score,,,,,,\r\n"},
+      {"json",
+       "{\"tests\":[\n"
+       "{\"test\":\"addition\",\"label\":\"Sčítání čísel\",\"result\":200,\"min\":100,\"median\":200,\"max\":300,"
+       "\"runs\":[300,100,200]},\n"
+       "{\"test\":\"multiplication\",\"label\":\"Násobení čísel\",\"result\":50,\"min\":40,\"median\":50,\"max\":60,"
+       "\"runs\":[60,40,50]}\n"
+       "],\"scores\":{\"processor\":null,\"graphics\":null}}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    bench.canned = {300, 100, 200, 60, 40, 50};
+    const Result r = call({"run", "multiplication", "addition", "--repeat", "3", "--format", c.format});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(moduly[0].vysledek[result::kAddition], 200u);
+    EXPECT_EQ(moduly[0].vysledek[result::kMultiplication], 50u);
+  }
+}
+
+TEST(CliFormat, SpreadCsvAndJson) {
+  const struct {
+    std::vector<int32_t> rates;
+    int32_t min, median, max;
+  } spreads[] = {
+      {{7}, 7, 7, 7}, {{4, 1, 3, 2}, 1, 2, 4}, {{5, 5, 1}, 1, 5, 5}, {{-3, 2147483647, 0}, -3, 0, 2147483647}};
+  for (const auto& s : spreads) {
+    const cli::Spread got = cli::spread_of(s.rates);
+    EXPECT_EQ(got.min, s.min);
+    EXPECT_EQ(got.median, s.median);
+    EXPECT_EQ(got.max, s.max);
+  }
+  const struct {
+    std::string in, csv, json;
+  } texts[] = {
+      {"plain", "plain", "\"plain\""},
+      {"a,b", "\"a,b\"", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \\\"hi\\\"\""},
+      {"two\r\nlines\n", "\"two\r\nlines\n\"", "\"two\\r\\nlines\\n\""},
+      {std::string("nul\0\x1A\x7F\t\\", 8), std::string("nul\0\x1A\x7F\t\\", 8), "\"nul\\u0000\\u001a\\u007f\\t\\\\\""},
+      {"Jiří Čermák", "Jiří Čermák", "\"Jiří Čermák\""},
+  };
+  for (const auto& t : texts) {
+    EXPECT_EQ(cli::csv_field(t.in), t.csv);
+    EXPECT_EQ(cli::json_string(t.in), t.json);
+  }
+  EXPECT_EQ(cli::utf8_prefix("Čůčkovaťěšíčžýáéúů", 4), "Čůčk");
+  EXPECT_EQ(cli::column("Příliš žluťoučký kůň", 8), "Příliš …");
+  EXPECT_EQ(cli::column("kůň", 5, true), "  kůň");
+}
+
+}  // namespace
