@@ -285,4 +285,139 @@ TEST(CliFormat, SpreadCsvAndJson) {
   EXPECT_EQ(cli::column("kůň", 5, true), "  kůň");
 }
 
+TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
+  bench.display = false;
+  const Result all = call({"run"});
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(bench.ran, (std::vector<std::string>{"quicksort", "transposition", "addition", "multiplication"}));
+  for (int i = bench::kCpuTestCount; i < bench::kTestCount; ++i) {
+    const std::string key = table()[i].key;
+    EXPECT_TRUE(std::regex_search(all.out, std::regex("\n" + key + " +[^\n]* skipped: no X display: DISPLAY is not set\n")))
+        << key << "\n" << all.out;
+  }
+  EXPECT_NE(all.out.find("graphics score                            n/a"), std::string::npos) << all.out;
+
+  bench.ran.clear();
+  const Result json = call({"run", "rectangles", "addition", "--format", "json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_NE(json.out.find("{\"test\":\"rectangles\",\"label\":\"Obdélníky\",\"skipped\":\"no X display: DISPLAY is not set\"}"),
+            std::string::npos)
+      << json.out;
+
+  const Result none = call({"run", "gfx"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "zorvan: no test could run\n");
+  EXPECT_EQ(bench.ran, std::vector<std::string>{"addition"});
+
+  const Result save = call({"run", "--save-module", path("m.zvn"), "--nickname", "P"});
+  EXPECT_EQ(save.status, 1);
+  EXPECT_EQ(save.err, "zorvan: cannot save a module without the drawing tests: no X display: DISPLAY is not set\n");
+  EXPECT_FALSE(std::filesystem::exists(path("m.zvn")));
+}
+
+// A machine described by files under a folder of the test's own.
+struct MachineTree {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string x_vendor;
+  cli::MachineDescription expected;
+};
+
+std::vector<MachineTree> machine_trees() {
+  const std::string cpuinfo =
+      "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5-8400   CPU @ 2.80GHz\n\n"
+      "processor\t: 1\nmodel name\t: Something Else\n";
+  const std::string meminfo = "MemFree:         1000 kB\nMemTotal:       16303764 kB\n";
+  const std::string os = "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n";
+  return {
+      {"a desktop with an Intel card",
+       {{"proc/cpuinfo", cpuinfo},
+        {"proc/meminfo", meminfo},
+        {"etc/os-release", os},
+        {"sys/class/drm/card0-HDMI-A-1/status", "connected\n"},
+        {"sys/class/drm/card1/device/uevent", "DRIVER=nouveau\nPCI_ID=10DE:1C82\n"},
+        {"sys/class/drm/card0/device/uevent", "DRIVER=i915\nPCI_CLASS=30000\nPCI_ID=8086:3E92\n"},
+        {"sys/class/drm/renderD128/device/uevent", "DRIVER=virtio\n"}},
+       "The X.Org Foundation",
+       {"Intel(R) Core(TM) i5-8400 CPU @ 2.80GHz", "Intel 8086:3E92 (i915), The X.Org Foundation", "15921 MB",
+        "Debian GNU/Linux 12 (bookworm)"}},
+      {"no DRM device, os-release only under usr/lib, unquoted",
+       {{"proc/cpuinfo", "model name:AMD EPYC\n"},
+        {"proc/meminfo", "MemTotal: 1023 kB\n"},
+        {"usr/lib/os-release", "PRETTY_NAME=Arch\\ Linux\nPRETTY_NAME_X=\"no\"\n"}},
+       "Xvfb vendor",
+       {"AMD EPYC", "Xvfb vendor", "0 MB", "Arch\\ Linux"}},
+      {"quoting, an unknown vendor and no X server",
+       {{"proc/cpuinfo", "model names\t: not this\nmodel name\t:\n"},
+        {"proc/meminfo", "MemTotal: lots\n"},
+        {"etc/os-release", "PRETTY_NAME='Fedora \"39\"'\n"},
+        {"sys/class/drm/card3/device/uevent", "PCI_ID=ABCD:0001\n"}},
+       "",
+       {"", "ABCD:0001", "", "Fedora \"39\""}},
+      {"an empty machine", {}, "", {"", "", "", ""}},
+  };
+}
+
+TEST_F(Cli, MachineDescriptionIsReadFromItsRootFolder) {
+  const std::vector<MachineTree> trees = machine_trees();
+  for (size_t i = 0; i < trees.size(); ++i) {
+    const MachineTree& t = trees[i];
+    SCOPED_TRACE(t.name);
+    const std::string root = path("machine" + std::to_string(i));
+    for (const auto& [file, bytes] : t.files) write(root.substr(dir_.size() + 1) + "/" + file, bytes);
+    const cli::MachineDescription m = cli::detect_machine(root, t.x_vendor);
+    EXPECT_EQ(m.cpu, t.expected.cpu);
+    EXPECT_EQ(m.gpu, t.expected.gpu);
+    EXPECT_EQ(m.memory, t.expected.memory);
+    EXPECT_EQ(m.os, t.expected.os);
+  }
+}
+
+
+// The file holds what the window's boxes would: each text cut to its box's length in
+// characters, then Windows-1250 with '?' for what it cannot hold; absent fields come from
+// the machine; then the ten rates.
+TEST_F(Cli, SaveModuleWritesTheWindowsBytes) {
+  root_ = path("machine");
+  write("machine/proc/cpuinfo", "model name\t: Pentium\xE2\x84\xA2 4 \xE2\x86\x92 Prescott, a very long processor name\n");
+  write("machine/proc/meminfo", "MemTotal:       524288 kB\n");
+  write("machine/etc/os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+  const std::string file = path("Moje PC.zvn");
+  bench.canned = {1200, 3400, 150000000, -5, 60000, 30000, 2500000, 90000, 80000, 20000};
+  const Result r = call({"run", "--save-module", file, "--nickname", "Jiří Čermák z Brna nad Svitavou", "--email",
+                         "jiri@example.cz", "--gpu", "GeForce2 MX", "--os=" + std::string(80, 'o'), "--format", "csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "Saved " + file + "; please send it to moduly@zorvan.example. Thank you.\n");
+  EXPECT_EQ(bytes_of(file), join({"Ji\xF8\xED \xC8" "erm\xE1k z Brna n", "", "jiri@example.cz",
+                                  "Pentium\x99 4 ? Prescott, a very long proce", "GeForce2 MX", "512 MB",
+                                  std::string(75, 'o'), "1200", "3400", "150000000", "-5", "60000", "30000",
+                                  "2500000", "90000", "80000", "20000"}));
+
+  // The window's writer, given the same texts and results, writes the same bytes.
+  modul loaded{};
+  ASSERT_TRUE(read_module(file.c_str(), loaded));
+  const std::string texts[7] = {"Ji\xF8\xED \xC8" "erm\xE1k z Brna n", "", "jiri@example.cz",
+                                "Pentium\x99 4 ? Prescott, a very long proce", "GeForce2 MX", "512 MB",
+                                std::string(75, 'o')};
+  ASSERT_TRUE(write_module(path("window.zvn").c_str(), texts, loaded));
+  EXPECT_EQ(bytes_of(path("window.zvn")), bytes_of(file));
+}
+
+TEST_F(Cli, SaveModuleRefusesIncompleteResultsAndKeepsTheOldFile) {
+  const std::string file = write("old.zvn", "the module saved before\r\n");
+  bench.canned = {1200, 3400, 150000000, 90000000, 60000, 0, 2500000, 90000, 80000, 20000};
+  const Result r = call({"run", "--save-module", file, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m",
+                         "--os", "o"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zorvan: module not saved: every one of the ten tests needs a non-zero result\n");
+  EXPECT_NE(r.out.find("graphics score                            n/a"), std::string::npos) << r.out;
+  EXPECT_EQ(bytes_of(file), "the module saved before\r\n");
+
+  bench.canned = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const Result unwritable = call({"run", "--save-module", path("no/such/folder/m.zvn"), "--nickname", "P", "--cpu", "c",
+                                  "--gpu", "g", "--memory", "m", "--os", "o"});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.err, "zorvan: cannot write the module " + path("no/such/folder/m.zvn") + "\n");
+}
+
 }  // namespace
