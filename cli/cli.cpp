@@ -442,7 +442,10 @@ const char* const kReportHelp =
 const std::vector<Option> kReportOptions = {
     {"--help", "-h", false}, {"--relative", "-r", false}, {"--format", nullptr, true}};
 
+// The seven texts in file order: as the text table names them, and as CSV and JSON do (the
+// options of `zorvan run` that set them).
 const char* const kTextNames[7] = {"nickname", "name", "e-mail", "processor", "graphics card", "memory", "system"};
+const char* const kTextKeys[7] = {"nickname", "name", "email", "cpu", "gpu", "memory", "os"};
 
 struct Loaded {
   std::string path;
@@ -481,6 +484,13 @@ std::optional<std::string> ratio(uint32_t value, uint32_t base, bool is_score) {
   return std::string(buf);
 }
 
+// A long path keeps its end, where the file's name is.
+std::string path_tail(const std::string& p, size_t width) {
+  const size_t n = utf8_length(p);
+  if (n <= width) return p;
+  return "…" + p.substr(utf8_prefix(p, n - (width - 1)).size());
+}
+
 std::string number(uint32_t v) { return std::to_string(static_cast<int32_t>(v)); }
 
 void print_report(std::ostream& out, Format f, bool relative, const std::vector<Loaded>& mods) {
@@ -491,29 +501,26 @@ void print_report(std::ostream& out, Format f, bool relative, const std::vector<
     return ratio(v, mods[0].m.vysledek[r.index], r.index == MARKS || r.index == MARKS_GFX);
   };
   if (f == Format::kText) {
-    constexpr size_t kNameWidth = 18, kMinColumn = 12, kMaxColumn = 24;
+    constexpr size_t kNameWidth = 16, kMinColumn = 12, kMaxColumn = 30;
     size_t width = kMinColumn;
     for (const Loaded& l : mods) {
       for (const std::string& t : l.texts) width = std::max(width, utf8_length(t) + 2);
       width = std::max(width, utf8_length(l.path) + 2);
     }
     width = std::min(width, kMaxColumn);
-    out << column("", kNameWidth);
-    for (const Loaded& l : mods) out << column(printable(l.path), width - 2, true) << "  ";
-    out << "\n";
-    for (int t = 0; t < 7; ++t) {
-      out << column(kTextNames[t], kNameWidth);
-      for (const Loaded& l : mods) out << column(printable(l.texts[t]), width - 2, true) << "  ";
-      out << "\n";
-    }
-    for (const Row& r : rows) {
-      out << column(r.key, kNameWidth);
-      for (size_t k = 0; k < mods.size(); ++k) out << column(cell(k, r).value_or("-"), width - 2, true) << "  ";
-      out << "\n";
-    }
+    // Each line is one row: its name, then a cell per module; no blanks at its end.
+    auto line = [&](const std::string& name, auto cell_text, bool numbers) {
+      std::string l = column(name, kNameWidth);
+      for (size_t k = 0; k < mods.size(); ++k) l += column(cell_text(k), width - 2, numbers) + "  ";
+      l.erase(l.find_last_not_of(' ') + 1);
+      out << l << "\n";
+    };
+    line("", [&](size_t k) { return path_tail(printable(mods[k].path), width - 2); }, false);
+    for (int t = 0; t < 7; ++t) line(kTextNames[t], [&](size_t k) { return printable(mods[k].texts[t]); }, false);
+    for (const Row& r : rows) line(r.key, [&](size_t k) { return cell(k, r).value_or("-"); }, true);
   } else if (f == Format::kCsv) {
     out << "file";
-    for (const char* n : kTextNames) out << "," << csv_field(n);
+    for (const char* n : kTextKeys) out << "," << n;
     for (const Row& r : rows) out << "," << r.key;
     out << "\r\n";
     for (size_t k = 0; k < mods.size(); ++k) {
@@ -526,7 +533,7 @@ void print_report(std::ostream& out, Format f, bool relative, const std::vector<
     out << "{\"relative\":" << (relative ? "true" : "false") << ",\"modules\":[";
     for (size_t k = 0; k < mods.size(); ++k) {
       out << (k ? ",\n" : "\n") << "{\"file\":" << json_string(mods[k].path);
-      for (int t = 0; t < 7; ++t) out << "," << json_string(kTextNames[t]) << ":" << json_string(mods[k].texts[t]);
+      for (int t = 0; t < 7; ++t) out << "," << json_string(kTextKeys[t]) << ":" << json_string(mods[k].texts[t]);
       out << ",\"results\":{";
       for (size_t i = 0; i < rows.size(); ++i) out << (i ? "," : "") << json_string(rows[i].key) << ":" << number(mods[k].m.vysledek[rows[i].index]);
       out << "}";

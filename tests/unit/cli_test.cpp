@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "cli/cli.h"
 #include "cli/format.h"
 #include "cli/machine.h"
+#include "db/cp1250.h"
 #include "db/module_file.h"
 #include "db/moduly.h"
 #include "tests/unit/bench_recording_window.h"
@@ -418,6 +420,150 @@ TEST_F(Cli, SaveModuleRefusesIncompleteResultsAndKeepsTheOldFile) {
                                   "--gpu", "g", "--memory", "m", "--os", "o"});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.err, "zorvan: cannot write the module " + path("no/such/folder/m.zvn") + "\n");
+}
+
+
+// RFC 4180 records: quoted fields may hold commas, quotes and line ends.
+std::vector<std::vector<std::string>> parse_csv(const std::string& s) {
+  std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+  bool quoted = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    std::string& field = records.back().back();
+    if (quoted) {
+      if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') field += s[++i];
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      records.back().emplace_back();
+    } else if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+      ++i;
+      records.emplace_back(1);
+    } else {
+      field += c;
+    }
+  }
+  records.pop_back();  // after the last record's line end
+  return records;
+}
+
+bool only_printable_lines(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == '\n' || static_cast<unsigned char>(c) >= 0x20; }) &&
+         s.find('\x7F') == std::string::npos;
+}
+
+// Every module the reader survives is reported in all three formats, its texts in UTF-8
+// without their line ends, and nothing of it can break a record or drive the terminal.
+TEST_F(Cli, ReportShowsHostileModulesSafelyInEveryFormat) {
+  const std::vector<ModuleCase> cases = module_cases();
+  std::vector<std::string> files;
+  for (size_t i = 0; i < cases.size(); ++i) files.push_back(write("m" + std::to_string(i) + ".zvn", cases[i].bytes));
+
+  std::vector<std::string> args = {"report", "--format", "csv"};
+  args.insert(args.end(), files.begin(), files.end());
+  const Result csv = call(args);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const auto records = parse_csv(csv.out);
+  ASSERT_EQ(records.size(), cases.size() + 1);
+  EXPECT_EQ(records[0][0], "file");
+  EXPECT_EQ(records[0][8], "quicksort");
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const auto& rec = records[i + 1];
+    ASSERT_EQ(rec.size(), 1u + 7 + 12);
+    EXPECT_EQ(rec[0], files[i]);
+    for (int t = 0; t < 7; ++t) {
+      std::string text = cases[i].texts[t];
+      if (!text.empty() && text.back() == '\n') text.pop_back();
+      EXPECT_EQ(rec[1 + t], cp1250_to_utf8(text)) << "text " << t;
+    }
+    modul m{};
+    for (int k = 0; k < 10; ++k) {
+      EXPECT_EQ(rec[8 + k], std::to_string(static_cast<int32_t>(cases[i].results[k]))) << table()[k].key;
+      m.vysledek[table()[k].result] = cases[i].results[k];
+    }
+    spocitej_body_modulu(m);
+    EXPECT_EQ(rec[18], std::to_string(static_cast<int32_t>(m.vysledek[MARKS])));
+    EXPECT_EQ(rec[19], std::to_string(static_cast<int32_t>(m.vysledek[MARKS_GFX])));
+  }
+
+  args[2] = "json";
+  const Result json = call(args);
+  EXPECT_EQ(json.status, 0);
+  EXPECT_TRUE(only_printable_lines(json.out));
+  EXPECT_NE(json.out.find(R"("nickname":"ab","name":"˙\u0001")"), std::string::npos) << "NUL ends a text";
+  EXPECT_NE(json.out.find(R"(čěřšž","name":"")"), std::string::npos);
+  EXPECT_NE(json.out.find(R"("nickname":"a\rb","name":"c\r\r","email":"d")"), std::string::npos);
+
+  args.erase(args.begin() + 1, args.begin() + 3);
+  const Result text = call(args);
+  EXPECT_EQ(text.status, 0);
+  EXPECT_TRUE(only_printable_lines(text.out));
+  EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 1 + 7 + 12);
+}
+
+TEST_F(Cli, ReportNamesModulesThatCannotBeOpenedAndShowsTheOthers) {
+  const std::string good = write("good.zvn", join(module_lines()));
+  std::filesystem::create_directory(path("folder.zvn"));
+  const Result r = call({"report", "--format", "csv", path("missing.zvn"), good, path("folder.zvn")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zorvan: cannot open the module " + path("missing.zvn") + "\nzorvan: cannot open the module " +
+                       path("folder.zvn") + "\n");
+  const auto records = parse_csv(r.out);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1][0], good);
+
+  const Result none = call({"report", path("missing.zvn")});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+}
+
+// Three modules side by side, and again relative to the first: a rate of 0 in the first
+// module has no ratio, every other ratio has two decimals.
+TEST_F(Cli, ReportComparesModulesSideBySide) {
+  auto module = [&](const std::string& name, const std::vector<std::string>& texts, const std::vector<std::string>& rates) {
+    std::vector<std::string> lines = texts;
+    lines.insert(lines.end(), rates.begin(), rates.end());
+    return write(name, join(lines));
+  };
+  const std::string a = module("a.zvn", {"Pepa", "", "", "Athlon 1200", "GeForce2 MX", "256 MB", "Windows XP"},
+                               {"1200", "3400", "150000000", "90000000", "60000", "30000", "2500000", "90000", "0", "20000"});
+  const std::string b = module("b.zvn", {"Ji\xF8\xED", "Ji\xF8\xED \xC8" "erm\xE1k", "jiri@example.cz",
+                                          "Intel Core i5-8400 CPU @ 2.80GHz", "Intel UHD 630", "16384 MB",
+                                          "Debian GNU/Linux 12 (bookworm)"},
+                               {"2400", "1700", "300000000", "45000000", "120000", "15000", "5000000", "180000", "80000", "10000"});
+  const std::string c = module("c.zvn", {"x", "", "", "c", "g", "m", "s"},
+                               {"1200", "3400", "150000000", "90000000", "60000", "30000", "2500000", "90000", "80000", "20000"});
+  const Result abs = call({"report", a, b, c});
+  ASSERT_EQ(abs.status, 0);
+  EXPECT_TRUE(std::regex_search(abs.out, std::regex("^ +[^\n]*/a\\.zvn +[^\n]*/b\\.zvn +[^\n]*/c\\.zvn\n"))) << abs.out;
+  EXPECT_NE(abs.out.find("\nquicksort                               1200                          2400                          1200\n"),
+            std::string::npos)
+      << abs.out;
+  const Result rel = call({"report", "-r", a, b, c});
+  ASSERT_EQ(rel.status, 0);
+  EXPECT_EQ(rel.out.substr(rel.out.find('\n') + 1),
+            "nickname        Pepa                          Jiří                          x\n"
+            "name                                          Jiří Čermák\n"
+            "e-mail                                        jiri@example.cz\n"
+            "processor       Athlon 1200                   Intel Core i5-8400 CPU @ 2.…  c\n"
+            "graphics card   GeForce2 MX                   Intel UHD 630                 g\n"
+            "memory          256 MB                        16384 MB                      m\n"
+            "system          Windows XP                    Debian GNU/Linux 12 (bookwo…  s\n"
+            "quicksort                               1200                          2.00                          1.00\n"
+            "transposition                           3400                          0.50                          1.00\n"
+            "addition                           150000000                          2.00                          1.00\n"
+            "multiplication                      90000000                          0.50                          1.00\n"
+            "rectangles                             60000                          2.00                          1.00\n"
+            "ellipses                               30000                          0.50                          1.00\n"
+            "pixels                               2500000                          2.00                          1.00\n"
+            "hlines                                 90000                          2.00                          1.00\n"
+            "vlines                                     0                             -                             -\n"
+            "rotation                               20000                          0.50                          1.00\n"
+            "cpu_score                               2860                          1.35                          1.00\n"
+            "gfx_score                                  0                             -                             -\n");
 }
 
 }  // namespace
