@@ -216,8 +216,12 @@ std::optional<Exit> module_texts(const Parsed& p, Io& io, std::string texts[7]) 
 // loop never waits for the terminal. Only ever on a terminal.
 class Countdown {
  public:
+  // The first line is printed before the test starts, so which test runs is always shown.
   Countdown(std::ostream& out, Bench& bench, const std::string& title)
-      : out_(out), bench_(bench), title_(title), thread_([this] { loop(); }) {}
+      : out_(out), bench_(bench), title_(title), start_(bench.now_ms()) {
+    show();
+    thread_ = std::thread([this] { loop(); });
+  }
   ~Countdown() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -229,27 +233,27 @@ class Countdown {
   }
 
  private:
-  void loop() {
+  void show() {
     constexpr int kBarWidth = 20;
-    const int32_t start = bench_.now_ms();
+    const int32_t elapsed = std::max(bench::uplynulo_ms(start_, bench_.now_ms()), 0);
+    const int32_t left_ms = bench::kDelkaMereniMs - elapsed;
+    const int filled = static_cast<int>(std::min<int64_t>(kBarWidth, int64_t{elapsed} * kBarWidth / bench::kDelkaMereniMs));
+    out_ << "\r\033[K" << title_ << " [" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] ";
+    if (left_ms > 0) out_ << (left_ms + 999) / 1000 << " s left";
+    else out_ << "finishing";
+    out_ << std::flush;
+  }
+
+  void loop() {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!stop_) {
-      const int32_t elapsed = bench::uplynulo_ms(start, bench_.now_ms());
-      const int32_t left_ms = bench::kDelkaMereniMs - elapsed;
-      const int filled = static_cast<int>(std::min<int64_t>(kBarWidth, int64_t{elapsed} * kBarWidth / bench::kDelkaMereniMs));
-      out_ << "\r\033[K" << title_ << " [" << std::string(std::max(filled, 0), '#')
-           << std::string(kBarWidth - std::max(filled, 0), '.') << "] ";
-      if (left_ms > 0) out_ << (left_ms + 999) / 1000 << " s left";
-      else out_ << "finishing";
-      out_ << std::flush;
-      // A few updates a second are enough for the eye and cost the measured loop nothing.
-      wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; });
-    }
+    // A few updates a second are enough for the eye and cost the measured loop nothing.
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; })) show();
   }
 
   std::ostream& out_;
   Bench& bench_;
   std::string title_;
+  int32_t start_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;

@@ -566,4 +566,23 @@ TEST_F(Cli, ReportComparesModulesSideBySide) {
             "gfx_score                                  0                             -                             -\n");
 }
 
+
+// On a terminal a countdown line stands while a test runs and is wiped before its result;
+// piped output has neither carriage returns nor escapes.
+TEST_F(Cli, CountdownOnlyOnATerminal) {
+  bench.canned = {123, 456};
+  const Result tty = call({"run", "addition", "--repeat", "2"}, true);
+  EXPECT_EQ(tty.status, 0);
+  EXPECT_NE(tty.out.find("\r\033[Kaddition (1/2) ["), std::string::npos) << tty.out;
+  EXPECT_NE(tty.out.find("\r\033[Kaddition (2/2) ["), std::string::npos) << tty.out;
+  EXPECT_NE(tty.out.find("] 10 s left"), std::string::npos) << tty.out;
+  EXPECT_NE(tty.out.find("\r\033[Kaddition        Sčítání čísel                      123  (min 123, max 456, 2 runs)\n"),
+            std::string::npos)
+      << tty.out;
+
+  bench.canned = {123, 456};
+  const Result piped = call({"run", "addition", "--repeat", "2"});
+  EXPECT_EQ(piped.out.find_first_of("\r\033"), std::string::npos) << piped.out;
+}
+
 }  // namespace
