@@ -1,7 +1,5 @@
 #include "bench/cpu_testy.h"
 
-#include "platform/tick_count.h"
-
 int32_t pole[1000];
 
 void quicksort(int32_t lo, int32_t hi) {
@@ -28,8 +26,3 @@ void quicksort(int32_t lo, int32_t hi) {
   // Not a tail call any more, so the compiler keeps this a real call instead of a jump back.
   bench::pouzij_pamet(pole);
 }
-
-int32_t test_quicksort() { return bench::test_quicksort<TickClock>(); }
-int32_t test_transpozice() { return bench::test_transpozice<TickClock>(); }
-int32_t test_scitani() { return bench::test_scitani<TickClock>(); }
-int32_t test_nasobeni() { return bench::test_nasobeni<TickClock>(); }

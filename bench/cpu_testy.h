@@ -1,5 +1,5 @@
 // The four processor tests. The templates take the clock as a parameter so that tests can
-// script time; the program calls the plain functions, which measure with the tick count.
+// script time; the program runs them with the tick count through the test table.
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -11,11 +11,6 @@ extern int32_t pole[1000];
 
 // Sorts pole[lo..hi] (inclusive bounds) in place.
 void quicksort(int32_t lo, int32_t hi);
-
-int32_t test_quicksort();
-int32_t test_transpozice();
-int32_t test_scitani();
-int32_t test_nasobeni();
 
 namespace bench {
 
@@ -90,11 +85,12 @@ int32_t test_transpozice() {
   return mereni.rychlost(pocet);
 }
 
-// n, m and t are volatile so that every iteration increments n and m in memory, loads both,
-// computes and stores t, and loads n for the comparison; none of it can be kept in registers,
-// merged across iterations or dropped although t is never read.
-template <class Clock>
-int32_t test_scitani() {
+// The addition and multiplication tests, which differ only in `Op`. n, m and t are volatile so
+// that every iteration increments n and m in memory, loads both, computes and stores t, and
+// loads n for the comparison; none of it can be kept in registers, merged across iterations or
+// dropped although t is never read. n is loaded before m, as in `n + m`.
+template <class Clock, class Op>
+int32_t test_aritmetiky() {
   volatile uint32_t n = 0;
   volatile uint32_t m = 0;
   [[maybe_unused]] volatile uint32_t t = 0;
@@ -102,25 +98,30 @@ int32_t test_scitani() {
   while (mereni.bezi()) {
     n = n + 1;
     m = m + 1;
-    t = n + m;
+    const uint32_t a = n;
+    const uint32_t b = m;
+    t = Op::apply(a, b);
     if (n >= kScitaniBezHodin) mereni.kontrola_casu();
   }
   return mereni.rychlost(static_cast<uint32_t>(n));
 }
 
+struct Soucet {
+  static uint32_t apply(uint32_t a, uint32_t b) { return a + b; }
+};
+// The low 32 bits of the product; the wrap is intended.
+struct Soucin {
+  static uint32_t apply(uint32_t a, uint32_t b) { return a * b; }
+};
+
+template <class Clock>
+int32_t test_scitani() {
+  return test_aritmetiky<Clock, Soucet>();
+}
+
 template <class Clock>
 int32_t test_nasobeni() {
-  volatile uint32_t n = 0;
-  volatile uint32_t m = 0;
-  [[maybe_unused]] volatile uint32_t t = 0;
-  Mereni<Clock> mereni;
-  while (mereni.bezi()) {
-    n = n + 1;
-    m = m + 1;
-    t = n * m;  // low 32 bits of the product; the wrap is intended
-    if (n >= kScitaniBezHodin) mereni.kontrola_casu();
-  }
-  return mereni.rychlost(static_cast<uint32_t>(n));
+  return test_aritmetiky<Clock, Soucin>();
 }
 
 }  // namespace bench

@@ -1,29 +1,22 @@
-// The test run: ten tests in one table, in the order a run performs them.
+// The test run behind the button "Spustit testy": the test table as the program runs it, and
+// the main window's controls of each row.
 #pragma once
 
-#include <cstdint>
+#include "bench/Zorvan_test_okno.h"
+#include "bench/test_table.h"
+#include "platform/tick_count.h"
 
-#include "app/Zorvan.h"
+class TForm1;
 
-struct TestRow {
+// The rows a run walks; tests point it at the same rows driven by a scripted clock.
+extern const bench::TestRow<TForm2>* testy_behu;
+
+// Row i of the test table is ticked in `box` and shows its rate in `label`.
+struct TestControls {
   TCheckBox* TForm1::*box;
   TLabel* TForm1::*label;
-  const char* status;  // shown while a CPU test runs; graphics tests show none
-  int32_t (*run)(TForm1* form);
-  int slot;  // the integer of slot 0 that keeps the result
 };
-
-constexpr int kCpuTests = 4;
-constexpr int kTests = 10;
-extern const TestRow kTesty[kTests];
-// The table a run walks; tests point it at the same rows driven by a scripted clock.
-extern const TestRow* testy_behu;
+extern const TestControls kTestControls[bench::kTestCount];
 
 void priprav_testovaci_okno(TForm1* form);
 void smaz_testovaci_okno(TForm1* form);
-int32_t test_obdelniky(TForm1* form);
-int32_t test_elipsy(TForm1* form);
-int32_t test_pixely(TForm1* form);
-int32_t test_horizontaly(TForm1* form);
-int32_t test_vertikaly(TForm1* form);
-int32_t test_rotace(TForm1* form);

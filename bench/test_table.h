@@ -16,8 +16,10 @@ namespace bench {
 constexpr int kTestCount = 10;
 constexpr int kCpuTestCount = 4;  // rows 0..3; rows 4..9 draw
 
-template <class Clock, class Window>
-struct TestDef {
+// A row does not depend on the clock, so one table driven by the tick count and another driven
+// by a scripted clock have the same type and either can be handed to the run.
+template <class Window>
+struct TestRow {
   const char* key;     // the command line's name of the test
   const char* label;   // the check box caption, UTF-8
   const char* status;  // the status text while a processor test runs; drawing tests show none
@@ -28,8 +30,11 @@ struct TestDef {
 };
 
 template <class Clock, class Window>
-const TestDef<Clock, Window>* test_table() {
-  using Row = TestDef<Clock, Window>;
+using TestDef = TestRow<Window>;
+
+template <class Clock, class Window>
+const TestRow<Window>* test_table() {
+  using Row = TestRow<Window>;
   static const Row rows[kTestCount] = {
       {"quicksort", "Třídění pole - Quicksort", "Provádí se test: Quicksort...", false, result::kQuicksort,
        [](Window*) { return test_quicksort<Clock>(); }},
@@ -54,7 +59,7 @@ const TestDef<Clock, Window>* test_table() {
 // The row of the test with this key, or -1.
 template <class Clock, class Window>
 int find_test(const char* key) {
-  const TestDef<Clock, Window>* t = test_table<Clock, Window>();
+  const TestRow<Window>* t = test_table<Clock, Window>();
   for (int i = 0; i < kTestCount; ++i)
     if (std::strcmp(t[i].key, key) == 0) return i;
   return -1;

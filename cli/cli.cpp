@@ -177,12 +177,6 @@ constexpr Field kFields[7] = {
     {"--os", 75, true, "operating system"},
 };
 
-bool all_results_present(const modul& m) {
-  for (result::Index r : kMeasuredResults)
-    if (m.vysledek[r] == 0) return false;
-  return true;
-}
-
 // The seven texts of the module in Windows-1250, in file order.
 std::optional<Exit> module_texts(const Parsed& p, Io& io, std::string texts[7]) {
   for (const Field& f : kFields) {
@@ -320,8 +314,8 @@ class RunPrinter {
                      m.vysledek[result::kAddition] && m.vysledek[result::kMultiplication];
     bool gfx = true;
     for (int i = bench::kCpuTestCount; i < bench::kTestCount; ++i) gfx = gfx && m.vysledek[tests()[i].result];
-    const std::string marks = std::to_string(static_cast<int32_t>(m.vysledek[MARKS]));
-    const std::string marks_gfx = std::to_string(static_cast<int32_t>(m.vysledek[MARKS_GFX]));
+    const std::string marks = std::to_string(static_cast<int32_t>(m.vysledek[result::kMarks]));
+    const std::string marks_gfx = std::to_string(static_cast<int32_t>(m.vysledek[result::kMarksGfx]));
     if (f_ == Format::kText) {
       out_ << column("processor score", kKeyWidth + kLabelWidth)
            << (cpu ? column(marks, kRateWidth, true) : "n/a (needs the four processor tests)") << "\n"
@@ -472,8 +466,8 @@ struct Row {
 std::vector<Row> number_rows() {
   std::vector<Row> rows;
   for (int i = 0; i < bench::kTestCount; ++i) rows.push_back({tests()[i].key, tests()[i].label, tests()[i].result});
-  rows.push_back({"cpu_score", "processor score", MARKS});
-  rows.push_back({"gfx_score", "graphics score", MARKS_GFX});
+  rows.push_back({"cpu_score", "processor score", result::kMarks});
+  rows.push_back({"gfx_score", "graphics score", result::kMarksGfx});
   return rows;
 }
 
@@ -502,7 +496,7 @@ void print_report(std::ostream& out, Format f, bool relative, const std::vector<
   auto cell = [&](size_t k, const Row& r) -> std::optional<std::string> {
     const uint32_t v = mods[k].m.vysledek[r.index];
     if (!relative || k == 0) return number(v);
-    return ratio(v, mods[0].m.vysledek[r.index], r.index == MARKS || r.index == MARKS_GFX);
+    return ratio(v, mods[0].m.vysledek[r.index], r.index == result::kMarks || r.index == result::kMarksGfx);
   };
   if (f == Format::kText) {
     constexpr size_t kNameWidth = 16, kMinColumn = 12, kMaxColumn = 30;

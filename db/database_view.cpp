@@ -48,8 +48,8 @@ void update_info(TForm1* f) {
 
 void TForm1::Vysledky(TObject*) {
   spocitej_body();
-  for (int r = 0; r < 7; ++r) (this->*kMarks[r])->SetCaption(decimal(moduly[r].vysledek[MARKS]));
-  for (int r = 0; r < 7; ++r) (this->*kMarksGfx[r])->SetCaption(decimal(moduly[r].vysledek[MARKS_GFX]));
+  for (int r = 0; r < 7; ++r) (this->*kMarks[r])->SetCaption(decimal(moduly[r].vysledek[result::kMarks]));
+  for (int r = 0; r < 7; ++r) (this->*kMarksGfx[r])->SetCaption(decimal(moduly[r].vysledek[result::kMarksGfx]));
   for (int n = 1; n <= 6; ++n)
     (this->*kNames[n])
         ->SetCaption(moduly[n].prezdivka[0] ? text_of(moduly[n].prezdivka) : "Modul " + std::to_string(n));
@@ -58,8 +58,8 @@ void TForm1::Vysledky(TObject*) {
   for (int r = 0; r < 7; ++r) (this->*kBarsGfx[r])->SetMaxValue(static_cast<int>(max_marks_gfx));
   for (int r = 0; r < 7; ++r) (this->*kBars[r])->SetForeColor((this->*kColours[r])->Selected());
   for (int r = 0; r < 7; ++r) (this->*kBarsGfx[r])->SetForeColor((this->*kColours[r])->Selected());
-  for (int r = 0; r < 7; ++r) (this->*kBars[r])->SetProgress(static_cast<int>(moduly[r].vysledek[MARKS]));
-  for (int r = 0; r < 7; ++r) (this->*kBarsGfx[r])->SetProgress(static_cast<int>(moduly[r].vysledek[MARKS_GFX]));
+  for (int r = 0; r < 7; ++r) (this->*kBars[r])->SetProgress(static_cast<int>(moduly[r].vysledek[result::kMarks]));
+  for (int r = 0; r < 7; ++r) (this->*kBarsGfx[r])->SetProgress(static_cast<int>(moduly[r].vysledek[result::kMarksGfx]));
   for (int r = 0; r < 7; ++r) (this->*kMarks[r])->Update();
   for (int r = 0; r < 7; ++r) (this->*kMarksGfx[r])->Update();
 }

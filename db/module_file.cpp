@@ -4,12 +4,6 @@
 
 #include "db/text_reader.h"
 
-namespace {
-
-constexpr int kResultSlots[10] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
-
-}  // namespace
-
 void read_module_stream(FILE* f, modul& m)
 {
     TextReader in(f);
@@ -19,9 +13,9 @@ void read_module_stream(FILE* f, modul& m)
         std::memset(text, 0, sizeof m.prezdivka);
         in.read_line(text, sizeof m.prezdivka);
     }
-    for (int slot : kResultSlots) {
+    for (result::Index r : kMeasuredResults) {
         char line[80];
-        m.vysledek[slot] = in.read_line(line, sizeof line)
+        m.vysledek[r] = in.read_line(line, sizeof line)
                                ? static_cast<uint32_t>(decimal_to_int32(line))
                                : 0;
     }
@@ -45,8 +39,8 @@ bool write_module(const char* path, const std::string texts[7], const modul& slo
     bool ok = true;
     for (int i = 0; i < 7; ++i)
         ok = ok && write_line(f, texts[i]);
-    for (int slot : kResultSlots)
-        ok = ok && write_line(f, std::to_string(static_cast<int32_t>(slot0.vysledek[slot])));
+    for (result::Index r : kMeasuredResults)
+        ok = ok && write_line(f, std::to_string(static_cast<int32_t>(slot0.vysledek[r])));
     // Buffered data reaches the disk only at close, so a full disk shows up there.
     return std::fclose(f) == 0 && ok;
 }

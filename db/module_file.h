@@ -5,7 +5,7 @@
 #include "db/moduly.h"
 
 // A module file has 17 CR LF lines: the seven texts in the order prezdivka, jmeno,
-// email, procesor, gfxkarta, pamet, system, then results 1..4 and 6..11 as signed
+// email, procesor, gfxkarta, pamet, system, then the ten kMeasuredResults as signed
 // decimals. Scores are never stored.
 
 // False when the file cannot be opened; m is then untouched. Otherwise fills the seven

@@ -11,12 +11,6 @@
 
 namespace {
 
-bool all_results_present(const modul& m) {
-  for (int i = 1; i <= 11; ++i)
-    if (i != MARKS_GFX && m.vysledek[i] == 0) return false;
-  return true;
-}
-
 std::string full_path(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   char cwd[4096];

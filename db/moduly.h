@@ -33,8 +33,6 @@ struct modul {
     uint32_t vysledek[result::kCount];
 };
 
-constexpr int MARKS = result::kMarks, MARKS_GFX = result::kMarksGfx;
-
 // The ten measured results in index order, the order of a module file's result lines.
 constexpr result::Index kMeasuredResults[10] = {
     result::kQuicksort,  result::kTransposition, result::kAddition, result::kMultiplication, result::kRectangles,
@@ -49,3 +47,6 @@ void spocitej_body();
 // The two scores of one record, as spocitej_body computes them for every slot.
 void spocitej_body_modulu(modul& m);
 void vymaz_modul(int n);
+
+// All ten measured results are non-zero: the condition for saving a module.
+bool all_results_present(const modul& m);

@@ -11,34 +11,41 @@
 #include <vector>
 
 #include "bench/cpu_testy.h"
+#include "bench/test_table.h"
 #include "platform/tick_count.h"
+#include "tests/unit/bench_recording_window.h"
+#include "tests/unit/fake_clock.h"
 
 // Allocations of the whole process so far (cpu_alloc_count.cpp).
 uint64_t perf_allocation_count();
 
 namespace {
 
-// Reads the tick count like the program's clock, but answers 0 for the start reading and
-// the first `budget - 1` checks and 10000 from then on, so a test runs a known amount of work.
-struct BudgetClock {
-  static inline uint32_t budget = 0;
-  static inline uint32_t reads = 0;
-  static inline uint64_t allocations_at_start = 0;
-  static inline uint64_t allocations_at_last_read = 0;
+// The scripted clock ends a test at its `checks`-th time check, so it runs a known amount of
+// work; at every reading it also reads the tick count, as the program's clock would, and notes
+// the allocations so far.
+uint64_t allocations_at_start = 0;
+uint64_t allocations_at_last_read = 0;
 
-  static void arm(uint32_t checks) {
-    budget = checks;
-    reads = 0;
-  }
-  static int32_t now() {
+void arm(uint32_t checks) {
+  FakeClock::stop_after(checks - 1);
+  FakeClock::keep_readings = false;
+  FakeClock::on_read = [] {
     int32_t t = GetTickCount();
     benchmark::DoNotOptimize(t);
     const uint64_t a = perf_allocation_count();
-    if (reads == 0) allocations_at_start = a;
+    if (FakeClock::reads == 1) allocations_at_start = a;
     allocations_at_last_read = a;
-    return reads++ < budget ? 0 : 10000;
-  }
-};
+  };
+}
+
+// The processor tests' rows of the test table; the window type is never used by them.
+int32_t run_test(result::Index r) {
+  const bench::TestRow<RecordingWindow>* rows = bench::test_table<FakeClock, RecordingWindow>();
+  int i = 0;
+  while (rows[i].result != r) ++i;
+  return rows[i].run(nullptr);
+}
 
 constexpr uint32_t kSorts = 200;
 constexpr uint32_t kTranspositions = 200;
@@ -48,11 +55,11 @@ constexpr uint32_t kArithmeticChecks = kIterations - bench::kScitaniBezHodin + 1
 
 uint64_t g_allocations_in_loops = 0;
 
-template <int32_t (*Test)(), uint32_t Checks>
+template <result::Index Test, uint32_t Checks>
 void measured() {
-  BudgetClock::arm(Checks);
-  benchmark::DoNotOptimize(Test());
-  g_allocations_in_loops += BudgetClock::allocations_at_last_read - BudgetClock::allocations_at_start;
+  arm(Checks);
+  benchmark::DoNotOptimize(run_test(Test));
+  g_allocations_in_loops += allocations_at_last_read - allocations_at_start;
 }
 
 // The same work as the tests' loops, ended by a count instead of the clock.
@@ -91,13 +98,10 @@ struct Workload {
   void (*bare)();
   double ops;
 };
-const Workload kQuicksort{measured<bench::test_quicksort<BudgetClock>, kSorts>, bare_quicksort, kSorts};
-const Workload kTranspozice{measured<bench::test_transpozice<BudgetClock>, kTranspositions>, bare_transpozice,
-                            kTranspositions};
-const Workload kScitani{measured<bench::test_scitani<BudgetClock>, kArithmeticChecks>, bare_arithmetic<false>,
-                        kIterations};
-const Workload kNasobeni{measured<bench::test_nasobeni<BudgetClock>, kArithmeticChecks>, bare_arithmetic<true>,
-                         kIterations};
+const Workload kQuicksort{measured<result::kQuicksort, kSorts>, bare_quicksort, kSorts};
+const Workload kTranspozice{measured<result::kTransposition, kTranspositions>, bare_transpozice, kTranspositions};
+const Workload kScitani{measured<result::kAddition, kArithmeticChecks>, bare_arithmetic<false>, kIterations};
+const Workload kNasobeni{measured<result::kMultiplication, kArithmeticChecks>, bare_arithmetic<true>, kIterations};
 
 void per_op(benchmark::State& state, double ops) {
   state.counters["op"] =

@@ -7,17 +7,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_OUT:-$root/build-fuzz}
 mkdir -p "$out"
 cxx=${CXX_FUZZ:-clang++}
-flags="-std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
-core="$root/db/moduly.cpp $root/db/text_reader.cpp $root/db/module_file.cpp $root/db/settings_file.cpp"
+
+echo "== building the fuzz targets"
+cmake -S "$root" -B "$out" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release -DZORVAN_FUZZ=ON \
+    -DZORVAN_TESTS=OFF >/dev/null
+cmake --build "$out" --target fuzz_targets >/dev/null
 
 status=0
 for target in module_reader settings_reader; do
-    echo "== $target: building"
-    $cxx $flags "$root/fuzz/${target}_fuzz.cpp" $core -o "$out/${target}_fuzz"
     corpus="$out/${target}_corpus"
     mkdir -p "$corpus"
     echo "== $target: running for $seconds s"
-    if ! "$out/${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+    if ! "$out/fuzz/${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
             -artifact_prefix="$out/${target}-" "$corpus" "$root/fuzz/seeds/$target"; then
         echo "== $target: FAILED, see $out/${target}-*"
         status=1

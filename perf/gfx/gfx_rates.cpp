@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "bench/Zorvan_test_okno.h"
-#include "bench/graficke_testy.h"
 #include "bench/test_run.h"
+#include "bench/test_table.h"
 #include "platform/inspect.h"
 #include "platform/tick_count.h"
 #include "platform/xlib_reference.h"
+#include "tests/unit/fake_clock.h"
 
 // Allocations of the whole process so far, and those of them called from libX11 or libxcb
 // (alloc_count.cpp); perf_find_xlib must run once before the latter count anything.
@@ -40,55 +41,59 @@ struct Allocations {
   }
 };
 
-// Reads the tick count like the program's clock, but answers 0 for the start reading and the
-// first `budget - 1` checks and 10000 from then on, so a test draws a known amount. It notes the
-// allocation counts at the start reading and at the last reading: the measured loop lies between.
-struct BudgetClock {
-  static inline uint32_t budget = 0;
-  static inline uint32_t reads = 0;
+// The scripted clock ends a test at its `checks`-th time check, so it draws a known amount; at
+// every reading it also reads the tick count, as the program's clock would, and notes the
+// allocation counts: the measured loop lies between the start reading and the last one.
+struct LoopBudget {
   static inline Allocations at_start, at_last_read;
 
   static void arm(uint32_t checks) {
-    budget = checks;
-    reads = 0;
-  }
-  static int32_t now() {
-    volatile int32_t t = GetTickCount();
-    (void)t;
-    const Allocations a = Allocations::now();
-    if (reads == 0) at_start = a;
-    at_last_read = a;
-    return reads++ < budget ? 0 : 10000;
+    FakeClock::stop_after(checks - 1);
+    FakeClock::keep_readings = false;
+    FakeClock::on_read = [] {
+      volatile int32_t t = GetTickCount();
+      (void)t;
+      const Allocations a = Allocations::now();
+      if (FakeClock::reads == 1) at_start = a;
+      at_last_read = a;
+    };
   }
   static Allocations in_loop() { return at_last_read - at_start; }
 };
 
 struct GfxTest {
-  const char* name;
+  result::Index result;  // the row of the test table
   const char* primitive;
   const char* x11perf;
   xlib_reference::Kind kind;
-  int32_t (*run)(TForm2&);
   // Clock checks per clearing of the window (per turn of the line for the rotation), so a
   // batch holds whole cycles of the test.
   int (*period)(int width, int height);
 };
 
 const GfxTest kGfx[] = {
-    {"test_obdelniky", "FillRect 55x35, brush colour per call", "-rect100", xlib_reference::kObdelniky,
-     bench::test_obdelniky<BudgetClock, TForm2>, [](int, int h) { return h / 25; }},
-    {"test_elipsy", "Ellipse 55x35, psClear pen (one XFillArc)", "-fellipse100", xlib_reference::kElipsy,
-     bench::test_elipsy<BudgetClock, TForm2>, [](int, int h) { return h / 25; }},
-    {"test_pixely", "Pixels[x][y], new colour per call", "-dot", xlib_reference::kPixely,
-     bench::test_pixely<BudgetClock, TForm2>, [](int, int h) { return h - 1; }},
-    {"test_horizontaly", "MoveTo/LineTo across the window", "-hseg100", xlib_reference::kHorizontaly,
-     bench::test_horizontaly<BudgetClock, TForm2>, [](int, int) { return 1; }},
-    {"test_vertikaly", "MoveTo/LineTo down the window", "-vseg100", xlib_reference::kVertikaly,
-     bench::test_vertikaly<BudgetClock, TForm2>, [](int, int) { return 1; }},
-    {"test_rotace", "MoveTo/LineTo through the centre", "-seg100", xlib_reference::kRotace,
-     bench::test_rotace<BudgetClock, TForm2>, [](int, int h) { return h + 1; }},
+    {result::kRectangles, "FillRect 55x35, brush colour per call", "-rect100", xlib_reference::kObdelniky,
+     [](int, int h) { return h / 25; }},
+    {result::kEllipses, "Ellipse 55x35, psClear pen (one XFillArc)", "-fellipse100", xlib_reference::kElipsy,
+     [](int, int h) { return h / 25; }},
+    {result::kPixels, "Pixels[x][y], new colour per call", "-dot", xlib_reference::kPixely,
+     [](int, int h) { return h - 1; }},
+    {result::kHlines, "MoveTo/LineTo across the window", "-hseg100", xlib_reference::kHorizontaly,
+     [](int, int) { return 1; }},
+    {result::kVlines, "MoveTo/LineTo down the window", "-vseg100", xlib_reference::kVertikaly,
+     [](int, int) { return 1; }},
+    {result::kRotation, "MoveTo/LineTo through the centre", "-seg100", xlib_reference::kRotace,
+     [](int, int h) { return h + 1; }},
 };
 constexpr int kCount = sizeof kGfx / sizeof kGfx[0];
+
+// The test table's row of a drawing test, driven by the budget clock.
+const bench::TestRow<TForm2>& row_of(const GfxTest& t) {
+  const bench::TestRow<TForm2>* rows = bench::test_table<FakeClock, TForm2>();
+  int i = 0;
+  while (rows[i].result != t.result) ++i;
+  return rows[i];
+}
 
 double seconds_of(clockid_t clock) {
   timespec ts;
@@ -123,9 +128,9 @@ Batch timed(xlib_reference::Loop& ref, Draw draw) {
 
 Batch canvas_batch(const GfxTest& t, xlib_reference::Loop& ref, uint32_t checks, int32_t& rate) {
   return timed(ref, [&](Batch& b) {
-    BudgetClock::arm(checks);
-    rate = t.run(*Form2);
-    b.allocations = BudgetClock::in_loop();
+    LoopBudget::arm(checks);
+    rate = row_of(t).run(Form2);
+    b.allocations = LoopBudget::in_loop();
   });
 }
 
@@ -190,7 +195,7 @@ Row measure(const GfxTest& t, xlib_reference::Loop& ref, int reps, double second
   // The test's own rate over its scripted 10000 ms tells how many primitives it drew.
   const double from_rate = static_cast<double>(rate) * 10.0;
   if (std::fabs(from_rate - (row.drawn + 1.0)) > 10.0)
-    std::fprintf(stderr, "%s: the canvas drew about %.0f primitives, the Xlib loop %u\n", t.name, from_rate,
+    std::fprintf(stderr, "%s: the canvas drew about %.0f primitives, the Xlib loop %u\n", row_of(t).key, from_rate,
                  row.drawn);
   row.canvas = median(canvas);
   row.xlib = median(xlib);
@@ -240,9 +245,9 @@ int main(int argc, char** argv) {
   // Inside each measured loop, in the order of a run on a new test window: one clearing cycle.
   Allocations first[kCount];
   for (int i = 0; i < kCount; ++i) {
-    BudgetClock::arm(static_cast<uint32_t>(kGfx[i].period(W, H)));
-    kGfx[i].run(*Form2);
-    first[i] = BudgetClock::in_loop();
+    LoopBudget::arm(static_cast<uint32_t>(kGfx[i].period(W, H)));
+    row_of(kGfx[i]).run(Form2);
+    first[i] = LoopBudget::in_loop();
   }
 
   xlib_reference::Loop ref(*Form2);
@@ -261,7 +266,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kCount; ++i) {
     const Row& r = rows[i];
     target_met = target_met && r.ratio >= 0.9;
-    std::printf("| `%s` | %s | %s | %s | %.3f (%.3f-%.3f) |", kGfx[i].name, kGfx[i].primitive,
+    std::printf("| `%s` | %s | %s | %s | %.3f (%.3f-%.3f) |", row_of(kGfx[i]).key, kGfx[i].primitive,
                 grouped(r.canvas).c_str(), grouped(r.xlib).c_str(), r.ratio, r.ratio_lo, r.ratio_hi);
     if (static_cast<int>(x11perf.size()) > i)
       std::printf(" `x11perf %s` | %s |", kGfx[i].x11perf, grouped(x11perf[i]).c_str());
@@ -271,7 +276,7 @@ int main(int argc, char** argv) {
   std::printf("\nThis process's processor time per primitive (the client's share; the X server's is not in it):\n\n");
   std::printf("| test | primitives per batch | our canvas (ns) | bare Xlib loop (ns) |\n|---|--:|--:|--:|\n");
   for (int i = 0; i < kCount; ++i)
-    std::printf("| `%s` | %s | %.1f | %.1f |\n", kGfx[i].name, grouped(rows[i].drawn).c_str(), rows[i].canvas_cpu_ns,
+    std::printf("| `%s` | %s | %.1f | %.1f |\n", row_of(kGfx[i]).key, grouped(rows[i].drawn).c_str(), rows[i].canvas_cpu_ns,
                 rows[i].xlib_cpu_ns);
 
   std::printf("\nHeap allocations (malloc, calloc, realloc) inside the measured loops, all / of them called by "
@@ -280,7 +285,7 @@ int main(int argc, char** argv) {
               "| bare Xlib loop, same work |\n|---|--:|--:|--:|--:|\n");
   for (int i = 0; i < kCount; ++i) {
     const Row& r = rows[i];
-    std::printf("| `%s` | %llu / %llu | %s | %llu / %llu | %llu / %llu |\n", kGfx[i].name,
+    std::printf("| `%s` | %llu / %llu | %s | %llu / %llu | %llu / %llu |\n", row_of(kGfx[i]).key,
                 static_cast<unsigned long long>(first[i].all), static_cast<unsigned long long>(first[i].xlib),
                 grouped(static_cast<double>(r.drawn) * r.reps).c_str(),
                 static_cast<unsigned long long>(r.canvas_allocs.all),

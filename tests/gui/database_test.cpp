@@ -51,11 +51,11 @@ TEST_F(GuiTest, SaveButtonNeedsAllTenResults) {
   EXPECT_EQ(2u, messages().size());  // again at every showing
 
   fill_slot0();
-  moduly[0].vysledek[8] = 0;  // a test whose result came out as 0
+  moduly[0].vysledek[result::kPixels] = 0;  // a test whose result came out as 0
   form->PageControl1->SetActivePage(form->TabSheet1);
   form->PageControl1->SetActivePage(form->TabSheet2);
   EXPECT_EQ(3u, messages().size());
-  moduly[0].vysledek[8] = 2000000;
+  moduly[0].vysledek[result::kPixels] = 2000000;
   form->PageControl1->SetActivePage(form->TabSheet1);
   form->PageControl1->SetActivePage(form->TabSheet2);
   EXPECT_TRUE(form->btn_ulozitm->Enabled());
@@ -148,7 +148,7 @@ TEST_F(GuiTest, AModuleThatCannotBeWrittenIsReportedAsAFailure) {
 
 TEST_F(GuiTest, SavedModuleLoadsIntoASlotWithTheSameResultsAndScores) {
   fill_slot0();
-  moduly[0].vysledek[1] = 0x80000005u;  // shown negative, kept whole
+  moduly[0].vysledek[result::kQuicksort] = 0x80000005u;  // shown negative, kept whole
   fill_form(form.get());
   const std::string path = gui::make_temp_dir() + "/round.zvn";
   gui::dialog_answers().push_back(path);
@@ -158,11 +158,7 @@ TEST_F(GuiTest, SavedModuleLoadsIntoASlotWithTheSameResultsAndScores) {
   EXPECT_EQ(gui::program_dir() + "Modules", gui::dialog_requests().back().initial_dir);
   EXPECT_FALSE(gui::dialog_requests().back().save);
   EXPECT_EQ(path, form->edt_modul3->Text());
-  for (int i = 1; i <= 11; ++i) {
-    if (i != MARKS_GFX) {
-      EXPECT_EQ(moduly[0].vysledek[i], moduly[3].vysledek[i]) << i;
-    }
-  }
+  for (result::Index r : kMeasuredResults) EXPECT_EQ(moduly[0].vysledek[r], moduly[3].vysledek[r]) << r;
   EXPECT_STREQ("\xC8" "estm\xED" "r\n", moduly[3].prezdivka);
   EXPECT_STREQ("\n", moduly[3].jmeno);
   form->PageControl1->SetActivePage(form->TabSheet3);
@@ -181,14 +177,14 @@ TEST_F(GuiTest, LoadingAMissingFileKeepsTheSlotButShowsThePath) {
   EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + missing}), messages());
   EXPECT_EQ(missing, form->edt_modul2->Text());
   EXPECT_STREQ("Alfa\n", moduly[2].prezdivka);
-  EXPECT_EQ(10u, moduly[2].vysledek[11]);
+  EXPECT_EQ(10u, moduly[2].vysledek[result::kRotation]);
   // A cancelled dialog changes nothing.
   form->btn_nahrat2->Click();
   EXPECT_EQ(missing, form->edt_modul2->Text());
   // Removing empties the slot and its path field; the file stays.
   form->btn_smazat2->Click();
   EXPECT_EQ('\0', moduly[2].prezdivka[0]);
-  EXPECT_EQ(0u, moduly[2].vysledek[11]);
+  EXPECT_EQ(0u, moduly[2].vysledek[result::kRotation]);
   EXPECT_EQ("", form->edt_modul2->Text());
   EXPECT_EQ(0, access((gui::program_dir() + "a.zvn").c_str(), F_OK));
 }

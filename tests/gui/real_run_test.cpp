@@ -18,10 +18,14 @@ struct WindowSeen {
 WindowSeen seen;
 
 // The real rectangles test, watched from outside.
-int32_t watched_rectangles(TForm1* f) {
+const bench::TestRow<TForm2>* real() { return bench::test_table<TickClock, TForm2>(); }
+const int kRectangles = bench::find_test<TickClock, TForm2>("rectangles");
+const int kAddition = bench::find_test<TickClock, TForm2>("addition");
+
+int32_t watched_rectangles(TForm2* window) {
   seen.shown = Form2 && Form2->Visible();
   int32_t start = GetTickCount();
-  int32_t rate = test_obdelniky(f);
+  int32_t rate = real()[kRectangles].run(window);
   seen.elapsed_ms = GetTickCount() - start;
   TCanvas* c = Form2->Canvas;
   seen.black_after = c->GetPixel(1, 0) == clBlack && c->GetPixel(Form2->Width() / 2, Form2->Height() / 2) == clBlack &&
@@ -35,25 +39,25 @@ int32_t watched_rectangles(TForm1* f) {
 using RealRun = gui::GuiTest;
 
 TEST_F(RealRun, AdditionAndRectanglesForTenSecondsEach) {
-  TestRow table[kTests];
-  for (int i = 0; i < kTests; ++i) {
-    table[i] = kTesty[i];
-    (form.get()->*table[i].box)->SetChecked(i == 2 || i == 4);
+  bench::TestRow<TForm2> table[bench::kTestCount];
+  for (int i = 0; i < bench::kTestCount; ++i) {
+    table[i] = real()[i];
+    (form.get()->*kTestControls[i].box)->SetChecked(i == kAddition || i == kRectangles);
   }
-  table[4].run = watched_rectangles;
+  table[kRectangles].run = watched_rectangles;
   testy_behu = table;
   int32_t start = GetTickCount();
   form->btn_spustit->Click();
   int32_t total = GetTickCount() - start;
-  testy_behu = kTesty;
+  testy_behu = real();
 
   // Each test lasts at least ten seconds, and not much longer.
   EXPECT_GE(total, 20000);
   EXPECT_LT(total, 30000);
   EXPECT_GE(seen.elapsed_ms, 10000);
   // Plausible rates for any machine of this century, shown as they were stored.
-  int32_t addition = static_cast<int32_t>(moduly[0].vysledek[3]);
-  int32_t rectangles = static_cast<int32_t>(moduly[0].vysledek[6]);
+  int32_t addition = static_cast<int32_t>(moduly[0].vysledek[result::kAddition]);
+  int32_t rectangles = static_cast<int32_t>(moduly[0].vysledek[result::kRectangles]);
   EXPECT_GT(addition, 10'000'000);
   EXPECT_GT(rectangles, 1'000);
   EXPECT_EQ(std::to_string(addition), form->lbl_scitani->Caption());

@@ -26,12 +26,15 @@ struct Seen {
 };
 
 std::vector<Seen> seen;
+TForm1* the_form = nullptr;
+const bench::TestRow<TForm2>* scripted() { return bench::test_table<FakeClock, TForm2>(); }
 std::function<void(int row)> before_test;  // a user's action while the run waits
 std::function<void(int row)> at_first_check;  // runs inside a test at its first time check
 
-int32_t fast(int row, TForm1* f) {
-  Seen s{row, f->lbl_informace->Caption(), f->btn_spustit->Enabled(), (f->*kTesty[row].label)->Caption(),
-         row >= kCpuTests ? Form2 : nullptr, row >= kCpuTests && Form2->Visible()};
+int32_t fast(int row, TForm2* window) {
+  TForm1* f = the_form;
+  Seen s{row, f->lbl_informace->Caption(), f->btn_spustit->Enabled(), (f->*kTestControls[row].label)->Caption(),
+         window, window && window->Visible()};
   seen.push_back(s);
   if (before_test) before_test(row);
   // Twenty time checks go on, the next one ends the test: enough work for a rate above 0.
@@ -40,54 +43,45 @@ int32_t fast(int row, TForm1* f) {
     FakeClock::on_read = [row] {
       if (FakeClock::reads == 2) at_first_check(row);
     };
-  switch (row) {
-    case 0: return bench::test_quicksort<FakeClock>();
-    case 1: return bench::test_transpozice<FakeClock>();
-    case 2: return bench::test_scitani<FakeClock>();
-    case 3: return bench::test_nasobeni<FakeClock>();
-    case 4: return bench::test_obdelniky<FakeClock>(*Form2);
-    case 5: return bench::test_elipsy<FakeClock>(*Form2);
-    case 6: return bench::test_pixely<FakeClock>(*Form2);
-    case 7: return bench::test_horizontaly<FakeClock>(*Form2);
-    case 8: return bench::test_vertikaly<FakeClock>(*Form2);
-    default: return bench::test_rotace<FakeClock>(*Form2);
-  }
+  return scripted()[row].run(window);
 }
 
 template <int Row>
-int32_t fast_row(TForm1* f) {
-  return fast(Row, f);
+int32_t fast_row(TForm2* window) {
+  return fast(Row, window);
 }
 
-TestRow fast_table[kTests];
+bench::TestRow<TForm2> fast_table[bench::kTestCount];
 
 class RunTest : public gui::GuiTest {
  protected:
   void SetUp() override {
     gui::GuiTest::SetUp();
-    int32_t (*runs[kTests])(TForm1*) = {fast_row<0>, fast_row<1>, fast_row<2>, fast_row<3>, fast_row<4>,
-                                        fast_row<5>, fast_row<6>, fast_row<7>, fast_row<8>, fast_row<9>};
-    for (int i = 0; i < kTests; ++i) {
-      fast_table[i] = kTesty[i];
+    int32_t (*runs[bench::kTestCount])(TForm2*) = {fast_row<0>, fast_row<1>, fast_row<2>, fast_row<3>,
+                                                   fast_row<4>, fast_row<5>, fast_row<6>, fast_row<7>,
+                                                   fast_row<8>, fast_row<9>};
+    for (int i = 0; i < bench::kTestCount; ++i) {
+      fast_table[i] = scripted()[i];
       fast_table[i].run = runs[i];
     }
     testy_behu = fast_table;
+    the_form = form.get();
     seen.clear();
     before_test = nullptr;
     at_first_check = nullptr;
     Form2 = nullptr;
   }
   void TearDown() override {
-    testy_behu = kTesty;
+    testy_behu = bench::test_table<TickClock, TForm2>();
     before_test = nullptr;
     at_first_check = nullptr;
     gui::GuiTest::TearDown();
   }
   void tick_only(std::initializer_list<int> rows) {
-    for (int i = 0; i < kTests; ++i) (form.get()->*kTesty[i].box)->SetChecked(false);
-    for (int r : rows) (form.get()->*kTesty[r].box)->SetChecked(true);
+    for (const TestControls& c : kTestControls) (form.get()->*c.box)->SetChecked(false);
+    for (int r : rows) (form.get()->*kTestControls[r].box)->SetChecked(true);
   }
-  TLabel* label(int row) { return form.get()->*kTesty[row].label; }
+  TLabel* label(int row) { return form.get()->*kTestControls[row].label; }
 };
 
 }  // namespace
@@ -97,38 +91,38 @@ TEST_F(RunTest, FullRunFillsAllTenResultsInOrder) {
   ASSERT_EQ(10u, seen.size());
   const char* status[] = {"Provádí se test: Quicksort...", "Provádí se test: Transpozice matice...",
                           "Provádí se test: Sčítání...", "Provádí se test: Násobení..."};
-  for (int i = 0; i < kTests; ++i) {
+  for (int i = 0; i < bench::kTestCount; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(i, seen[i].row);
     EXPECT_FALSE(seen[i].button_enabled);
     EXPECT_EQ("n/a", seen[i].own_label);
     // Graphics tests show no status of their own: the last CPU test's stays.
-    EXPECT_EQ(status[i < kCpuTests ? i : 3], seen[i].status);
-    int slot = kTesty[i].slot;
+    EXPECT_EQ(status[i < bench::kCpuTestCount ? i : 3], seen[i].status);
+    const int slot = scripted()[i].result;
     EXPECT_NE(0u, moduly[0].vysledek[slot]);
     EXPECT_EQ(std::to_string(static_cast<int32_t>(moduly[0].vysledek[slot])), label(i)->Caption());
   }
   // One test window for all six graphics tests, shown while they ran, gone afterwards.
   EXPECT_NE(nullptr, seen[4].window);
-  for (int i = 4; i < kTests; ++i) {
+  for (int i = bench::kCpuTestCount; i < bench::kTestCount; ++i) {
     EXPECT_EQ(seen[4].window, seen[i].window);
     EXPECT_TRUE(seen[i].window_visible);
   }
   EXPECT_EQ(nullptr, Form2);
-  EXPECT_EQ(0u, moduly[0].vysledek[MARKS]);
-  EXPECT_EQ(0u, moduly[0].vysledek[MARKS_GFX]);
+  EXPECT_EQ(0u, moduly[0].vysledek[result::kMarks]);
+  EXPECT_EQ(0u, moduly[0].vysledek[result::kMarksGfx]);
   EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());
   EXPECT_TRUE(form->btn_spustit->Enabled());
 }
 
 TEST_F(RunTest, NoBoxTickedOnlyFinishes) {
   tick_only({});
-  moduly[0].vysledek[3] = 77;
+  moduly[0].vysledek[result::kAddition] = 77;
   label(2)->SetCaption("77");
   form->btn_spustit->Click();
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(nullptr, Form2);
-  EXPECT_EQ(77u, moduly[0].vysledek[3]);
+  EXPECT_EQ(77u, moduly[0].vysledek[result::kAddition]);
   EXPECT_EQ("77", label(2)->Caption());
   EXPECT_EQ("n/a", label(0)->Caption());
   EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());
@@ -145,7 +139,7 @@ TEST_F(RunTest, OnlyGraphicsKeepsTheStatusTextAndOpensOneWindow) {
   EXPECT_EQ(before, seen[0].status);
   EXPECT_EQ(before, seen[1].status);
   EXPECT_EQ(seen[0].window, seen[1].window);
-  for (int i : {0, 1, 2, 3, 4, 6, 7, 8}) EXPECT_EQ(0u, moduly[0].vysledek[kTesty[i].slot]);
+  for (int i : {0, 1, 2, 3, 4, 6, 7, 8}) EXPECT_EQ(0u, moduly[0].vysledek[scripted()[i].result]);
   EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());
 }
 
@@ -159,7 +153,7 @@ TEST_F(RunTest, BoxUntickedDuringTheRunIsSkippedAtItsTurn) {
   EXPECT_EQ((std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8, 9}), rows);
   // It had already been reset at the start of the run.
   EXPECT_EQ("n/a", label(2)->Caption());
-  EXPECT_EQ(0u, moduly[0].vysledek[3]);
+  EXPECT_EQ(0u, moduly[0].vysledek[result::kAddition]);
 }
 
 TEST_F(RunTest, EachRunWithGraphicsMakesItsOwnWindow) {

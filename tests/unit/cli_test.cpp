@@ -210,12 +210,12 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
   }
   EXPECT_EQ(std::set<int32_t>(bench.returned.begin(), bench.returned.end()).size(), 10u) << "rates must differ";
   spocitej_body_modulu(expected);
-  ASSERT_NE(expected.vysledek[MARKS], 0u);
-  ASSERT_NE(expected.vysledek[MARKS_GFX], 0u);
+  ASSERT_NE(expected.vysledek[result::kMarks], 0u);
+  ASSERT_NE(expected.vysledek[result::kMarksGfx], 0u);
   std::getline(lines, line);
-  EXPECT_EQ(line, "cpu_score,processor score," + std::to_string(expected.vysledek[MARKS]) + ",,,,,\r");
+  EXPECT_EQ(line, "cpu_score,processor score," + std::to_string(expected.vysledek[result::kMarks]) + ",,,,,\r");
   std::getline(lines, line);
-  EXPECT_EQ(line, "gfx_score,graphics score," + std::to_string(expected.vysledek[MARKS_GFX]) + ",,,,,\r");
+  EXPECT_EQ(line, "gfx_score,graphics score," + std::to_string(expected.vysledek[result::kMarksGfx]) + ",,,,,\r");
   EXPECT_FALSE(std::getline(lines, line));
   EXPECT_EQ(bench.windows_closed, 1);
 }
@@ -485,8 +485,8 @@ TEST_F(Cli, ReportShowsHostileModulesSafelyInEveryFormat) {
       m.vysledek[table()[k].result] = cases[i].results[k];
     }
     spocitej_body_modulu(m);
-    EXPECT_EQ(rec[18], std::to_string(static_cast<int32_t>(m.vysledek[MARKS])));
-    EXPECT_EQ(rec[19], std::to_string(static_cast<int32_t>(m.vysledek[MARKS_GFX])));
+    EXPECT_EQ(rec[18], std::to_string(static_cast<int32_t>(m.vysledek[result::kMarks])));
+    EXPECT_EQ(rec[19], std::to_string(static_cast<int32_t>(m.vysledek[result::kMarksGfx])));
   }
 
   args[2] = "json";

@@ -94,8 +94,8 @@ TEST_F(DbFiles, ModuleReaderHandlesHostileFiles)
         ASSERT_TRUE(read_module(p.c_str(), m));
         EXPECT_EQ(texts_of(m), c.texts);
         EXPECT_EQ(results_of(m), c.results);
-        EXPECT_EQ(m.vysledek[MARKS], 0xDEADBEEF) << "scores are not the reader's";
-        EXPECT_EQ(m.vysledek[MARKS_GFX], 0xDEADBEEF);
+        EXPECT_EQ(m.vysledek[result::kMarks], 0xDEADBEEF) << "scores are not the reader's";
+        EXPECT_EQ(m.vysledek[result::kMarksGfx], 0xDEADBEEF);
     }
 }
 
@@ -120,9 +120,8 @@ TEST_F(DbFiles, SavedModuleLoadsBackWithTheSameResultsAndScores)
 {
     modul slot0{};
     const uint32_t results[10] = {5000, 3000, 200000000, 0x80000000u, 50000, 30000, 2000000, 80000, 0xFFFFFFFFu, 20000};
-    const int slots[10] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
     for (int i = 0; i < 10; ++i)
-        slot0.vysledek[slots[i]] = results[i];
+        slot0.vysledek[kMeasuredResults[i]] = results[i];
     const std::string texts[7] = {"Pepa", "", "", "Athlon \xE8", "GF2", "256 MB", "Windows XP"};
 
     const std::string p = path("saved.zvn");
@@ -136,10 +135,10 @@ TEST_F(DbFiles, SavedModuleLoadsBackWithTheSameResultsAndScores)
     EXPECT_EQ(results_of(moduly[3]), results_of(slot0));
     EXPECT_STREQ(moduly[3].procesor, "Athlon \xE8\n");
     spocitej_body();
-    EXPECT_EQ(moduly[3].vysledek[MARKS], moduly[0].vysledek[MARKS]);
-    EXPECT_EQ(moduly[3].vysledek[MARKS_GFX], moduly[0].vysledek[MARKS_GFX]);
-    EXPECT_NE(moduly[3].vysledek[MARKS], 0u);
-    EXPECT_NE(moduly[3].vysledek[MARKS_GFX], 0u);
+    EXPECT_EQ(moduly[3].vysledek[result::kMarks], moduly[0].vysledek[result::kMarks]);
+    EXPECT_EQ(moduly[3].vysledek[result::kMarksGfx], moduly[0].vysledek[result::kMarksGfx]);
+    EXPECT_NE(moduly[3].vysledek[result::kMarks], 0u);
+    EXPECT_NE(moduly[3].vysledek[result::kMarksGfx], 0u);
 }
 
 TEST_F(DbFiles, WritersReportFilesThatCannotBeWritten)

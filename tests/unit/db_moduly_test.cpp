@@ -15,9 +15,9 @@ void clear_table()
 void set_results(int slot, const uint32_t (&cpu)[4], const uint32_t (&gfx)[6])
 {
     for (int i = 0; i < 4; ++i)
-        moduly[slot].vysledek[1 + i] = cpu[i];
+        moduly[slot].vysledek[kMeasuredResults[i]] = cpu[i];
     for (int i = 0; i < 6; ++i)
-        moduly[slot].vysledek[6 + i] = gfx[i];
+        moduly[slot].vysledek[kMeasuredResults[4 + i]] = gfx[i];
 }
 
 struct ScoreCase {
@@ -48,8 +48,8 @@ TEST(Scores, ComputedPerSlotInUnsigned32BitArithmetic)
         clear_table();
         set_results(3, c.cpu, c.gfx);
         spocitej_body();
-        EXPECT_EQ(moduly[3].vysledek[MARKS], c.marks);
-        EXPECT_EQ(moduly[3].vysledek[MARKS_GFX], c.marks_gfx);
+        EXPECT_EQ(moduly[3].vysledek[result::kMarks], c.marks);
+        EXPECT_EQ(moduly[3].vysledek[result::kMarksGfx], c.marks_gfx);
         EXPECT_EQ(max_marks, c.marks);
         EXPECT_EQ(max_marks_gfx, c.marks_gfx);
     }
@@ -69,7 +69,7 @@ TEST(Scores, MaximaRunOverAllSlotsIncludingThisComputer)
     spocitej_body();
     EXPECT_EQ(max_marks, 4300u);
     EXPECT_EQ(max_marks_gfx, 450u);
-    EXPECT_EQ(moduly[2].vysledek[MARKS], 430u);
+    EXPECT_EQ(moduly[2].vysledek[result::kMarks], 430u);
 }
 
 // Clearing zeroes all twelve integers but recomputes nothing: the maxima stay stale.

@@ -1,5 +1,5 @@
-// A scripted millisecond clock for the measurement templates: all state is static because
-// the templates call Clock::now() without an object.
+// The scripted millisecond clock of the unit tests, the window tests and the perf programs:
+// all state is static because the measurement templates call Clock::now() without an object.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,8 @@ struct FakeClock {
   static inline uint32_t jump_read = 0; // the reading (1-based) at which time jumps; 0 = never
   static inline int32_t jump_to = 0;
   static inline std::vector<int32_t> script;    // values of the first readings, then time/step go on
-  static inline std::vector<int32_t> readings;  // every value returned, in order
+  static inline std::vector<int32_t> readings;  // every value returned, in order, while keep_readings
+  static inline bool keep_readings = true;      // perf turns it off: no allocation inside its loops
   static inline std::function<void()> on_read;  // runs at each reading, after it is recorded
 
   static void reset(int32_t start = 0, int32_t step_ms = 0) {
@@ -24,6 +25,7 @@ struct FakeClock {
     jump_to = 0;
     script.clear();
     readings.clear();
+    keep_readings = true;
     on_read = nullptr;
   }
 
@@ -39,12 +41,13 @@ struct FakeClock {
     ++reads;
     if (reads <= script.size()) time = script[reads - 1];
     if (reads == jump_read) time = jump_to;
-    // A measurement that never ends is a failure; let it fail instead of hanging.
-    if (reads > kMaxReads || (jump_read != 0 && reads > jump_read + 1000))
+    // A measurement that never ends is a failure; let it fail instead of hanging. A scripted
+    // end bounds the readings by itself, so perf may script millions of them.
+    if ((jump_read == 0 && reads > kMaxReads) || (jump_read != 0 && reads > jump_read + 1000))
       time = static_cast<int32_t>(static_cast<uint32_t>(time) + 1000000u);
     const int32_t t = time;
     time = static_cast<int32_t>(static_cast<uint32_t>(time) + static_cast<uint32_t>(step));
-    readings.push_back(t);
+    if (keep_readings) readings.push_back(t);
     if (on_read) on_read();
     return t;
   }

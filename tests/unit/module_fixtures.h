@@ -23,8 +23,10 @@ inline std::array<std::string, 7> texts_of(const modul& m)
 
 inline std::array<uint32_t, 10> results_of(const modul& m)
 {
-    const uint32_t* v = m.vysledek;
-    return {v[1], v[2], v[3], v[4], v[6], v[7], v[8], v[9], v[10], v[11]};
+    std::array<uint32_t, 10> out;
+    for (int i = 0; i < 10; ++i)
+        out[i] = m.vysledek[kMeasuredResults[i]];
+    return out;
 }
 
 inline const std::vector<std::string> kTextLines = {"Pepa", "", "", "Athlon 1200", "GeForce2 MX", "256 MB", "Windows XP"};

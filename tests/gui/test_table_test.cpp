@@ -1,0 +1,156 @@
+// The test table end to end: every test's rate reaches its own result, its own label, its own
+// line of a saved module and comes back from that module into the same result of a slot. The
+// tests run on the scripted clock, each with its own number of time checks, so the ten rates
+// differ and any two results that changed places show.
+#include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/test_run.h"
+#include "db/moduly.h"
+#include "tests/unit/fake_clock.h"
+
+namespace {
+
+// What the window and the module file promise for each test, in the order of a run and of a
+// module file's result lines.
+struct Expected {
+  const char* key;
+  result::Index result;
+  TCheckBox* TForm1::*box;
+  TLabel* TForm1::*label;
+  uint32_t checks;  // time checks that go on before the one that ends the test
+};
+const Expected kExpected[bench::kTestCount] = {
+    {"quicksort", result::kQuicksort, &TForm1::chk_quicksort, &TForm1::lbl_quicksort, 20},
+    {"transposition", result::kTransposition, &TForm1::chk_transpozice, &TForm1::lbl_transpozice, 30},
+    {"addition", result::kAddition, &TForm1::chk_scitani, &TForm1::lbl_scitani, 40},
+    {"multiplication", result::kMultiplication, &TForm1::chk_nasobeni, &TForm1::lbl_nasobeni, 50},
+    {"rectangles", result::kRectangles, &TForm1::chk_obdelniky, &TForm1::lbl_obdelniky, 1},
+    {"ellipses", result::kEllipses, &TForm1::chk_elipsy, &TForm1::lbl_elipsy, 2},
+    {"pixels", result::kPixels, &TForm1::chk_pixely, &TForm1::lbl_pixely, 3},
+    {"hlines", result::kHlines, &TForm1::chk_horizontaly, &TForm1::lbl_horizont, 4},
+    {"vlines", result::kVlines, &TForm1::chk_vertikaly, &TForm1::lbl_vertikal, 5},
+    {"rotation", result::kRotation, &TForm1::chk_rotace, &TForm1::lbl_rotace, 6},
+};
+constexpr int kFirstResultLine = 7;  // after the seven texts
+
+const bench::TestRow<TForm2>* scripted() { return bench::test_table<FakeClock, TForm2>(); }
+
+struct Ran {
+  std::string key;
+  int32_t rate;
+};
+std::vector<Ran> ran;
+
+// The table's own row, on the scripted clock with the checks its test is given here.
+template <int Row>
+int32_t scripted_row(TForm2* window) {
+  const bench::TestRow<TForm2>& row = scripted()[Row];
+  uint32_t checks = 0;
+  for (const Expected& e : kExpected)
+    if (row.key == std::string(e.key)) checks = e.checks;
+  FakeClock::stop_after(checks);
+  const int32_t rate = row.run(window);
+  ran.push_back({row.key, rate});
+  return rate;
+}
+
+bench::TestRow<TForm2> rows[bench::kTestCount];
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+class TestTableRun : public gui::GuiTest {
+ protected:
+  void SetUp() override {
+    gui::GuiTest::SetUp();
+    int32_t (*runs[bench::kTestCount])(TForm2*) = {scripted_row<0>, scripted_row<1>, scripted_row<2>, scripted_row<3>,
+                                                   scripted_row<4>, scripted_row<5>, scripted_row<6>, scripted_row<7>,
+                                                   scripted_row<8>, scripted_row<9>};
+    for (int i = 0; i < bench::kTestCount; ++i) {
+      rows[i] = scripted()[i];
+      rows[i].run = runs[i];
+    }
+    testy_behu = rows;
+    ran.clear();
+  }
+  void TearDown() override {
+    testy_behu = bench::test_table<TickClock, TForm2>();
+    gui::GuiTest::TearDown();
+  }
+  void tick_only(const Expected& e) {
+    for (const Expected& x : kExpected) (form.get()->*x.box)->SetChecked(&x == &e);
+  }
+};
+
+}  // namespace
+
+TEST_F(TestTableRun, EachRateReachesItsResultLabelModuleLineAndLoadedSlot) {
+  form->btn_spustit->Click();
+  ASSERT_EQ(static_cast<size_t>(bench::kTestCount), ran.size());
+  std::map<std::string, int32_t> rate;
+  std::set<int32_t> distinct;
+  for (int i = 0; i < bench::kTestCount; ++i) {
+    EXPECT_EQ(kExpected[i].key, ran[i].key) << "the run's order";
+    rate[ran[i].key] = ran[i].rate;
+    distinct.insert(ran[i].rate);
+  }
+  ASSERT_EQ(static_cast<size_t>(bench::kTestCount), distinct.size()) << "the checks given must make all rates differ";
+
+  // The completeness check lets the module be saved.
+  form->PageControl1->SetActivePage(form->TabSheet2);
+  EXPECT_TRUE(form->btn_ulozitm->Enabled());
+  EXPECT_TRUE(gui::messages().empty());
+  form->edt_prezdivka->SetText("Tabulka");
+  form->edt_procesor->SetText("CPU");
+  form->edt_gfxkarta->SetText("GPU");
+  form->edt_pamet->SetText("RAM");
+  form->edt_system->SetText("OS");
+  const std::string path = gui::make_temp_dir() + "/table.zvn";
+  gui::dialog_answers().push_back(path);
+  form->btn_ulozitm->Click();
+  const std::vector<std::string> lines = lines_of(gui::read_file(path));
+  ASSERT_EQ(17u, lines.size());
+
+  gui::dialog_answers().push_back(path);
+  form->btn_nahrat4->Click();
+
+  for (int i = 0; i < bench::kTestCount; ++i) {
+    const Expected& e = kExpected[i];
+    SCOPED_TRACE(e.key);
+    const std::string text = std::to_string(rate[e.key]);
+    EXPECT_EQ(static_cast<uint32_t>(rate[e.key]), moduly[0].vysledek[e.result]);
+    EXPECT_EQ(text, (form.get()->*e.label)->Caption());
+    EXPECT_EQ(text, lines[kFirstResultLine + i]);
+    EXPECT_EQ(static_cast<uint32_t>(rate[e.key]), moduly[4].vysledek[e.result]);
+  }
+  EXPECT_EQ(0u, moduly[0].vysledek[result::kMarks]);
+  EXPECT_EQ(0u, moduly[0].vysledek[result::kMarksGfx]);
+}
+
+TEST_F(TestTableRun, EachBoxRunsItsOwnTestAndCarriesTheTablesCaption) {
+  const bench::TestRow<TForm2>* table = scripted();
+  for (const Expected& e : kExpected) {
+    SCOPED_TRACE(e.key);
+    const int row = bench::find_test<FakeClock, TForm2>(e.key);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table[row].label, (form.get()->*e.box)->Caption());
+    tick_only(e);
+    ran.clear();
+    form->btn_spustit->Click();
+    ASSERT_EQ(1u, ran.size());
+    EXPECT_EQ(e.key, ran[0].key);
+  }
+}
