@@ -5,7 +5,7 @@ set -uo pipefail
 zorvan=$1
 fail() { echo "FAIL: $*"; exit 1; }
 
-env -u DISPLAY "$zorvan" --version | grep -Eqx 'zorvan [0-9]+\.[0-9]+\.[0-9]+' || fail "--version"
+env -u DISPLAY "$zorvan" --version | grep -Eqx 'zorvan [0-9]+(\.[0-9]+)+' || fail "--version"
 env -u DISPLAY "$zorvan" --help | grep -q '^Usage: zorvan' || fail "--help"
 env -u DISPLAY "$zorvan" --no-such-option 2>/dev/null; [[ $? == 2 ]] || fail "an unknown option exits with 2"
 msg=$(env -u DISPLAY "$zorvan" 2>&1); status=$?

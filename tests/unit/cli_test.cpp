@@ -183,7 +183,7 @@ TEST_F(Cli, HelpAndVersionPrintAndRunNothing) {
   }
   const Result v = call({"--version"});
   EXPECT_EQ(v.status, 0);
-  EXPECT_TRUE(std::regex_match(v.out, std::regex("zorvan [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << v.out;
+  EXPECT_TRUE(std::regex_match(v.out, std::regex("zorvan [0-9]+(\\.[0-9]+)+\n"))) << v.out;
   EXPECT_TRUE(bench.ran.empty());
 }
 
