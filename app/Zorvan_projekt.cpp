@@ -15,9 +15,16 @@
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    TestWindowBench bench;
-    cli::Io io{std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, bench};
-    return cli::cli_main(argc, argv, io);
+    // What the standard library throws (memory running out) ends the command line in one
+    // line, as the window shows it in a box.
+    try {
+      TestWindowBench bench;
+      cli::Io io{std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, bench};
+      return cli::cli_main(argc, argv, io);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zorvan: %s\n", e.what());
+      return cli::kExitFailure;
+    }
   }
   std::string why;
   if (!open_x_display(why)) {

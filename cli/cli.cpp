@@ -499,7 +499,7 @@ void print_report(std::ostream& out, Format f, bool relative, const std::vector<
     return ratio(v, mods[0].m.vysledek[r.index], r.index == result::kMarks || r.index == result::kMarksGfx);
   };
   if (f == Format::kText) {
-    constexpr size_t kNameWidth = 16, kMinColumn = 12, kMaxColumn = 30;
+    constexpr size_t kNameWidth = 16, kMinColumn = 12, kMaxColumn = 32;
     size_t width = kMinColumn;
     for (const Loaded& l : mods) {
       for (const std::string& t : l.texts) width = std::max(width, utf8_length(t) + 2);

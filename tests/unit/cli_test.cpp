@@ -539,31 +539,31 @@ TEST_F(Cli, ReportComparesModulesSideBySide) {
   const Result abs = call({"report", a, b, c});
   ASSERT_EQ(abs.status, 0);
   EXPECT_TRUE(std::regex_search(abs.out, std::regex("^ +[^\n]*/a\\.zvn +[^\n]*/b\\.zvn +[^\n]*/c\\.zvn\n"))) << abs.out;
-  EXPECT_NE(abs.out.find("\nquicksort                               1200                          2400                          1200\n"),
+  EXPECT_NE(abs.out.find("\nquicksort                                 1200                            2400                            1200\n"),
             std::string::npos)
       << abs.out;
   const Result rel = call({"report", "-r", a, b, c});
   ASSERT_EQ(rel.status, 0);
   EXPECT_EQ(rel.out.substr(rel.out.find('\n') + 1),
-            "nickname        Pepa                          Jiří                          x\n"
-            "name                                          Jiří Čermák\n"
-            "e-mail                                        jiri@example.cz\n"
-            "processor       Athlon 1200                   Intel Core i5-8400 CPU @ 2.…  c\n"
-            "graphics card   GeForce2 MX                   Intel UHD 630                 g\n"
-            "memory          256 MB                        16384 MB                      m\n"
-            "system          Windows XP                    Debian GNU/Linux 12 (bookwo…  s\n"
-            "quicksort                               1200                          2.00                          1.00\n"
-            "transposition                           3400                          0.50                          1.00\n"
-            "addition                           150000000                          2.00                          1.00\n"
-            "multiplication                      90000000                          0.50                          1.00\n"
-            "rectangles                             60000                          2.00                          1.00\n"
-            "ellipses                               30000                          0.50                          1.00\n"
-            "pixels                               2500000                          2.00                          1.00\n"
-            "hlines                                 90000                          2.00                          1.00\n"
-            "vlines                                     0                             -                             -\n"
-            "rotation                               20000                          0.50                          1.00\n"
-            "cpu_score                               2860                          1.35                          1.00\n"
-            "gfx_score                                  0                             -                             -\n");
+            "nickname        Pepa                            Jiří                            x\n"
+            "name                                            Jiří Čermák\n"
+            "e-mail                                          jiri@example.cz\n"
+            "processor       Athlon 1200                     Intel Core i5-8400 CPU @ 2.80…  c\n"
+            "graphics card   GeForce2 MX                     Intel UHD 630                   g\n"
+            "memory          256 MB                          16384 MB                        m\n"
+            "system          Windows XP                      Debian GNU/Linux 12 (bookworm)  s\n"
+            "quicksort                                 1200                            2.00                            1.00\n"
+            "transposition                             3400                            0.50                            1.00\n"
+            "addition                             150000000                            2.00                            1.00\n"
+            "multiplication                        90000000                            0.50                            1.00\n"
+            "rectangles                               60000                            2.00                            1.00\n"
+            "ellipses                                 30000                            0.50                            1.00\n"
+            "pixels                                 2500000                            2.00                            1.00\n"
+            "hlines                                   90000                            2.00                            1.00\n"
+            "vlines                                       0                               -                               -\n"
+            "rotation                                 20000                            0.50                            1.00\n"
+            "cpu_score                                 2860                            1.35                            1.00\n"
+            "gfx_score                                    0                               -                               -\n");
 }
 
 
