@@ -431,7 +431,8 @@ const char* const kReportHelp =
     "Shows module files side by side: the description, the ten rates and both scores.\n"
     "\n"
     "-r, --relative   show every rate and score of the second and later modules as a\n"
-    "                 multiple of the first module's (\"-\" where the first has 0)\n"
+    "                 multiple of the first module's (\"-\" where the first has 0);\n"
+    "                 JSON gives the figures and, under \"relative\", every module's ratios\n"
     "--format F       text (default), csv or json\n"
     "\n"
     "A module that cannot be opened is named on stderr and the others are still shown;\n"
@@ -493,10 +494,14 @@ std::string number(uint32_t v) { return std::to_string(static_cast<int32_t>(v));
 
 void print_report(std::ostream& out, Format f, bool relative, const std::vector<Loaded>& mods) {
   const std::vector<Row> rows = number_rows();
+  auto ratio_of = [&](size_t k, const Row& r) {
+    return ratio(mods[k].m.vysledek[r.index], mods[0].m.vysledek[r.index],
+                 r.index == result::kMarks || r.index == result::kMarksGfx);
+  };
+  // The first module of a relative table keeps its own figures: it is what the others are measured against.
   auto cell = [&](size_t k, const Row& r) -> std::optional<std::string> {
-    const uint32_t v = mods[k].m.vysledek[r.index];
-    if (!relative || k == 0) return number(v);
-    return ratio(v, mods[0].m.vysledek[r.index], r.index == result::kMarks || r.index == result::kMarksGfx);
+    if (!relative || k == 0) return number(mods[k].m.vysledek[r.index]);
+    return ratio_of(k, r);
   };
   if (f == Format::kText) {
     constexpr size_t kNameWidth = 16, kMinColumn = 12, kMaxColumn = 32;
@@ -537,7 +542,7 @@ void print_report(std::ostream& out, Format f, bool relative, const std::vector<
       out << "}";
       if (relative) {
         out << ",\"relative\":{";
-        for (size_t i = 0; i < rows.size(); ++i) out << (i ? "," : "") << json_string(rows[i].key) << ":" << cell(k, rows[i]).value_or("null");
+        for (size_t i = 0; i < rows.size(); ++i) out << (i ? "," : "") << json_string(rows[i].key) << ":" << ratio_of(k, rows[i]).value_or("null");
         out << "}";
       }
       out << "}";

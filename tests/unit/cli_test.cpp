@@ -564,6 +564,14 @@ TEST_F(Cli, ReportComparesModulesSideBySide) {
             "rotation                                 20000                            0.50                            1.00\n"
             "cpu_score                                 2860                            1.35                            1.00\n"
             "gfx_score                                    0                               -                               -\n");
+
+  // JSON keeps the figures and gives every module's ratios, the first one's too.
+  const Result json = call({"report", "-r", "--format", "json", a, b});
+  EXPECT_NE(json.out.find(R"("relative":{"quicksort":1.00,"transposition":1.00,)"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find(R"("results":{"quicksort":2400,)"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find(R"("relative":{"quicksort":2.00,"transposition":0.50,)"), std::string::npos) << json.out;
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 4) << json.out;
+  EXPECT_NE(json.out.find(R"("vlines":null,"rotation":0.50,"cpu_score":1.35,"gfx_score":null})"), std::string::npos) << json.out;
 }
 
 
