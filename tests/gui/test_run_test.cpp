@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "bench/Zorvan_test_okno.h"
-#include "bench/cpu_testy.h"
-#include "bench/graficke_testy.h"
 #include "bench/test_run.h"
 #include "db/moduly.h"
 #include "tests/unit/fake_clock.h"

@@ -121,7 +121,7 @@ TEST_F(DbFiles, SavedModuleLoadsBackWithTheSameResultsAndScores)
     modul slot0{};
     const uint32_t results[10] = {5000, 3000, 200000000, 0x80000000u, 50000, 30000, 2000000, 80000, 0xFFFFFFFFu, 20000};
     for (int i = 0; i < 10; ++i)
-        slot0.vysledek[kMeasuredResults[i]] = results[i];
+        slot0.vysledek[kFileOrder[i]] = results[i];
     const std::string texts[7] = {"Pepa", "", "", "Athlon \xE8", "GF2", "256 MB", "Windows XP"};
 
     const std::string p = path("saved.zvn");

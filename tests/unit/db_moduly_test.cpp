@@ -14,10 +14,13 @@ void clear_table()
 
 void set_results(int slot, const uint32_t (&cpu)[4], const uint32_t (&gfx)[6])
 {
+    using namespace result;
+    const Index cpu_at[4] = {kQuicksort, kTransposition, kAddition, kMultiplication};
+    const Index gfx_at[6] = {kRectangles, kEllipses, kPixels, kHlines, kVlines, kRotation};
     for (int i = 0; i < 4; ++i)
-        moduly[slot].vysledek[kMeasuredResults[i]] = cpu[i];
+        moduly[slot].vysledek[cpu_at[i]] = cpu[i];
     for (int i = 0; i < 6; ++i)
-        moduly[slot].vysledek[kMeasuredResults[4 + i]] = gfx[i];
+        moduly[slot].vysledek[gfx_at[i]] = gfx[i];
 }
 
 struct ScoreCase {

@@ -21,11 +21,17 @@ inline std::array<std::string, 7> texts_of(const modul& m)
     return {m.prezdivka, m.jmeno, m.email, m.procesor, m.gfxkarta, m.pamet, m.system};
 }
 
+// The results in the order of a module file's lines, written out here so that a change of the
+// program's own order shows.
+inline const result::Index kFileOrder[10] = {result::kQuicksort, result::kTransposition, result::kAddition,
+                                             result::kMultiplication, result::kRectangles, result::kEllipses,
+                                             result::kPixels, result::kHlines, result::kVlines, result::kRotation};
+
 inline std::array<uint32_t, 10> results_of(const modul& m)
 {
     std::array<uint32_t, 10> out;
     for (int i = 0; i < 10; ++i)
-        out[i] = m.vysledek[kMeasuredResults[i]];
+        out[i] = m.vysledek[kFileOrder[i]];
     return out;
 }
 
