@@ -74,7 +74,7 @@ struct Parsed {
 };
 
 // "--name value", "--name=value", "-r"; "--" ends the options. A repeated option's last value counts.
-std::optional<Exit> parse(int argc, char** argv, const char* command, const std::vector<Option>& spec,
+std::optional<Exit> parse(int argc, char** argv, const char* command, const std::vector<Option>& known,
                              Parsed& p) {
   bool options_ended = false;
   for (int i = 0; i < argc; ++i) {
@@ -90,7 +90,7 @@ std::optional<Exit> parse(int argc, char** argv, const char* command, const std:
     const size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
     const std::string name = a.substr(0, eq);
     const Option* o = nullptr;
-    for (const Option& s : spec)
+    for (const Option& s : known)
       if (name == s.name || (s.short_name && name == s.short_name)) o = &s;
     if (!o) return usage("unknown option '" + name + "' for '" + command + "' (see 'zorvan " + command + " --help')");
     if (!o->takes_value) {
