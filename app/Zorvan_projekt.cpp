@@ -1,12 +1,36 @@
-// The program's entry point: the application object, the main window, the
-// hidden test window, and the message loop.
+// The program's entry point: with arguments the command line, without them the application
+// object, the main window, the hidden test window, and the message loop.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
 #include <stdexcept>
 
 #include "app/Zorvan.h"
 #include "app/zorvan_icon.xpm"
 #include "bench/Zorvan_test_okno.h"
+#include "bench/command_line_bench.h"
+#include "cli/cli.h"
+#include "platform/display.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    // What the standard library throws (memory running out) ends the command line in one
+    // line, as the window shows it in a box.
+    try {
+      TestWindowBench bench;
+      cli::Io io{std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, bench};
+      return cli::cli_main(argc, argv, io);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zorvan: %s\n", e.what());
+      return cli::kExitFailure;
+    }
+  }
+  std::string why;
+  if (!open_x_display(why)) {
+    std::fprintf(stderr, "zorvan: %s\n", why.c_str());
+    return cli::kExitFailure;
+  }
   try {
     Application->Initialize();
     Application->Title = "Zorvan Benchmark";

@@ -5,28 +5,30 @@
 modul moduly[7];
 uint32_t max_marks, max_marks_gfx;
 
+void spocitej_body_modulu(modul& m)
+{
+    // All arithmetic is unsigned 32-bit and wraps: hand-edited negative results count as huge.
+    using namespace result;
+    const uint32_t* v = m.vysledek;
+    if (v[kQuicksort] && v[kTransposition] && v[kAddition] && v[kMultiplication])
+        m.vysledek[kMarks] =
+            (v[kQuicksort] + v[kTransposition] + v[kAddition] / 10000u + v[kMultiplication] / 10000u) / 10u;
+    else
+        m.vysledek[kMarks] = 0;
+    if (v[kRectangles] && v[kEllipses] && v[kPixels] && v[kHlines] && v[kVlines] && v[kRotation])
+        m.vysledek[kMarksGfx] =
+            (v[kRectangles] + v[kEllipses] + v[kHlines] + v[kVlines] + v[kRotation]) / 1000u + v[kPixels] / 10000u;
+    else
+        m.vysledek[kMarksGfx] = 0;
+}
+
 void spocitej_body()
 {
     max_marks = 0;
     max_marks_gfx = 0;
-    // All arithmetic is unsigned 32-bit and wraps: hand-edited negative results count as huge.
     using namespace result;
-    for (modul& m : moduly) {
-        const uint32_t* v = m.vysledek;
-        if (v[kQuicksort] && v[kTransposition] && v[kAddition] && v[kMultiplication])
-            m.vysledek[kMarks] =
-                (v[kQuicksort] + v[kTransposition] + v[kAddition] / 10000u + v[kMultiplication] / 10000u) / 10u;
-        else
-            m.vysledek[kMarks] = 0;
-    }
-    for (modul& m : moduly) {
-        const uint32_t* v = m.vysledek;
-        if (v[kRectangles] && v[kEllipses] && v[kPixels] && v[kHlines] && v[kVlines] && v[kRotation])
-            m.vysledek[kMarksGfx] =
-                (v[kRectangles] + v[kEllipses] + v[kHlines] + v[kVlines] + v[kRotation]) / 1000u + v[kPixels] / 10000u;
-        else
-            m.vysledek[kMarksGfx] = 0;
-    }
+    for (modul& m : moduly)
+        spocitej_body_modulu(m);
     for (const modul& m : moduly) {
         if (m.vysledek[kMarks] > max_marks)
             max_marks = m.vysledek[kMarks];

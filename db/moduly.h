@@ -44,6 +44,8 @@ extern modul moduly[7];
 extern uint32_t max_marks, max_marks_gfx;
 
 void spocitej_body();
+// The two scores of one record, as spocitej_body computes them for every slot.
+void spocitej_body_modulu(modul& m);
 void vymaz_modul(int n);
 
 // All ten measured results are non-zero: the condition for saving a module.

@@ -1,0 +1,1 @@
+set(CLI_SOURCES cli/cli.cpp cli/format.cpp cli/machine.cpp)

@@ -1,0 +1,31 @@
+#include "platform/display.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+bool open_x_display(std::string& why) {
+  if (fl_display) return true;
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) {
+    why = "no X display: DISPLAY is not set";
+    return false;
+  }
+  // The toolkit keeps this connection for good: closing a probe connection would let a test
+  // server without -noreset reset itself just as the toolkit connects.
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    why = std::string("cannot open the X display \"") + name + "\" named by DISPLAY";
+    return false;
+  }
+  fl_open_display(d);
+  return true;
+}
+
+std::string x_server_vendor() {
+  if (!fl_display) return "";
+  const char* v = ServerVendor(fl_display);
+  return v ? v : "";
+}

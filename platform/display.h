@@ -1,0 +1,11 @@
+// The connection to the X server, opened before any window so that a missing display is
+// told in one line instead of the toolkit's exit.
+#pragma once
+#include <string>
+
+// Opens the X display named by DISPLAY and hands it to the toolkit, once per process.
+// False with a one-line reason that names DISPLAY when there is none.
+bool open_x_display(std::string& why);
+
+// The X server's vendor string; empty when no display is open.
+std::string x_server_vendor();

@@ -1,0 +1,74 @@
+// `zorvan run --save-module` and the button "Uložit modul..." given the same description and
+// the same ten results write the same bytes.
+#include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/Zorvan_test_okno.h"
+#include "bench/test_table.h"
+#include "cli/cli.h"
+#include "db/moduly.h"
+#include "platform/tick_count.h"
+
+namespace {
+
+// Hands out the given rates instead of measuring.
+class CannedBench : public cli::Bench {
+ public:
+  explicit CannedBench(std::deque<int32_t> rates) : rates_(std::move(rates)) {}
+  bool can_draw(std::string&) override { return true; }
+  int32_t run(int) override {
+    const int32_t r = rates_.front();
+    rates_.pop_front();
+    return r;
+  }
+  void done() override {}
+  std::string x_server_vendor() override { return ""; }
+  int32_t now_ms() override { return 0; }
+
+ private:
+  std::deque<int32_t> rates_;
+};
+
+}  // namespace
+
+using CommandLine = gui::GuiTest;
+
+TEST_F(CommandLine, SavedModuleIsByteForByteTheWindows) {
+  // Table order; one rate above 2^31 - 1 and texts with Czech letters and a character that
+  // Windows-1250 cannot hold.
+  const std::vector<int32_t> rates = {5000, 3000, 200000000, -2147483647, 50000, 30000, 2000000, 80000, 70000, 20000};
+  const char* texts[7] = {"Čestmír", "Jiří Čermák", "jiri@example.cz", "Ryzen 5 → 3600", "Radeon ™", "16 GB",
+                          "Debian GNU/Linux 12 (bookworm)"};
+  const std::string dir = gui::make_temp_dir();
+
+  const auto* table = bench::test_table<TickClock, TForm2>();
+  for (int i = 0; i < bench::kTestCount; ++i) moduly[0].vysledek[table[i].result] = static_cast<uint32_t>(rates[i]);
+  TEdit* edits[5] = {form->edt_prezdivka, form->edt_jmeno, form->edt_email, form->edt_procesor, form->edt_gfxkarta};
+  for (int i = 0; i < 5; ++i) edits[i]->SetText(texts[i]);
+  form->edt_pamet->SetText(texts[5]);
+  form->edt_system->SetText(texts[6]);
+  gui::dialog_answers().push_back(dir + "/window.zvn");
+  form->btn_ulozitm->Click();
+  ASSERT_EQ(1u, gui::messages().size()) << "the request to send the file";
+
+  std::memset(moduly, 0, sizeof moduly);
+  CannedBench bench({rates.begin(), rates.end()});
+  std::ostringstream out, err;
+  cli::Io io{out, err, false, bench};
+  std::vector<std::string> args = {"zorvan", "run", "--save-module", dir + "/cli.zvn", "--nickname", texts[0],
+                                   "--name", texts[1], "--email", texts[2], "--cpu", texts[3], "--gpu", texts[4],
+                                   "--memory", texts[5], "--os", texts[6]};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_EQ(0, cli::cli_main(static_cast<int>(argv.size()), argv.data(), io)) << err.str();
+
+  const std::string window = gui::read_file(dir + "/window.zvn");
+  EXPECT_EQ(17, std::count(window.begin(), window.end(), '\n'));
+  EXPECT_EQ(window, gui::read_file(dir + "/cli.zvn"));
+}
