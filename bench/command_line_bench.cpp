@@ -10,7 +10,7 @@ TestWindowBench::~TestWindowBench() { done(); }
 
 bool TestWindowBench::can_draw(std::string& why) { return open_x_display(why); }
 
-int32_t TestWindowBench::run(int row) {
+std::optional<int32_t> TestWindowBench::run(int row) {
   const auto& test = bench::test_table<TickClock, TForm2>()[row];
   if (!test.draws) return test.run(nullptr);
   if (!Form2) {
@@ -20,9 +20,11 @@ int32_t TestWindowBench::run(int row) {
     priprav_testovaci_okno(nullptr);
     SetForegroundWindow(Form2->Handle());
   }
-  const int32_t rate = test.run(Form2);
+  int32_t rate = 0;
+  const bool counts = Form2->RunWhileOnScreen([&] { rate = test.run(Form2); });
   // Between two drawing tests the window's run lets the test window handle its messages.
   Form2->antifreeze->Process();
+  if (!counts) return std::nullopt;
   return rate;
 }
 

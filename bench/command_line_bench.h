@@ -7,7 +7,7 @@ class TestWindowBench : public cli::Bench {
  public:
   ~TestWindowBench() override;
   bool can_draw(std::string& why) override;
-  int32_t run(int row) override;
+  std::optional<int32_t> run(int row) override;
   void done() override;
   std::string x_server_vendor() override;
   int32_t now_ms() override;

@@ -394,17 +394,29 @@ Exit run_command(int argc, char** argv, Io& io) {
     if (tests()[i].draws && !can_draw) {
       o.skipped = no_drawing;
     } else {
-      for (int n = 1; n <= repeat; ++n) {
+      bool counted = true;
+      for (int n = 1; n <= repeat && counted; ++n) {
         std::optional<Countdown> countdown;
         if (io.out_is_terminal) {
           std::string title = tests()[i].key;
           if (repeat > 1) title += " (" + std::to_string(n) + "/" + std::to_string(repeat) + ")";
           countdown.emplace(io.out, io.bench, title);
         }
-        o.rates.push_back(io.bench.run(i));
+        const std::optional<int32_t> rate = io.bench.run(i);
+        if (rate)
+          o.rates.push_back(*rate);
+        else
+          counted = false;
       }
-      // Slot 0 is this computer's record, as after a run in the window.
-      moduly[0].vysledek[tests()[i].result] = static_cast<uint32_t>(spread_of(o.rates).median);
+      // Slot 0 is this computer's record, as after a run in the window; a measurement taken
+      // while the test window was off screen is no rate and leaves 0 there.
+      if (counted) {
+        moduly[0].vysledek[tests()[i].result] = static_cast<uint32_t>(spread_of(o.rates).median);
+      } else {
+        o.rates.clear();
+        o.skipped = "not counted: the test window was not wholly on screen";
+        moduly[0].vysledek[tests()[i].result] = 0;
+      }
       ++ran;
     }
     printer.test(o);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace cli {
@@ -18,8 +19,9 @@ class Bench {
   // False, with a one-line reason, when drawing tests cannot run here.
   virtual bool can_draw(std::string& why) = 0;
   // Runs row `row` of the test table once and returns its rate; drawing tests draw in the
-  // test window, which the first of them opens.
-  virtual int32_t run(int row) = 0;
+  // test window, which the first of them opens. Nothing when a drawing test's window was
+  // not wholly on screen for the whole measurement: then what it counted is no rate.
+  virtual std::optional<int32_t> run(int row) = 0;
   // Closes the test window if one is open.
   virtual void done() = 0;
   // The X server's vendor string; empty without a display.

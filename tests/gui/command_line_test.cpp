@@ -22,7 +22,7 @@ class CannedBench : public cli::Bench {
  public:
   explicit CannedBench(std::deque<int32_t> rates) : rates_(std::move(rates)) {}
   bool can_draw(std::string&) override { return true; }
-  int32_t run(int) override {
+  std::optional<int32_t> run(int) override {
     const int32_t r = rates_.front();
     rates_.pop_front();
     return r;

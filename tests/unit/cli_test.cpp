@@ -39,6 +39,7 @@ class ScriptedBench : public cli::Bench {
   bool display = true;
   std::string vendor = "The X.Org Foundation";
   std::deque<int32_t> canned;      // used first when not empty
+  std::set<std::string> off_screen;  // drawing tests whose window leaves the screen
   std::vector<std::string> ran;    // keys, in order
   std::vector<int32_t> returned;   // rates, in order
   int windows_closed = 0;
@@ -47,8 +48,9 @@ class ScriptedBench : public cli::Bench {
     if (!display) why = "no X display: DISPLAY is not set";
     return display;
   }
-  int32_t run(int row) override {
+  std::optional<int32_t> run(int row) override {
     ran.push_back(table()[row].key);
+    if (off_screen.count(table()[row].key)) return std::nullopt;
     int32_t rate;
     if (!canned.empty()) {
       rate = canned.front();
@@ -285,6 +287,26 @@ TEST(CliFormat, SpreadCsvAndJson) {
   EXPECT_EQ(cli::utf8_prefix("Čůčkovaťěšíčžýáéúů", 4), "Čůčk");
   EXPECT_EQ(cli::column("Příliš žluťoučký kůň", 8), "Příliš …");
   EXPECT_EQ(cli::column("kůň", 5, true), "  kůň");
+}
+
+// A drawing test whose window left the screen measured nothing: it shows no rate, stores
+// none, and a module cannot be saved from it.
+TEST_F(Cli, ATestWhoseWindowLeftTheScreenShowsNoRateAndSavesNoModule) {
+  bench.off_screen = {"ellipses"};
+  const Result r = call({"run", "rectangles", "ellipses", "--repeat", "3"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(bench.ran, (std::vector<std::string>{"rectangles", "rectangles", "rectangles", "ellipses"}));
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("\nellipses +[^\n]* skipped: not counted: the test window was not "
+                                                  "wholly on screen\n")))
+      << r.out;
+  EXPECT_EQ(moduly[0].vysledek[result::kEllipses], 0u);
+  EXPECT_NE(moduly[0].vysledek[result::kRectangles], 0u);
+
+  const Result save = call({"run", "--save-module", path("m.zvn"), "--nickname", "P", "--cpu", "c", "--gpu", "g",
+                            "--memory", "m", "--os", "o"});
+  EXPECT_EQ(save.status, 1);
+  EXPECT_EQ(save.err, "zorvan: module not saved: every one of the ten tests needs a non-zero result\n");
+  EXPECT_FALSE(std::filesystem::exists(path("m.zvn")));
 }
 
 TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
