@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// A colour in the layout 0x00BBGGRR, signed like the original TColor.
+// A colour in the layout 0x00BBGGRR, a signed 32-bit value as the files store it.
 using TColor = int32_t;
 
 constexpr TColor clBlack = 0x000000;
