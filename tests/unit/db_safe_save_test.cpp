@@ -33,8 +33,8 @@ const int32_t kColours[7] = {255, -16777216, 0, 65280, 16777215, 8388608, 126322
 modul results()
 {
     modul m{};
-    for (int i = 1; i <= 11; ++i)
-        m.vysledek[i] = 1000u * static_cast<uint32_t>(i);
+    for (result::Index r : kMeasuredResults)
+        m.vysledek[r] = 1000u * static_cast<uint32_t>(r);
     return m;
 }
 
