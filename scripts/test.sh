@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the logic once
 # more under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for
-# a few seconds, then all tests on a private X server (never the desktop's), and
-# finally the tests that need an unprivileged user, as nobody.
+# a few seconds, then, on a private X server (never the desktop's), the tests that
+# need an unprivileged user as nobody, and last all tests through CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
@@ -52,11 +52,12 @@ run_unprivileged() {
   return $status
 }
 
-echo "== All tests, on a private X server"
+echo "== On a private X server"
 run_all() {
-  (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
   echo "== Tests that need an unprivileged user, as nobody"
   run_unprivileged
+  echo "== All tests through CTest (the unprivileged ones are listed as skipped under root)"
+  (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 }
 export -f run_all run_unprivileged
 scripts/with_xserver.sh bash -euo pipefail -c run_all
