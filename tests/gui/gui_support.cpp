@@ -7,8 +7,12 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
+#include "bench/test_run.h"
 #include "db/moduly.h"
+#include "platform/tick_count.h"
+#include "tests/unit/fake_clock.h"
 
 namespace gui {
 
@@ -45,6 +49,40 @@ std::string read_file(const std::string& path) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+namespace {
+
+RowRun& current_row_run() {
+  static RowRun r;
+  return r;
+}
+
+// A row's run is a plain function: one per row, each handing its row number on.
+template <int Row>
+int32_t scripted_row(TForm2* window) {
+  return current_row_run()(Row, window);
+}
+
+template <int... Rows>
+void bind_rows(bench::TestRow<TForm2>* rows, std::integer_sequence<int, Rows...>) {
+  ((rows[Rows].run = scripted_row<Rows>), ...);
+}
+
+}  // namespace
+
+void use_scripted_rows(RowRun row_run) {
+  static bench::TestRow<TForm2> rows[bench::kTestCount];
+  current_row_run() = std::move(row_run);
+  const bench::TestRow<TForm2>* table = bench::test_table<FakeClock, TForm2>();
+  for (int i = 0; i < bench::kTestCount; ++i) rows[i] = table[i];
+  bind_rows(rows, std::make_integer_sequence<int, bench::kTestCount>());
+  testy_behu = rows;
+}
+
+void use_real_rows() {
+  testy_behu = bench::test_table<TickClock, TForm2>();
+  current_row_run() = nullptr;
 }
 
 std::unique_ptr<TForm1> start_program() {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Zorvan.h"
+#include "bench/Zorvan_test_okno.h"
 #include "platform/inspect.h"
 
 namespace gui {
@@ -30,6 +33,13 @@ void maybe_screenshot(TForm* f, const std::string& name);
 std::string make_temp_dir();
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
+
+// Points the window's run at the test table's rows on the scripted clock; the run calls
+// `row_run(row, window)` for each row, which runs or replaces the row's own test.
+// `use_real_rows` puts the tick-clock table back.
+using RowRun = std::function<int32_t(int row, TForm2* window)>;
+void use_scripted_rows(RowRun row_run);
+void use_real_rows();
 
 class GuiTest : public ::testing::Test {
  protected:

@@ -45,25 +45,11 @@ int32_t fast(int row, TForm2* window) {
   return scripted()[row].run(window);
 }
 
-template <int Row>
-int32_t fast_row(TForm2* window) {
-  return fast(Row, window);
-}
-
-bench::TestRow<TForm2> fast_table[bench::kTestCount];
-
 class RunTest : public gui::GuiTest {
  protected:
   void SetUp() override {
     gui::GuiTest::SetUp();
-    int32_t (*runs[bench::kTestCount])(TForm2*) = {fast_row<0>, fast_row<1>, fast_row<2>, fast_row<3>,
-                                                   fast_row<4>, fast_row<5>, fast_row<6>, fast_row<7>,
-                                                   fast_row<8>, fast_row<9>};
-    for (int i = 0; i < bench::kTestCount; ++i) {
-      fast_table[i] = scripted()[i];
-      fast_table[i].run = runs[i];
-    }
-    testy_behu = fast_table;
+    gui::use_scripted_rows(fast);
     the_form = form.get();
     seen.clear();
     before_test = nullptr;
@@ -71,7 +57,7 @@ class RunTest : public gui::GuiTest {
     Form2 = nullptr;
   }
   void TearDown() override {
-    testy_behu = bench::test_table<TickClock, TForm2>();
+    gui::use_real_rows();
     before_test = nullptr;
     at_first_check = nullptr;
     gui::GuiTest::TearDown();

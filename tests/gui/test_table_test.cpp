@@ -48,9 +48,8 @@ struct Ran {
 std::vector<Ran> ran;
 
 // The table's own row, on the scripted clock with the checks its test is given here.
-template <int Row>
-int32_t scripted_row(TForm2* window) {
-  const bench::TestRow<TForm2>& row = scripted()[Row];
+int32_t scripted_row(int index, TForm2* window) {
+  const bench::TestRow<TForm2>& row = scripted()[index];
   uint32_t checks = 0;
   for (const Expected& e : kExpected)
     if (row.key == std::string(e.key)) checks = e.checks;
@@ -59,8 +58,6 @@ int32_t scripted_row(TForm2* window) {
   ran.push_back({row.key, rate});
   return rate;
 }
-
-bench::TestRow<TForm2> rows[bench::kTestCount];
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -76,18 +73,11 @@ class TestTableRun : public gui::GuiTest {
  protected:
   void SetUp() override {
     gui::GuiTest::SetUp();
-    int32_t (*runs[bench::kTestCount])(TForm2*) = {scripted_row<0>, scripted_row<1>, scripted_row<2>, scripted_row<3>,
-                                                   scripted_row<4>, scripted_row<5>, scripted_row<6>, scripted_row<7>,
-                                                   scripted_row<8>, scripted_row<9>};
-    for (int i = 0; i < bench::kTestCount; ++i) {
-      rows[i] = scripted()[i];
-      rows[i].run = runs[i];
-    }
-    testy_behu = rows;
+    gui::use_scripted_rows(scripted_row);
     ran.clear();
   }
   void TearDown() override {
-    testy_behu = bench::test_table<TickClock, TForm2>();
+    gui::use_real_rows();
     gui::GuiTest::TearDown();
   }
   void tick_only(const Expected& e) {
