@@ -26,6 +26,7 @@
 #include "tests/unit/bench_recording_window.h"
 #include "tests/unit/fake_clock.h"
 #include "tests/unit/module_fixtures.h"
+#include "tests/unit/temp_folder_test_base.h"
 
 namespace {
 
@@ -76,17 +77,11 @@ struct Result {
   std::string out, err;
 };
 
-class Cli : public ::testing::Test {
+class Cli : public TempFolderTest {
  protected:
   void SetUp() override {
     std::memset(moduly, 0, sizeof moduly);
-    char tmpl[] = "/tmp/zorvan_cli_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    TempFolderTest::SetUp();
   }
 
   Result call(std::vector<std::string> args, bool terminal = false) {
@@ -99,7 +94,6 @@ class Cli : public ::testing::Test {
     return {status, out.str(), err.str()};
   }
 
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
   std::string write(const std::string& name, const std::string& bytes) const {
     const std::string p = path(name);
     std::filesystem::create_directories(std::filesystem::path(p).parent_path());
@@ -114,7 +108,6 @@ class Cli : public ::testing::Test {
   }
 
   ScriptedBench bench;
-  std::string dir_;
   std::string root_ = "/nonexistent";
 };
 

@@ -15,24 +15,12 @@
 #include "db/moduly.h"
 #include "db/settings_file.h"
 #include "tests/unit/module_fixtures.h"
+#include "tests/unit/temp_folder_test_base.h"
 
 namespace {
 
-class DbFiles : public ::testing::Test {
+class DbFiles : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zorvan_db_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
     std::string make_file(const std::string& name, const std::string& bytes) const
     {
@@ -57,7 +45,6 @@ protected:
         return s;
     }
 
-    std::string dir_;
 };
 
 // A slot full of leftovers, so that anything the reader fails to set shows up.

@@ -19,6 +19,7 @@
 #include "db/moduly.h"
 #include "db/safe_save.h"
 #include "db/settings_file.h"
+#include "tests/unit/temp_folder_test_base.h"
 
 namespace {
 
@@ -108,24 +109,7 @@ bool write_with_size_limit(const Writer& w, const std::string& path)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-class SafeSave : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zorvan_save_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override
-    {
-        chmod(dir_.c_str(), 0700);
-        std::error_code ec;
-        std::filesystem::permissions(dir_ + "/ro", std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string dir_;
-};
+using SafeSave = TempFolderTest;
 
 TEST_F(SafeSave, AWriteThatFailsHalfwayLeavesThePreviousFileAndNoTemporaryFile)
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/settings_place.h"
+#include "tests/unit/temp_folder_test_base.h"
 
 namespace {
 
@@ -55,13 +56,13 @@ TEST(SettingsPlace, ModuleDialogStartsInTheSettingsFolderOnlyWhenNoModulesBeside
 }
 
 // The same rule on a real file system, with the permissions that decide it.
-TEST(SettingsPlace, RealFoldersDecideTheSameWayUnprivileged)
+using SettingsPlaceOnDisk = TempFolderTest;
+
+TEST_F(SettingsPlaceOnDisk, RealFoldersDecideTheSameWayUnprivileged)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "needs an unprivileged user; the test command runs it as nobody";
-    char tmpl[] = "/tmp/zorvan_place_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string root = tmpl;
+    const std::string root = dir_;
     const std::string writable = root + "/w/", read_only = root + "/ro/", with_file = root + "/rof/";
     for (const std::string& d : {writable, read_only, with_file})
         mkdir(d.c_str(), 0700);
@@ -88,9 +89,6 @@ TEST(SettingsPlace, RealFoldersDecideTheSameWayUnprivileged)
         setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
-    chmod(read_only.c_str(), 0700);
-    chmod(with_file.c_str(), 0700);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace
