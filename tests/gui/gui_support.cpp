@@ -13,6 +13,7 @@
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 #include "tests/unit/fake_clock.h"
+#include "tests/unit/temp_folder_test_base.h"
 
 namespace gui {
 
@@ -33,10 +34,28 @@ std::string& program_dir() {
   return d;
 }
 
+namespace {
+
+std::vector<std::string>& temp_dirs() {
+  static std::vector<std::string> d;
+  return d;
+}
+
+// Removes the test's folders when it ends, whatever its fixture and however it ended.
+class TempDirCleaner : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    for (const std::string& d : temp_dirs()) remove_temp_folder(d);
+    temp_dirs().clear();
+  }
+};
+
+}  // namespace
+
 std::string make_temp_dir() {
-  char tmpl[] = "/tmp/zorvan-gui-XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  return d ? std::string(d) : std::string("/tmp");
+  const std::string d = make_temp_folder("zorvan-gui-");
+  EXPECT_FALSE(d.empty()) << "no temporary folder";
+  if (!d.empty()) temp_dirs().push_back(d);
+  return d;
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
@@ -127,6 +146,7 @@ void GuiTest::Restart() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new gui::TempDirCleaner);
   // Listing the tests (CTest's discovery) needs no display.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   Application->Initialize();

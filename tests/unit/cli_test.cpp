@@ -4,13 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +32,22 @@ namespace {
 
 using Table = bench::TestDef<FakeClock, RecordingWindow>;
 const Table* table() { return bench::test_table<FakeClock, RecordingWindow>(); }
+
+// The line of the output (without its line end) whose first column is the word, padded with
+// blanks; empty when there is none.
+std::string row_of(const std::string& out, const std::string& word)
+{
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(word + " ", 0) == 0)
+            return line;
+    return "";
+}
+
+bool ends_with(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
 
 // Runs the real rows on the scripted clock, each ending after a few checks and a measured
 // interval of its own, so that every test gets a rate of its own; or hands out canned rates.
@@ -178,7 +194,13 @@ TEST_F(Cli, HelpAndVersionPrintAndRunNothing) {
   }
   const Result v = call({"--version"});
   EXPECT_EQ(v.status, 0);
-  EXPECT_TRUE(std::regex_match(v.out, std::regex("zorvan [0-9]+(\\.[0-9]+)+\n"))) << v.out;
+  // "zorvan" and a version of dotted numbers on one line.
+  ASSERT_EQ(v.out.rfind("zorvan ", 0), 0u) << v.out;
+  const std::string version = v.out.substr(7);
+  ASSERT_GT(version.size(), 1u);
+  EXPECT_EQ(version.find_first_not_of("0123456789."), version.size() - 1) << v.out;
+  EXPECT_EQ(version.back(), '\n');
+  EXPECT_TRUE(std::isdigit(version[0]) && version.find('.') != std::string::npos) << v.out;
   EXPECT_TRUE(bench.ran.empty());
 }
 
@@ -289,8 +311,7 @@ TEST_F(Cli, ATestWhoseWindowLeftTheScreenShowsNoRateAndSavesNoModule) {
   const Result r = call({"run", "rectangles", "ellipses", "--repeat", "3"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(bench.ran, (std::vector<std::string>{"rectangles", "rectangles", "rectangles", "ellipses"}));
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("\nellipses +[^\n]* skipped: not counted: the test window was not "
-                                                  "wholly on screen\n")))
+  EXPECT_TRUE(ends_with(row_of(r.out, "ellipses"), " skipped: not counted: the test window was not wholly on screen"))
       << r.out;
   EXPECT_EQ(moduly[0].vysledek[result::kEllipses], 0u);
   EXPECT_NE(moduly[0].vysledek[result::kRectangles], 0u);
@@ -309,8 +330,7 @@ TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
   EXPECT_EQ(bench.ran, (std::vector<std::string>{"quicksort", "transposition", "addition", "multiplication"}));
   for (int i = bench::kCpuTestCount; i < bench::kTestCount; ++i) {
     const std::string key = table()[i].key;
-    EXPECT_TRUE(std::regex_search(all.out, std::regex("\n" + key + " +[^\n]* skipped: no X display: DISPLAY is not set\n")))
-        << key << "\n" << all.out;
+    EXPECT_TRUE(ends_with(row_of(all.out, key), " skipped: no X display: DISPLAY is not set")) << key << "\n" << all.out;
   }
   EXPECT_NE(all.out.find("graphics score                            n/a"), std::string::npos) << all.out;
 
@@ -553,7 +573,12 @@ TEST_F(Cli, ReportComparesModulesSideBySide) {
                                {"1200", "3400", "150000000", "90000000", "60000", "30000", "2500000", "90000", "80000", "20000"});
   const Result abs = call({"report", a, b, c});
   ASSERT_EQ(abs.status, 0);
-  EXPECT_TRUE(std::regex_search(abs.out, std::regex("^ +[^\n]*/a\\.zvn +[^\n]*/b\\.zvn +[^\n]*/c\\.zvn\n"))) << abs.out;
+  // The header names the three files in order, over the columns of values.
+  const std::string header = abs.out.substr(0, abs.out.find('\n'));
+  EXPECT_EQ(header[0], ' ') << abs.out;
+  const size_t at_a = header.find("/a.zvn"), at_b = header.find("/b.zvn"), at_c = header.find("/c.zvn");
+  EXPECT_TRUE(at_a != std::string::npos && at_a < at_b && at_b < at_c && at_c != std::string::npos) << abs.out;
+  EXPECT_TRUE(ends_with(header, "/c.zvn")) << abs.out;
   EXPECT_NE(abs.out.find("\nquicksort                                 1200                            2400                            1200\n"),
             std::string::npos)
       << abs.out;

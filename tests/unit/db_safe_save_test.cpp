@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -83,6 +85,13 @@ bool is_link(const std::string& path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string link_text(const std::string& link)
+{
+    char buf[PATH_MAX];
+    const ssize_t n = readlink(link.c_str(), buf, sizeof buf);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
 mode_t mode_of(const std::string& path)
@@ -211,6 +220,108 @@ TEST_F(SafeSave, AReadOnlyFolderKeepsItsFilesUnprivileged)
         EXPECT_FALSE(w.write(ro + "/new"));
         EXPECT_EQ("saved before\r\n", read_all(ro + "/file"));
         EXPECT_EQ(std::vector<std::string>{"file"}, entries(ro));
+    }
+}
+
+TEST_F(SafeSave, ALoopOfLinksIsAnErrorAndChangesNothing)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {{{"a.cfg", "a.cfg"}}, "a.cfg"},
+        {{{"a.cfg", "b.cfg"}, {"b.cfg", "a.cfg"}}, "a.cfg"},
+        {{{"d", "d/x"}}, "d/a.cfg"},  // a folder on the way that points into itself
+    };
+    for (const Case& c : cases) {
+        for (const Writer& w : writers()) {
+            SCOPED_TRACE(std::string(w.name) + " saved as " + c.saved);
+            remove_temp_folder(dir_);
+            mkdir(dir_.c_str(), 0700);
+            for (const auto& [link, to] : c.links)
+                ASSERT_EQ(0, symlink(to.c_str(), path(link).c_str()));
+            EXPECT_FALSE(w.write(path(c.saved)));
+            for (const auto& [link, to] : c.links)
+                EXPECT_EQ(to, link_text(path(link)));
+            EXPECT_EQ(c.links.size(), entries(dir_).size());
+        }
+    }
+}
+
+// Runs fn in a child process as the user (root stays root, another user gets nogroup and no
+// other groups). True when fn returned true there.
+bool as_user(uid_t uid, const std::function<bool()>& fn)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        constexpr gid_t kNoGroup = 65534;
+        if (uid != 0 && (setgroups(0, nullptr) != 0 || setresgid(kNoGroup, kNoGroup, kNoGroup) != 0 ||
+                         setresuid(uid, uid, uid) != 0))
+            _exit(2);
+        _exit(fn() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not act as user " << uid;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A link in a shared sticky folder such as /tmp, planted by one user, must not send another
+// user's save to a file of theirs, whatever fs.protected_symlinks says: only the saver's own
+// links and those of the folder's owner are followed there, as the kernel's rule has it.
+TEST_F(SafeSave, ALinkPlantedByAnotherUserRedirectsNoSaveAsTwoUsers)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users; the test command runs it as root";
+    constexpr uid_t kRoot = 0, kNobody = 65534, kUser = 65533;
+    struct Case {
+        const char* name;
+        uid_t folder_owner;
+        mode_t folder_mode;
+        uid_t link_owner, saver;
+        bool folder_link;  // the link stands for the saver's folder, not for the file
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"another user's link, root saves", kRoot, 01777, kNobody, kRoot, false, false},
+        {"another user's link, a user saves", kRoot, 01777, kNobody, kUser, false, false},
+        {"another user's link to a folder on the way", kRoot, 01777, kNobody, kUser, true, false},
+        {"the saver's own link", kRoot, 01777, kUser, kUser, false, true},
+        {"the saver's own link to a folder on the way", kRoot, 01777, kUser, kUser, true, true},
+        {"the folder owner's link", kNobody, 01777, kNobody, kUser, false, true},
+        {"a folder that is not sticky", kRoot, 0777, kNobody, kUser, false, true},
+        {"a sticky folder that not everybody may write", kRoot, 01775, kNobody, kUser, false, true},
+    };
+    ASSERT_EQ(0, chmod(dir_.c_str(), 0711));
+    for (const Case& c : cases) {
+        for (const Writer& w : writers()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + w.name);
+            remove_temp_folder(path("shared"));
+            remove_temp_folder(path("own"));
+            // The saver's own folder and file, which the saver may write.
+            ASSERT_EQ(0, mkdir(path("own").c_str(), 0700));
+            write_all(path("own/file"), "secret\n");
+            ASSERT_EQ(0, chmod(path("own/file").c_str(), 0600));
+            ASSERT_EQ(0, chown(path("own/file").c_str(), c.saver, c.saver ? 65534 : 0));
+            ASSERT_EQ(0, chown(path("own").c_str(), c.saver, c.saver ? 65534 : 0));
+            ASSERT_EQ(0, mkdir(path("shared").c_str(), 0700));
+            ASSERT_EQ(0, chown(path("shared").c_str(), c.folder_owner, 0));
+            ASSERT_EQ(0, chmod(path("shared").c_str(), c.folder_mode));
+            // Planted: a link to the file, or a link to its folder with the file's name after it.
+            const std::string link = c.folder_link ? path("shared/d") : path("shared/l.zvn");
+            const std::string saved = c.folder_link ? path("shared/d/file") : link;
+            const std::string to = c.folder_link ? path("own") : path("own/file");
+            ASSERT_EQ(0, symlink(to.c_str(), link.c_str()));
+            ASSERT_EQ(0, lchown(link.c_str(), c.link_owner, 0));
+
+            EXPECT_EQ(c.followed, as_user(c.saver, [&] { return w.write(saved); }));
+            EXPECT_EQ(c.followed, read_all(path("own/file")) != "secret\n");
+            EXPECT_EQ(0600u, mode_of(path("own/file")));
+            EXPECT_EQ(to, link_text(link));
+            EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("own")));
+            EXPECT_EQ(std::vector<std::string>{link.substr(link.rfind('/') + 1)}, entries(path("shared")));
+        }
     }
 }
 
