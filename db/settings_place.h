@@ -1,30 +1,46 @@
 #pragma once
 #include <string>
 
-// Where Zorvan.cfg lives. A copy that runs from a folder of its own (unpacked, or
-// built in place) keeps the file beside the executable, as it always has: when the
-// file already exists there or the folder is writable. An installed copy, whose
-// folder (/usr/bin) the user cannot write, keeps it in the user's configuration
-// folder, $XDG_CONFIG_HOME/zorvan/ or ~/.config/zorvan/, created on save.
+// Where Zorvan.cfg lives, decided by how the copy that runs was installed.
+// - A Zorvan.cfg beside the executable always wins: a portable copy keeps its file.
+// - An installed copy (cmake --install to any prefix, ~/.local included, or the Debian
+//   package) keeps it in the user's configuration folder, $XDG_CONFIG_HOME/zorvan/ or
+//   ~/.config/zorvan/, created on save, and its load dialog starts in "Modules" there.
+//   A copy counts as installed when its executable lies in <prefix>/bin and the menu
+//   entry <prefix>/share/applications/zorvan.desktop, installed with it, is there.
+// - Any other copy, in its build folder or unpacked in a folder of its own, keeps the
+//   file beside itself while that folder is writable, else in the configuration folder.
 struct SettingsPlace {
     std::string folder;  // with its trailing '/'
     std::string file;    // folder + "Zorvan.cfg"
     bool beside_program;
 };
 
-// exe_folder ends in '/'. xdg_config_home and home are the environment's values,
-// null when unset. A relative XDG_CONFIG_HOME is ignored, as the base directory
-// rules ask; with neither an absolute XDG_CONFIG_HOME nor a home the file stays
-// beside the program (and saving it there will fail with the usual message).
-SettingsPlace choose_settings_place(const std::string& exe_folder, bool file_beside_exists, bool exe_folder_writable,
-                                    const char* xdg_config_home, const char* home);
+// What the file system says about the folder of the executable.
+struct ProgramFolder {
+    std::string path;             // with its trailing '/'
+    bool settings_beside = false;  // Zorvan.cfg exists there
+    bool installed = false;        // the installed layout, see above
+    bool writable = false;
+    bool modules_beside = false;   // a folder "Modules" there
+};
 
-// The module open dialog starts in "Modules" beside the program; when that folder is
-// missing and the settings live elsewhere, in "Modules" of the settings folder.
-std::string module_dialog_folder(const std::string& exe_folder, bool modules_beside_exists, const SettingsPlace& place);
+// xdg_config_home and home are the environment's values, null when unset. A relative
+// XDG_CONFIG_HOME is ignored, as the base directory rules ask; with neither an absolute
+// XDG_CONFIG_HOME nor a home the file stays beside the program (and saving it there
+// fails with the usual message when the folder cannot be written).
+SettingsPlace choose_settings_place(const ProgramFolder& program, const char* xdg_config_home, const char* home);
+
+// The module open dialog starts in "Modules" of the settings folder; a copy that is not
+// installed but keeps its settings elsewhere starts in "Modules" beside itself when that exists.
+std::string module_dialog_folder(const ProgramFolder& program, const SettingsPlace& place);
+
+// The installed layout: exe_folder is <prefix>/bin/ and <prefix>/share/applications/zorvan.desktop exists.
+bool is_installed_layout(const std::string& exe_folder);
 
 // The same decisions for this process: asks the file system and the environment
 // (HOME, or the password database when HOME is unset).
+ProgramFolder look_at_program_folder(const std::string& exe_folder);
 SettingsPlace find_settings_place(const std::string& exe_folder);
 std::string find_module_dialog_folder(const std::string& exe_folder);
 

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,10 +19,15 @@ namespace {
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  // A null value unsets the variable.
+  ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = getenv(name)) old_ = std::make_unique<std::string>(old);
-    setenv(name, value.c_str(), 1);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
+  ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
   ~ScopedEnv() {
     if (old_)
       setenv(name_, old_->c_str(), 1);
@@ -38,11 +44,6 @@ std::string module_text(const std::string& nickname) {
   std::string s = nickname + "\r\n\r\n\r\nCPU\r\nGPU\r\n256 MB\r\nLinux\r\n";
   for (int i = 1; i <= 10; ++i) s += std::to_string(i) + "\r\n";
   return s;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -74,32 +75,36 @@ TEST_F(GuiTest, WindowsCarryTheDesktopClassAndALegacyNameThatIsNotRawUtf8) {
   inspect::Settle();
 }
 
-TEST_F(GuiTest, AnInstalledCopyKeepsItsSettingsInTheConfigFolder) {
-  // The program's folder does not exist, so nothing can be written beside the program.
-  const std::string exe_dir = gui::program_dir() + "bin/";
-  const std::string config = gui::make_temp_dir() + "/conf";
-  const std::string settings = config + "/zorvan/Zorvan.cfg";
-  ScopedEnv xdg("XDG_CONFIG_HOME", config);
+// A user who installed the program to ~/.local: its bin folder is the user's own and
+// writable, yet the settings go to ~/.config/zorvan and the load dialog starts there.
+TEST_F(GuiTest, ACopyInstalledToDotLocalKeepsItsSettingsInDotConfig) {
+  const std::string home = gui::make_temp_dir();
+  const std::string exe_dir = home + "/.local/bin/";
+  const std::string config = home + "/.config/zorvan/";
+  std::filesystem::create_directories(exe_dir);
+  std::filesystem::create_directories(home + "/.local/share/applications");
+  gui::write_file(home + "/.local/share/applications/zorvan.desktop", "[Desktop Entry]\n");
+  ScopedEnv home_env("HOME", home);
+  ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
   gui::program_dir() = exe_dir;
   form = gui::start_program();
   EXPECT_TRUE(messages().empty());
-  EXPECT_EQ(config + "/zorvan/", form->opd_nahrat->InitialDir);
+  EXPECT_EQ(config, form->opd_nahrat->InitialDir);
 
-  // With no "Modules" beside the program, the load dialog starts in the config folder's.
   const std::string module = gui::make_temp_dir() + "/m.zvn";
   gui::write_file(module, module_text("Delta"));
   gui::dialog_answers().push_back(module);
   form->btn_nahrat2->Click();
   ASSERT_FALSE(gui::dialog_requests().empty());
-  EXPECT_EQ(config + "/zorvan/Modules", gui::dialog_requests().back().initial_dir);
+  EXPECT_EQ(config + "Modules", gui::dialog_requests().back().initial_dir);
 
   // Saving creates the folder and stays silent; nothing lands beside the program.
   form->clb_modul2->SetSelected(clNavy);
   form->btn_ulozit->Click();
   EXPECT_TRUE(messages().empty()) << messages().front();
   EXPECT_EQ("\r\n" + module + "\r\n\r\n\r\n\r\n\r\n255\r\n16777215\r\n8388608\r\n65535\r\n16711680\r\n16711935\r\n16776960\r\n",
-            gui::read_file(settings));
-  EXPECT_FALSE(exists(exe_dir));
+            gui::read_file(config + "Zorvan.cfg"));
+  EXPECT_TRUE(std::filesystem::is_empty(exe_dir));
 
   form = gui::start_program();
   EXPECT_EQ(module, form->edt_modul2->Text());

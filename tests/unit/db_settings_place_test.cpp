@@ -14,50 +14,103 @@
 
 namespace {
 
-TEST(SettingsPlace, BesideTheProgramWhenItCanStayThereElseInTheConfigFolder)
+// Each case: what the program's folder holds and the environment; where the settings go
+// and where the load dialog starts.
+TEST(SettingsPlace, AnInstalledCopyUsesTheConfigFolderAndAnyOtherStaysBesideItself)
 {
     struct Case {
         const char* name;
-        bool exists, writable;
+        const char* exe;
+        bool exists, installed, writable, modules;
         const char* xdg;
         const char* home;
         std::string file;
+        std::string dialog;
     };
-    const std::string exe = "/opt/zorvan/";
     const std::vector<Case> cases = {
-        {"writable folder", false, true, "/x", "/home/u", "/opt/zorvan/Zorvan.cfg"},
-        {"file exists in a read-only folder", true, false, "/x", "/home/u", "/opt/zorvan/Zorvan.cfg"},
-        {"installed, XDG_CONFIG_HOME set", false, false, "/x/conf", "/home/u", "/x/conf/zorvan/Zorvan.cfg"},
-        {"installed, XDG_CONFIG_HOME with a slash", false, false, "/x/conf/", "/home/u", "/x/conf/zorvan/Zorvan.cfg"},
-        {"installed, XDG_CONFIG_HOME unset", false, false, nullptr, "/home/u", "/home/u/.config/zorvan/Zorvan.cfg"},
-        {"installed, XDG_CONFIG_HOME empty", false, false, "", "/home/u/", "/home/u/.config/zorvan/Zorvan.cfg"},
-        {"installed, relative XDG_CONFIG_HOME is ignored", false, false, "conf", "/home/u",
-         "/home/u/.config/zorvan/Zorvan.cfg"},
-        {"installed, no home at all", false, false, nullptr, nullptr, "/opt/zorvan/Zorvan.cfg"},
-        {"installed, empty home", false, false, "", "", "/opt/zorvan/Zorvan.cfg"},
+        {"build folder", "/src/build/", false, false, true, false, nullptr, "/home/u", "/src/build/Zorvan.cfg",
+         "/src/build/Modules"},
+        {"unpacked in a read-only folder", "/opt/zorvan/", false, false, false, false, nullptr, "/home/u",
+         "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
+        {"unpacked read-only with Modules beside", "/opt/zorvan/", false, false, false, true, nullptr, "/home/u",
+         "/home/u/.config/zorvan/Zorvan.cfg", "/opt/zorvan/Modules"},
+        {"a file beside a read-only copy", "/opt/zorvan/", true, false, false, false, nullptr, "/home/u",
+         "/opt/zorvan/Zorvan.cfg", "/opt/zorvan/Modules"},
+        {"installed to ~/.local, its bin writable", "/home/u/.local/bin/", false, true, true, false, nullptr,
+         "/home/u", "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
+        {"installed to ~/.local with Modules beside", "/home/u/.local/bin/", false, true, true, true, nullptr,
+         "/home/u", "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
+        {"installed, a file beside still wins", "/home/u/.local/bin/", true, true, true, false, nullptr, "/home/u",
+         "/home/u/.local/bin/Zorvan.cfg", "/home/u/.local/bin/Modules"},
+        {"package in /usr, XDG_CONFIG_HOME set", "/usr/bin/", false, true, false, false, "/x/conf", "/home/u",
+         "/x/conf/zorvan/Zorvan.cfg", "/x/conf/zorvan/Modules"},
+        {"XDG_CONFIG_HOME with a slash", "/usr/bin/", false, true, false, false, "/x/conf/", "/home/u",
+         "/x/conf/zorvan/Zorvan.cfg", "/x/conf/zorvan/Modules"},
+        {"XDG_CONFIG_HOME empty", "/usr/bin/", false, true, false, false, "", "/home/u/",
+         "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
+        {"relative XDG_CONFIG_HOME is ignored", "/usr/local/bin/", false, true, false, false, "conf", "/home/u",
+         "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
+        {"installed, no home at all", "/usr/bin/", false, true, false, false, nullptr, nullptr, "/usr/bin/Zorvan.cfg",
+         "/usr/bin/Modules"},
+        {"installed, empty home", "/usr/bin/", false, true, false, false, "", "", "/usr/bin/Zorvan.cfg",
+         "/usr/bin/Modules"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SettingsPlace p = choose_settings_place(exe, c.exists, c.writable, c.xdg, c.home);
+        ProgramFolder program;
+        program.path = c.exe;
+        program.settings_beside = c.exists;
+        program.installed = c.installed;
+        program.writable = c.writable;
+        program.modules_beside = c.modules;
+        const SettingsPlace p = choose_settings_place(program, c.xdg, c.home);
         EXPECT_EQ(c.file, p.file);
         EXPECT_EQ(c.file.substr(0, c.file.size() - 10), p.folder);
-        EXPECT_EQ(p.folder == exe, p.beside_program);
+        EXPECT_EQ(p.folder == c.exe, p.beside_program);
+        EXPECT_EQ(c.dialog, module_dialog_folder(program, p));
     }
 }
 
-TEST(SettingsPlace, ModuleDialogStartsInTheSettingsFolderOnlyWhenNoModulesBesideTheProgram)
+// The installed layout on a real file system: <prefix>/bin beside the menu entry that
+// cmake --install and the package put in <prefix>/share/applications.
+using SettingsPlaceOnDisk = TempFolderTest;
+
+TEST_F(SettingsPlaceOnDisk, TheInstalledLayoutIsABinFolderBesideTheMenuEntry)
 {
-    const std::string exe = "/usr/bin/";
-    const SettingsPlace beside{exe, exe + "Zorvan.cfg", true};
-    const SettingsPlace config{"/h/.config/zorvan/", "/h/.config/zorvan/Zorvan.cfg", false};
-    EXPECT_EQ("/usr/bin/Modules", module_dialog_folder(exe, true, config));
-    EXPECT_EQ("/h/.config/zorvan/Modules", module_dialog_folder(exe, false, config));
-    EXPECT_EQ("/usr/bin/Modules", module_dialog_folder(exe, false, beside));
+    struct Case {
+        const char* exe;         // below the test folder
+        const char* menu_entry;  // made below the test folder; "" for none
+        bool installed;
+    };
+    const std::vector<Case> cases = {
+        {"usr/bin/", "usr/share/applications/zorvan.desktop", true},
+        {"usr/local/bin/", "usr/local/share/applications/zorvan.desktop", true},
+        {"home/u/.local/bin/", "home/u/.local/share/applications/zorvan.desktop", true},
+        {"opt/z/bin/", "opt/z/share/applications/zorvan.desktop", true},
+        {"usr/local/bin/", "", false},
+        {"usr/local/bin/", "usr/local/share/applications/other.desktop", false},
+        {"src/build/", "src/share/applications/zorvan.desktop", false},  // not a bin folder
+        {"src/bin/", "src/share/applications/zorvan.desktop/", false},   // a folder by that name
+        {"src/bin/", "share/applications/zorvan.desktop", false},        // beside another prefix
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.exe) + " with " + c.menu_entry);
+        remove_temp_folder(dir_);
+        mkdir(dir_.c_str(), 0700);
+        std::filesystem::create_directories(path(c.exe));
+        const std::string entry = c.menu_entry;
+        if (!entry.empty() && entry.back() == '/') {
+            std::filesystem::create_directories(path(entry));
+        } else if (!entry.empty()) {
+            std::filesystem::create_directories(std::filesystem::path(path(entry)).parent_path());
+            std::ofstream(path(entry)) << "[Desktop Entry]\n";
+        }
+        EXPECT_EQ(c.installed, is_installed_layout(path(c.exe)));
+        EXPECT_EQ(c.installed, look_at_program_folder(path(c.exe)).installed);
+    }
 }
 
 // The same rule on a real file system, with the permissions that decide it.
-using SettingsPlaceOnDisk = TempFolderTest;
-
 TEST_F(SettingsPlaceOnDisk, RealFoldersDecideTheSameWayUnprivileged)
 {
     if (geteuid() == 0)
@@ -76,13 +129,13 @@ TEST_F(SettingsPlaceOnDisk, RealFoldersDecideTheSameWayUnprivileged)
 
     EXPECT_EQ(writable + "Zorvan.cfg", find_settings_place(writable).file);
     EXPECT_EQ(with_file + "Zorvan.cfg", find_settings_place(with_file).file);
-    const SettingsPlace installed = find_settings_place(read_only);
-    EXPECT_EQ(config + "/zorvan/Zorvan.cfg", installed.file);
+    const SettingsPlace elsewhere = find_settings_place(read_only);
+    EXPECT_EQ(config + "/zorvan/Zorvan.cfg", elsewhere.file);
     EXPECT_EQ(config + "/zorvan/Modules", find_module_dialog_folder(read_only));
     // The folder is made on save, with its missing parents, private to the user.
-    ASSERT_TRUE(make_settings_folder(installed));
+    ASSERT_TRUE(make_settings_folder(elsewhere));
     struct stat st;
-    ASSERT_EQ(0, stat(installed.folder.c_str(), &st));
+    ASSERT_EQ(0, stat(elsewhere.folder.c_str(), &st));
     EXPECT_EQ(0700u, st.st_mode & 0777);
 
     if (old_xdg)
