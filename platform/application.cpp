@@ -49,7 +49,10 @@ void hide_tooltip(void*) {
   Fl_Tooltip::exit(nullptr);
 }
 
-int dispatch_with_hint_timer(int event, Fl_Window* w) {
+// Every event passes here: combo boxes see their arrow keys first, and a hint that
+// appears gets its hide timer.
+int dispatch_event(int event, Fl_Window* w) {
+  if (combo_box_key(event)) return 1;
   int handled = Fl::handle_(event, w);
   if ((event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) && Fl_Tooltip::current() != tooltip_widget) {
     tooltip_widget = Fl_Tooltip::current();
@@ -93,7 +96,7 @@ void TApplication::Initialize() {
   Fl::visual(FL_RGB);
   Fl_Window::default_xclass(kWindowClass);
   fl_open_display();
-  Fl::event_dispatch(dispatch_with_hint_timer);
+  Fl::event_dispatch(dispatch_event);
   Fl_Tooltip::size(kFontSize);
   SetHintPause(hint_pause_);
 }
@@ -253,15 +256,18 @@ bool run_toolkit_dialog(const FileDialogRequest& r, std::string& chosen) {
 }  // namespace
 
 bool TFileDialog::Execute() {
-  FileDialogRequest r{IsSave(), Title, InitialDir, FileName, Filter, DefaultExt};
+  // A dialog without a title of its own bears the system's.
+  const std::string title = !Title.empty() ? Title : IsSave() ? "Uložit jako" : "Otevřít";
+  FileDialogRequest r{IsSave(), title, InitialDir, FileName, Filter, DefaultExt};
   std::string chosen;
   for (;;) {
     bool ok = Seams().file_dialog ? Seams().file_dialog(r, chosen) : run_toolkit_dialog(r, chosen);
     if (!ok) return false;
     if (!DefaultExt.empty() && !has_extension(chosen)) chosen += "." + DefaultExt;
     if (IsSave() || !Options.file_must_exist || is_existing_file(chosen)) break;
-    // The open dialog hands back any name typed into it: refuse a file that is not there
-    // and ask again, in the folder the user was looking at.
+    // The open dialog hands back any name typed into it: refuse a file that is not there,
+    // say why, and ask again in the folder the user was looking at.
+    ShowMessage("Soubor " + chosen + " nebyl nalezen.");
     std::string folder = ExtractFilePath(chosen);
     if (is_folder(folder)) r.initial_dir = folder;
   }

@@ -416,10 +416,46 @@ void TEdit::SetReadOnly(bool on) {
 void TEdit::SetFocus() { widget_->take_focus(); }
 bool TEdit::Focused() const { return Fl::focus() == widget_; }
 
+namespace {
+
+// One keyboard stop: the text field takes the focus and the arrow button is for the mouse.
+class ZComboBox : public Fl_Input_Choice {
+ public:
+  ZComboBox() : Fl_Input_Choice(0, 0, 1, 1) { menubutton()->clear_visible_focus(); }
+  // Steps to the item before (-1) or after (1) the one the text names, or to the first
+  // when it names none.
+  void step(int by) {
+    const int count = menubutton()->size() - 1;
+    if (count <= 0) return;
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+      if (menubutton()->text(i) && std::strcmp(menubutton()->text(i), value()) == 0) at = i;
+    const int next = at < 0 ? 0 : std::clamp(at + by, 0, count - 1);
+    if (next == at) return;
+    value(menubutton()->text(next));
+    input()->position(input()->size(), 0);
+    set_changed();
+  }
+};
+
+}  // namespace
+
+// The text field would take Up and Down for itself; in a drop-down list they step
+// through the items, so they reach the list first.
+bool vcl_detail::combo_box_key(int event) {
+  if (event != FL_KEYBOARD || (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META))) return false;
+  const int key = Fl::event_key();
+  Fl_Widget* focus = Fl::focus();
+  auto* combo = focus ? dynamic_cast<ZComboBox*>(focus->parent()) : nullptr;
+  if (!combo || focus != combo->input() || (key != FL_Up && key != FL_Down)) return false;
+  combo->step(key == FL_Down ? 1 : -1);
+  return true;
+}
+
 TComboBox::TComboBox(TWinControl* parent, int left, int top, int width, int height,
                      const std::vector<std::string>& items)
     : TControl(parent, left, top, width, height), items_(items) {
-  auto* c = new Fl_Input_Choice(0, 0, 1, 1);
+  auto* c = new ZComboBox();
   c->textsize(kFontSize);
   c->menubutton()->textsize(kFontSize);
   for (const std::string& item : items_) {

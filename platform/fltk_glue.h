@@ -37,9 +37,14 @@ void fire_hint_hide();
 // windows to zorvan.desktop.
 constexpr const char* kWindowClass = "zorvan";
 
-// The toolkit writes the caption's UTF-8 bytes into the legacy WM_NAME as if they
-// were Latin-1; this rewrites WM_NAME as Latin-1 or compound text, and leaves the
-// UTF-8 _NET_WM_NAME alone. Does nothing while the window is not shown.
+// The toolkit writes the caption's UTF-8 bytes into the legacy WM_NAME and WM_ICON_NAME
+// as if they were Latin-1; this rewrites both as Latin-1 or compound text, and leaves
+// the UTF-8 _NET_WM_NAME and _NET_WM_ICON_NAME alone. Does nothing while the window is
+// not shown.
 void set_legacy_window_name(Fl_Window* w);
+
+// Up and Down in a combo box's text field step through its items. True when the
+// event was such a key and was handled.
+bool combo_box_key(int event);
 
 }  // namespace vcl_detail

@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Window.H>
+#include <FL/filename.H>
 #include <FL/x.H>
 #include <X11/Xutil.h>
 
@@ -158,13 +159,23 @@ void wait_for_first_expose(Fl_Window* w) {
 void vcl_detail::set_legacy_window_name(Fl_Window* w) {
   Window xid = w->shown() ? fl_xid(w) : 0;
   if (!xid || !w->label()) return;
-  char* list[1] = {const_cast<char*>(w->label())};
-  XTextProperty prop;
-  // STRING when the caption fits Latin-1, else COMPOUND_TEXT; a character that neither
+  // STRING when the text fits Latin-1, else COMPOUND_TEXT; a character that neither
   // can hold comes out as a default character, never as raw UTF-8.
-  if (Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &prop) < 0) return;
-  XSetWMName(fl_display, xid, &prop);
-  XFree(prop.value);
+  auto legacy_text = [](const char* utf8, XTextProperty& prop) {
+    char* list[1] = {const_cast<char*>(utf8)};
+    return Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &prop) >= 0;
+  };
+  XTextProperty prop;
+  if (legacy_text(w->label(), prop)) {
+    XSetWMName(fl_display, xid, &prop);
+    XFree(prop.value);
+  }
+  // The icon's name as the toolkit chose it for _NET_WM_ICON_NAME.
+  const char* icon = w->iconlabel() ? w->iconlabel() : fl_filename_name(w->label());
+  if (legacy_text(icon, prop)) {
+    XSetWMIconName(fl_display, xid, &prop);
+    XFree(prop.value);
+  }
 }
 
 struct TForm::OnScreenWatch : WatchState {};

@@ -50,29 +50,38 @@ WindowNames WindowManagerNames(const TForm* f) {
     XFree(hint.res_name);
     XFree(hint.res_class);
   }
-  XTextProperty prop{};
-  if (XGetWMName(fl_display, xid, &prop) && prop.value) {
+  // A text property decoded by its own type, and that type's name.
+  auto text_property = [xid](Atom property, std::string& type_name, std::string& text) {
+    XTextProperty prop{};
+    if (!XGetTextProperty(fl_display, xid, &prop, property) || !prop.value) return;
     if (char* type = XGetAtomName(fl_display, prop.encoding)) {
-      names.wm_name_type = type;
+      type_name = type;
       XFree(type);
     }
     char** list = nullptr;
     int count = 0;
-    if (Xutf8TextPropertyToTextList(fl_display, &prop, &list, &count) >= 0 && count > 0) names.wm_name = list[0];
+    if (Xutf8TextPropertyToTextList(fl_display, &prop, &list, &count) >= 0 && count > 0) text = list[0];
     if (list) XFreeStringList(list);
     XFree(prop.value);
-  }
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(fl_display, xid, XInternAtom(fl_display, "_NET_WM_NAME", False), 0, 1024, False,
-                         XInternAtom(fl_display, "UTF8_STRING", False), &type, &format, &count, &after,
-                         &data) == Success &&
-      data) {
-    names.net_wm_name.assign(reinterpret_cast<char*>(data), count);
-    XFree(data);
-  }
+  };
+  // A UTF8_STRING property as its bytes.
+  auto utf8_property = [xid](const char* property, std::string& text) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(fl_display, xid, XInternAtom(fl_display, property, False), 0, 1024, False,
+                           XInternAtom(fl_display, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+      text.assign(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+  };
+  text_property(XA_WM_NAME, names.wm_name_type, names.wm_name);
+  text_property(XA_WM_ICON_NAME, names.wm_icon_name_type, names.wm_icon_name);
+  utf8_property("_NET_WM_NAME", names.net_wm_name);
+  utf8_property("_NET_WM_ICON_NAME", names.net_wm_icon_name);
   return names;
 }
 
@@ -109,6 +118,8 @@ void PressKey(TForm* f, Key key, int modifiers) {
     case Key::Tab: sym = FL_Tab; text[0] = '\t'; break;
     case Key::Return: sym = FL_Enter; text[0] = '\r'; break;
     case Key::Space: sym = ' '; text[0] = ' '; break;
+    case Key::Up: sym = FL_Up; text[0] = 0; break;
+    case Key::Down: sym = FL_Down; text[0] = 0; break;
   }
   Fl::e_keysym = sym;
   Fl::e_state = ((modifiers & kShift) ? FL_SHIFT : 0) | ((modifiers & kCtrl) ? FL_CTRL : 0);

@@ -32,6 +32,9 @@ struct WindowNames {
   std::string wm_name_type;         // type of WM_NAME: STRING, COMPOUND_TEXT, UTF8_STRING...
   std::string wm_name;              // WM_NAME decoded from that type to UTF-8
   std::string net_wm_name;          // _NET_WM_NAME, UTF-8 bytes as stored
+  std::string wm_icon_name_type;    // the same three for the name of the window's icon
+  std::string wm_icon_name;
+  std::string net_wm_icon_name;
 };
 WindowNames WindowManagerNames(const TForm* f);
 Box ScreenWorkArea();
@@ -51,7 +54,7 @@ void MouseLeave(TControl* c);
 // window, as a user's click while the program is busy; nothing is handled here.
 void QueueClick(TControl* c);
 // The keyboard: a key with modifiers, handled as if the window had the keyboard.
-enum class Key { Tab, Return, Space };
+enum class Key { Tab, Return, Space, Up, Down };
 enum Modifiers { kNoModifier = 0, kShift = 1, kCtrl = 2 };
 void PressKey(TForm* f, Key key, int modifiers = kNoModifier);
 // Gives a control the keyboard focus, as a click would.

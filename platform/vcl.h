@@ -443,7 +443,8 @@ class TFileDialog : public TObject {
   std::string Title;
   TOpenDialogOptions Options;
   // True when the user confirmed a file; FileName then holds its full path. With
-  // Options.file_must_exist a name that is no existing file is refused and the dialog shown again.
+  // Options.file_must_exist a name that is no existing file is refused with a message and
+  // the dialog shown again. Without a Title the dialog is titled "Otevřít" or "Uložit jako".
   bool Execute();
   virtual bool IsSave() const = 0;
 };

@@ -196,11 +196,11 @@ TEST_F(GuiTest, ARefusedMissingFileOrACancelKeepsTheSlotAndItsPath) {
   gui::write_file(loaded, module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
   gui::dialog_answers().push_back(loaded);
   form->btn_nahrat2->Click();
-  // The dialog refuses a name of no file and asks again; this time it is cancelled.
+  // The dialog refuses a name of no file, says so and asks again; this time it is cancelled.
   gui::dialog_answers().push_back(gui::program_dir() + "gone.zvn");
   form->btn_nahrat2->Click();
   EXPECT_EQ(3u, gui::dialog_requests().size());
-  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(std::vector<std::string>{"Soubor " + gui::program_dir() + "gone.zvn nebyl nalezen."}, messages());
   EXPECT_EQ(loaded, form->edt_modul2->Text());
   EXPECT_STREQ("Alfa\n", moduly[2].prezdivka);
   EXPECT_EQ(10u, moduly[2].vysledek[result::kRotation]);

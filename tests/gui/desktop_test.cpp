@@ -48,7 +48,7 @@ std::string module_text(const std::string& nickname) {
 
 }  // namespace
 
-TEST_F(GuiTest, WindowsCarryTheDesktopClassAndALegacyNameThatIsNotRawUtf8) {
+TEST_F(GuiTest, WindowsCarryTheDesktopClassAndLegacyNamesThatAreNotRawUtf8) {
   // The caption has letters outside Latin-1 (ř), so WM_NAME cannot simply be STRING.
   const std::string caption = std::string("Zorvan Benchmark - ") + jmeno_autora;
   auto test_window = std::make_unique<TForm2>();
@@ -67,9 +67,13 @@ TEST_F(GuiTest, WindowsCarryTheDesktopClassAndALegacyNameThatIsNotRawUtf8) {
     EXPECT_EQ("zorvan", names.res_name);
     EXPECT_EQ("Zorvan", names.res_class);
     EXPECT_EQ(c.caption, names.net_wm_name);
-    // Decoded by its own type it reads as the caption: not UTF-8 bytes labelled as Latin-1.
-    EXPECT_TRUE(names.wm_name_type == "STRING" || names.wm_name_type == "COMPOUND_TEXT") << names.wm_name_type;
-    EXPECT_EQ(c.caption, names.wm_name);
+    EXPECT_EQ(c.caption, names.net_wm_icon_name);
+    // Decoded by its own type each reads as the caption: not UTF-8 bytes labelled as Latin-1.
+    for (const auto& [type, text] : {std::pair{names.wm_name_type, names.wm_name},
+                                     std::pair{names.wm_icon_name_type, names.wm_icon_name}}) {
+      EXPECT_TRUE(type == "STRING" || type == "COMPOUND_TEXT") << type;
+      EXPECT_EQ(c.caption, text);
+    }
   }
   test_window.reset();
   inspect::Settle();

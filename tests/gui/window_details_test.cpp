@@ -104,6 +104,60 @@ TEST_F(GuiTest, TabCyclesThroughTheSheetAndTheRowOfTabs) {
   }
 }
 
+// Each field of the module form is one Tab stop, the two combo boxes included: the
+// keyboard lands in their text, never on their arrow buttons. Up and Down there step
+// through the list, as the arrow's menu would.
+TEST_F(GuiTest, EachComboBoxIsOneTabStopAndItsArrowKeysStepThroughTheList) {
+  for (result::Index r : kMeasuredResults) moduly[0].vysledek[r] = 1;  // "Uložit modul..." takes the keyboard too
+  form->PageControl1->SetActivePage(form->TabSheet2);
+  gui::messages().clear();
+  inspect::Settle();
+  const std::vector<TControl*> order = {form->edt_prezdivka, form->edt_email,    form->edt_jmeno,
+                                        form->edt_procesor,  form->edt_gfxkarta, form->edt_pamet,
+                                        form->edt_system,    form->btn_ulozitm,  form->btn_vymazat};
+  // The control itself holds the keyboard: an edit or button, or a combo box's text field.
+  auto holds_keyboard = [](TControl* c) {
+    if (auto* combo = dynamic_cast<TComboBox*>(c)) return combo->Focused();
+    return inspect::FocusIsOn(c);
+  };
+  inspect::Focus(order.front());
+  for (size_t i = 1; i < order.size(); ++i) {
+    inspect::PressKey(form.get(), Key::Tab);
+    EXPECT_TRUE(holds_keyboard(order[i])) << "Tab stop " << i;
+  }
+  for (size_t i = order.size() - 1; i-- > 0;) {
+    inspect::PressKey(form.get(), Key::Tab, inspect::kShift);
+    EXPECT_TRUE(holds_keyboard(order[i])) << "Shift+Tab stop " << i;
+  }
+
+  struct Step {
+    const char* start;  // the text before the key
+    Key key;
+    const char* after;
+  };
+  const std::vector<std::pair<TComboBox*, std::vector<Step>>> combos = {
+      {form->edt_pamet,
+       {{"", Key::Down, "32 MB"},
+        {"32 MB", Key::Down, "64 MB"},
+        {"64 MB", Key::Up, "32 MB"},
+        {"32 MB", Key::Up, "32 MB"},
+        {"1024 MB", Key::Down, "1024 MB"},
+        {"2 GB", Key::Up, "32 MB"}}},
+      {form->edt_system, {{"Windows XP", Key::Up, "Windows 2000"}, {"Windows XP", Key::Down, "Windows XP"}}},
+  };
+  for (const auto& [combo, steps] : combos) {
+    for (const Step& st : steps) {
+      SCOPED_TRACE(std::string(st.start) + (st.key == Key::Up ? " Up" : " Down"));
+      combo->SetText(st.start);
+      combo->SetFocus();
+      inspect::PressKey(form.get(), st.key);
+      EXPECT_EQ(st.after, combo->Text());
+      EXPECT_TRUE(combo->Focused());
+    }
+  }
+  EXPECT_TRUE(gui::messages().empty());
+}
+
 TEST_F(GuiTest, CtrlTabBringsTheNextSheetToTheFrontAndRunsItsOnShow) {
   std::map<TTabSheet*, int> shown;
   for (int i = 0; i < 5; ++i) {
@@ -212,8 +266,9 @@ TEST_F(GuiTest, TheCrossOfADeleteButtonIsCentred) {
   gui::maybe_screenshot(form.get(), "nastaveni-delete-buttons");
 }
 
-// The open dialog takes only a file that exists; a name typed into it that names no
-// file brings the dialog back, in the folder the user was looking at.
+// The open dialog, titled "Otevřít", takes only a file that exists; a name typed into it
+// that names no file is refused with a message and brings the dialog back, in the folder
+// the user was looking at.
 TEST_F(GuiTest, TheOpenDialogTakesOnlyAFileThatExists) {
   const std::string dir = gui::program_dir();
   gui::write_file(dir + "a.zvn", "Alfa\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
@@ -245,7 +300,8 @@ TEST_F(GuiTest, TheOpenDialogTakesOnlyAFileThatExists) {
     EXPECT_EQ(folder_exists ? refused_folder : dir + "Modules", gui::dialog_requests()[1].initial_dir);
     EXPECT_EQ(c.loaded, form->edt_modul4->Text());
     EXPECT_EQ(c.loaded.empty() ? '\0' : 'A', moduly[4].prezdivka[0]);
-    EXPECT_TRUE(gui::messages().empty());
+    EXPECT_EQ(std::vector<std::string>{"Soubor " + c.answers[0] + " nebyl nalezen."}, gui::messages());
+    for (const FileDialogRequest& r : gui::dialog_requests()) EXPECT_EQ("Otevřít", r.title);
   }
   // The refused name never reaches the saved settings either.
   form->btn_ulozit->Click();
