@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks what a desktop needs: the
-# program, a valid .desktop file, the icons and a man page that renders cleanly.
-# Usage: scripts/check_install.sh BUILD_DIR. Exits non-zero on any fault.
+# program, a valid .desktop file, the icons, AppStream metadata that validates, a man
+# page that renders cleanly in any locale, and the copyright and changelog a Debian
+# package carries. With --installed PREFIX it checks a copy installed there already
+# (scripts/check_package.sh checks the package's /usr that way).
+# Usage: scripts/check_install.sh BUILD_DIR | --installed PREFIX. Exits non-zero on any fault.
 set -euo pipefail
 
-build=${1:?usage: $0 BUILD_DIR}
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/zorvan-install.XXXXXX")
-trap 'rm -rf "$prefix"' EXIT
 faults=0
 fault() { echo "FAULT: $*" >&2; faults=$((faults + 1)); }
 
 need() {
   command -v "$1" >/dev/null || { echo "FAULT: $1 is missing (Debian package $2)" >&2; exit 1; }
 }
-need cmake cmake
 need desktop-file-validate desktop-file-utils
+need appstreamcli appstream
 need man man-db
 need groff groff-base
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+if [[ ${1:-} == --installed ]]; then
+  prefix=${2:?usage: $0 --installed PREFIX}
+else
+  build=${1:?usage: $0 BUILD_DIR | --installed PREFIX}
+  need cmake cmake
+  prefix=$(mktemp -d "${TMPDIR:-/tmp}/zorvan-install.XXXXXX")
+  trap 'rm -rf "$prefix"' EXIT
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+fi
 
 desktop=share/applications/zorvan.desktop
 png=share/icons/hicolor/48x48/apps/zorvan.png
 svg=share/icons/hicolor/scalable/apps/zorvan.svg
-manpage=share/man/man1/zorvan.1
-for f in bin/zorvan "$desktop" "$png" "$svg" "$manpage"; do
+metainfo=share/metainfo/example.zorvan.Zorvan.metainfo.xml
+manpage=share/man/man1/zorvan.1.gz
+docs=share/doc/zorvan
+for f in bin/zorvan "$desktop" "$png" "$svg" "$metainfo" "$manpage" "$docs/copyright" "$docs/changelog.gz"; do
   [[ -f "$prefix/$f" ]] || fault "$f is not installed"
 done
 [[ -x "$prefix/bin/zorvan" ]] || fault "bin/zorvan is not executable"
@@ -40,6 +50,12 @@ if [[ -f "$prefix/$desktop" ]]; then
   grep -q '^Comment\[cs\]=' "$prefix/$desktop" || fault "$desktop has no Czech comment"
 fi
 
+if [[ -f "$prefix/$metainfo" ]]; then
+  out=$(appstreamcli validate --no-net "$prefix/$metainfo" 2>&1) || fault "appstreamcli validate: $out"
+  grep -q '<launchable type="desktop-id">zorvan.desktop</launchable>' "$prefix/$metainfo" ||
+    fault "$metainfo does not name the menu entry"
+fi
+
 if [[ -f "$prefix/$png" ]]; then
   # PNG signature, then the IHDR chunk: width and height as 32-bit big-endian numbers.
   header=$(od -An -tx1 -N24 "$prefix/$png" | tr -d ' \n')
@@ -51,12 +67,24 @@ if [[ -f "$prefix/$svg" ]]; then
 fi
 
 if [[ -f "$prefix/$manpage" ]]; then
-  # The page quotes Czech captions, so it is rendered for a UTF-8 terminal.
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l --warnings "$prefix/$manpage" 2>&1 >/dev/null) || fault "man -l failed"
-  [[ -z "$warnings" ]] || fault "man -l warns: $warnings"
-  warnings=$(groff -ww -man -Tutf8 -z "$prefix/$manpage" 2>&1) || fault "groff failed"
-  [[ -z "$warnings" ]] || fault "groff warns: $warnings"
-  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/$manpage" 2>/dev/null)
+  # The page quotes Czech captions: a UTF-8 terminal shows them, an ASCII one their base letters.
+  for locale in C C.UTF-8; do
+    warnings=$(LANG=$locale LC_ALL=$locale MANWIDTH=80 man -l --warnings "$prefix/$manpage" 2>&1 >/dev/null) ||
+      fault "man -l failed under $locale"
+    [[ -z "$warnings" ]] || fault "man -l warns under $locale: $warnings"
+  done
+  for device in utf8 ascii; do
+    warnings=$(zcat "$prefix/$manpage" | groff -ww -man -T$device -z 2>&1) || fault "groff -T$device failed"
+    [[ -z "$warnings" ]] || fault "groff -T$device warns: $warnings"
+  done
+  ascii=$(LANG=C LC_ALL=C MANWIDTH=80 man -l "$prefix/$manpage" 2>/dev/null)
+  for word in Vytvorit Ulozit Nastaveni; do
+    grep -qw "$word" <<<"$ascii" || fault "$manpage under LANG=C does not show $word"
+  done
+  text=$(LANG=C.UTF-8 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/$manpage" 2>/dev/null)
+  for word in Vytvořit Uložit Nastavení; do
+    grep -qw "$word" <<<"$text" || fault "$manpage under C.UTF-8 does not show $word"
+  done
   for section in NAME SYNOPSIS DESCRIPTION "COMMAND LINE" TESTS SCORES FILES; do
     grep -qx "$section" <<<"$text" || fault "$manpage has no section $section"
   done

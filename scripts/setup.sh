@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: those the program needs to build
-# and run, plus, with --tests, those of the test command, plus any named.
+# and run, plus, with --tests, those of the test command, with --package those that
+# building the .deb needs, plus any named.
 # As root it installs them; as a user with sudo it asks sudo; otherwise it prints
 # what is missing and the one command that installs it, and fails.
-# Usage: scripts/setup.sh [--tests] [PACKAGE...]
+# Usage: scripts/setup.sh [--tests] [--package] [PACKAGE...]
 set -euo pipefail
 
 PACKAGES=(g++ cmake make libfltk1.3-dev libx11-dev fonts-liberation2)
-TEST_PACKAGES=(libgtest-dev libpng-dev libbenchmark-dev xvfb clang util-linux desktop-file-utils man-db groff-base)
+TEST_PACKAGES=(libgtest-dev libpng-dev libbenchmark-dev xvfb clang util-linux desktop-file-utils man-db groff-base
+               appstream lintian dpkg-dev file fakeroot)
+# What building the Debian package needs beyond the program's own packages.
+PACKAGE_PACKAGES=(dpkg-dev file)
 for arg in "$@"; do
-  if [[ "$arg" == "--tests" ]]; then PACKAGES+=("${TEST_PACKAGES[@]}"); else PACKAGES+=("$arg"); fi
+  case "$arg" in
+    --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+    --package) PACKAGES+=("${PACKAGE_PACKAGES[@]}") ;;
+    *) PACKAGES+=("$arg") ;;
+  esac
 done
 
 missing=()

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build folder with CPack, checks it with lintian (no
+# errors; every other tag is printed), installs it with dpkg, checks the installed
+# files and `zorvan --version` from /usr/bin, removes it again and checks that no file
+# of it is left. As root, with no zorvan package installed, it installs on this
+# machine; otherwise into a scratch root of its own (through fakeroot when not root),
+# so a zorvan that a user installed is never touched.
+# Usage: scripts/check_package.sh BUILD_DIR. Exits non-zero on any fault.
+set -euo pipefail
+
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAULT: $*" >&2; exit 1; }
+need() { command -v "$1" >/dev/null || fail "$1 is missing (Debian package $2)"; }
+need cpack cmake
+need dpkg-shlibdeps dpkg-dev
+need file file
+need lintian lintian
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zorvan-package.XXXXXX")
+cleanup() { rm -rf "$work"; }
+trap cleanup EXIT
+chmod 755 "$work"
+
+echo "== cpack -G DEB"
+cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack failed"; }
+debs=("$work"/out/zorvan_*.deb)
+[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made no zorvan_*.deb"
+deb=${debs[0]}
+version=$(dpkg-deb -f "$deb" Version)
+echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Depends | grep -q 'libfltk1\.3' || fail "the library dependencies were not worked out"
+
+echo "== lintian"
+# lintian leaves temporary files behind in TMPDIR: give it one of its own.
+mkdir "$work/lintian-tmp"
+status=0
+TMPDIR="$work/lintian-tmp" lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
+grep -v 'running with root privileges' "$work/lintian.log" || true
+((status == 0)) || fail "lintian reports errors"
+
+# Every path the package holds, without the leading "." of the archive.
+mapfile -t paths < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^\.\?$')
+
+# Folders that exist before the package comes (/usr/share/man/man1) stay after it goes.
+declare -A existed
+record_folders() { for p in "${paths[@]}"; do [[ -d "$1$p" ]] && existed[$p]=1; done; return 0; }
+
+if [[ $(id -u) == 0 ]] && ! dpkg-query -W -f='${Status}' zorvan 2>/dev/null | grep -q 'ok installed'; then
+  root=""
+  record_folders ""
+  echo "== dpkg -i on this machine"
+  dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; dpkg --purge zorvan >/dev/null 2>&1; fail "dpkg -i failed"; }
+  run_dpkg() { dpkg "$@"; }
+else
+  root="$work/root"
+  echo "== dpkg -i into a scratch root"
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  touch "$root/var/lib/dpkg/status"
+  fake=()
+  if [[ $(id -u) != 0 ]]; then
+    need fakeroot fakeroot
+    fake=(fakeroot)
+  fi
+  run_dpkg() {
+    "${fake[@]}" dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --force-script-chrootless "$@"
+  }
+  run_dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
+  # The scratch root has no packages of its own: the dependencies must be met on this machine.
+  for dep in $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -e 's/(.*)//' -e 's/|.*//' | tr -d ' '); do
+    dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q 'ok installed' || fail "dependency $dep is not installed"
+  done
+fi
+
+installed_ok=1
+out=$("$root/usr/bin/zorvan" --version 2>&1) || installed_ok=0
+[[ $installed_ok == 1 && $out == "zorvan $version" ]] || { run_dpkg --purge zorvan >/dev/null 2>&1; fail "$root/usr/bin/zorvan --version said '$out'"; }
+echo "$root/usr/bin/zorvan --version: $out"
+"$here/check_install.sh" --installed "$root/usr" || { run_dpkg --purge zorvan >/dev/null 2>&1; fail "installed files"; }
+
+echo "== dpkg --purge"
+run_dpkg --purge zorvan >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge failed"; }
+left=()
+for p in "${paths[@]}"; do
+  [[ -e "$root$p" || -L "$root$p" ]] && [[ -z ${existed[$p]:-} ]] && left+=("$p")
+done
+compgen -G "$root/var/lib/dpkg/info/zorvan.*" >/dev/null && left+=("/var/lib/dpkg/info/zorvan.*")
+((${#left[@]} == 0)) || fail "left after removal: ${left[*]}"
+echo "package check passed: $(basename "$deb") installs, runs, validates and is removed without a trace"
