@@ -31,16 +31,27 @@ cmake --build build -j"$jobs"
 # Root reads and writes whatever the permission bits say, so these cases skip
 # under root (ctest lists them as skipped) and run here as nobody instead, from a
 # scratch folder nobody can enter. An empty run fails, so a renamed test is noticed.
+# The tests keep their files in TMPDIR and remove them: fails when a test left anything.
+left_in_tmp() {
+  local left
+  left=$(ls -A "$1")
+  [[ -z "$left" ]] && return 0
+  echo "Tests left files in their TMPDIR:" $left >&2
+  return 1
+}
+
 run_unprivileged() {
   local scratch
   scratch=$(mktemp -d)
   chmod 755 "$scratch"
   cp build/unit_tests build/gui_tests "$scratch/"
+  mkdir "$scratch/tmp"
+  chown nobody:nogroup "$scratch/tmp"
   local status=0
   for t in unit_tests gui_tests; do
     local out
     out=$(cd "$scratch" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
-          env HOME="$scratch" TMPDIR="$scratch" "$scratch/$t" --gtest_filter='*Unprivileged*' --gtest_brief=1 2>&1) \
+          env HOME="$scratch" TMPDIR="$scratch/tmp" "$scratch/$t" --gtest_filter='*Unprivileged*' --gtest_brief=1 2>&1) \
       || status=1
     echo "$out"
     if ! grep -qE '\[  PASSED  \] [1-9]' <<<"$out" || grep -q '\[  SKIPPED \]' <<<"$out"; then
@@ -48,6 +59,7 @@ run_unprivileged() {
       status=1
     fi
   done
+  left_in_tmp "$scratch/tmp" || status=1
   rm -rf "$scratch"
   return $status
 }
@@ -57,7 +69,13 @@ run_all() {
   echo "== Tests that need an unprivileged user, as nobody"
   run_unprivileged
   echo "== All tests through CTest (the unprivileged ones are listed as skipped under root)"
-  (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+  local tmp status=0
+  tmp=$(mktemp -d)
+  chmod 755 "$tmp"  # tests acting as other users reach their folders in it
+  (cd build && TMPDIR="$tmp" ctest --output-on-failure -j"$(nproc)" --timeout 300) || status=1
+  left_in_tmp "$tmp" || status=1
+  rm -rf "$tmp"
+  return $status
 }
-export -f run_all run_unprivileged
+export -f run_all run_unprivileged left_in_tmp
 scripts/with_xserver.sh bash -euo pipefail -c run_all
