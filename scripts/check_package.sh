@@ -64,7 +64,8 @@ else
     fake=(fakeroot)
   fi
   run_dpkg() {
-    "${fake[@]}" dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --force-script-chrootless "$@"
+    # dpkg looks for ldconfig and start-stop-daemon, which an ordinary user's PATH may lack.
+    PATH="$PATH:/usr/sbin:/sbin" "${fake[@]}" dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --force-script-chrootless "$@"
   }
   run_dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i failed"; }
   # The scratch root has no packages of its own: the dependencies must be met on this machine.
