@@ -28,9 +28,6 @@ echo "== Building the program, the tests, the benchmarks and the fuzz targets' p
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZORVAN_PERF=ON -DZORVAN_FUZZ=ON >/dev/null
 cmake --build build -j"$jobs"
 
-# Root reads and writes whatever the permission bits say, so these cases skip
-# under root (ctest lists them as skipped) and run here as nobody instead, from a
-# scratch folder nobody can enter. An empty run fails, so a renamed test is noticed.
 # The tests keep their files in TMPDIR and remove them: fails when a test left anything.
 left_in_tmp() {
   local left
@@ -40,6 +37,9 @@ left_in_tmp() {
   return 1
 }
 
+# Root reads and writes whatever the permission bits say, so these cases skip
+# under root (ctest lists them as skipped) and run here as nobody instead, from a
+# scratch folder nobody can enter. An empty run fails, so a renamed test is noticed.
 run_unprivileged() {
   local scratch
   scratch=$(mktemp -d)
