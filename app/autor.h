@@ -1,4 +1,5 @@
-// The three settings the program names its makers by, kept in one place.
+// The two settings the window names its makers by; where modules are sent is the module
+// file's (db/module_file.h).
 #pragma once
 
 // Shown in the window caption and on the tab "O programu".
@@ -6,5 +7,3 @@ inline constexpr const char* jmeno_autora = "vývojáři projektu Zorvan";
 // The program's web page; the .example domain is reserved and belongs to no one,
 // so no user is sent to somebody else's site.
 inline constexpr const char* adresa_stranky = "https://zorvan.example/";
-// Where saved modules are to be sent.
-inline constexpr const char* email_autora = "moduly@zorvan.example";

@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/autor.h"
 #include "bench/test_table.h"
 #include "cli/format.h"
 #include "cli/machine.h"

@@ -2,17 +2,18 @@
 
 #include <cstring>
 
+#include "db/module_texts.h"
 #include "db/safe_save.h"
 #include "db/text_reader.h"
 
 void read_module_stream(FILE* f, modul& m)
 {
     TextReader in(f);
-    char* const texts[7] = {m.prezdivka, m.jmeno, m.email, m.procesor, m.gfxkarta, m.pamet, m.system};
-    for (char* text : texts) {
+    for (const ModuleText& t : kModuleTexts) {
+        char* text = m.*t.field;
         // Cleared first so that a file ending early leaves no text of an earlier module.
-        std::memset(text, 0, sizeof m.prezdivka);
-        in.read_line(text, sizeof m.prezdivka);
+        std::memset(text, 0, sizeof(m.*t.field));
+        in.read_line(text, sizeof(m.*t.field));
     }
     for (result::Index r : kMeasuredResults) {
         char line[80];
@@ -35,7 +36,7 @@ bool read_module(const char* path, modul& m)
 bool write_module(const char* path, const std::string texts[7], const modul& slot0)
 {
     std::string bytes;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < kModuleTextCount; ++i)
         append_line(bytes, texts[i]);
     for (result::Index r : kMeasuredResults)
         append_line(bytes, std::to_string(static_cast<int32_t>(slot0.vysledek[r])));

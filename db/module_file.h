@@ -4,6 +4,9 @@
 
 #include "db/moduly.h"
 
+// Where saved modules are to be sent.
+inline constexpr const char* email_autora = "moduly@zorvan.example";
+
 // A module file has 17 CR LF lines: the seven texts in the order prezdivka, jmeno,
 // email, procesor, gfxkarta, pamet, system, then the ten kMeasuredResults as signed
 // decimals. Scores are never stored.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/Zorvan.h"
-#include "app/autor.h"
 #include "db/cp1250.h"
 #include "db/module_file.h"
 #include "db/moduly.h"

@@ -1,6 +1,6 @@
 #include "db/moduly.h"
 
-#include <initializer_list>
+#include "db/module_texts.h"
 
 modul moduly[7];
 uint32_t max_marks, max_marks_gfx;
@@ -50,8 +50,8 @@ void vymaz_modul(int n)
     if (n < 0 || n > 6)
         return;
     modul& m = moduly[n];
-    for (char* text : {m.prezdivka, m.jmeno, m.email, m.procesor, m.gfxkarta, m.pamet, m.system})
-        text[0] = '\0';
+    for (const ModuleText& t : kModuleTexts)
+        (m.*t.field)[0] = '\0';
     for (uint32_t& v : m.vysledek)
         v = 0;
 }

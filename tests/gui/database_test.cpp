@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "app/autor.h"
+#include "db/module_file.h"
 #include "db/moduly.h"
 
 using gui::GuiTest;
