@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prints the instructions of the ten timed test functions (and quicksort, which the sorting
-# test calls) of a built zorvan, without addresses, displacements of data and alignment
-# padding, so that two builds can be compared with diff: the timed loops must not change
-# when code around them does.
+# test calls) of a built zorvan, sorted by name, without addresses, displacements of data and
+# alignment padding, so that two builds can be compared with diff: the timed loops must not
+# change when code around them does.
 #
 #   perf/timed_code.sh build/zorvan > before.txt; ...; perf/timed_code.sh build/zorvan | diff before.txt -
 set -euo pipefail
@@ -18,5 +18,8 @@ objdump -d --no-show-raw-insn -C "$binary" |
       gsub(/[0-9a-f]+ </, "<")                      # jump and call targets keep their symbol only
       gsub(/-?0x[0-9a-f]+\(%rip\)/, "X(%rip)")       # data moves with the code around it
       gsub(/# [0-9a-f]+ </, "# <")
+      gsub(/# <[^>]*\+0x[0-9a-f]+>$/, "# <constant>")  # named after whatever symbol lies before it
       print
-    }'
+    }' |
+  # The linker may place the functions in another order.
+  awk 'BEGIN { RS = ""; ORS = "\n\0" } { print }' | sort -z | tr '\0' '\n'
