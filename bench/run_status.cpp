@@ -11,8 +11,11 @@ const char* const kNbsp = "\u00a0";
 
 std::string percent_text(double p) { return std::to_string(shown_percent(p)) + kNbsp + "%"; }
 
-// "během testu" for one test, "během testů" for more; a count takes the plural's form.
-std::string during(size_t n) { return n == 1 ? "během testu" : "během testů"; }
+// "během testu" for one test, "během testů" for more; with the count, "během 1 testu",
+// "během 3 testů".
+std::string during(size_t n, bool counted = false) {
+  return std::string("během ") + (counted ? std::to_string(n) + " " : "") + (n == 1 ? "testu" : "testů");
+}
 
 std::string names(const std::vector<std::string>& items) {
   std::string s;
@@ -40,14 +43,10 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
   if (busy.empty() && hidden.empty()) return "Dokončeno.";
 
   const std::string busy_named = "Počítač byl " + during(busy.size()) + " vytížen jinými programy: " + names(busy);
-  const std::string busy_counted = busy.size() == 1 ? busy_named
-                                                    : "Počítač byl vytížen jinými programy během " +
-                                                          std::to_string(busy.size()) + " testů (až " +
-                                                          percent_text(worst) + ")";
+  const std::string busy_counted = "Počítač byl vytížen jinými programy " + during(busy.size(), true) + " (" +
+                                   (busy.size() == 1 ? "" : "až ") + percent_text(worst) + ")";
   const std::string hidden_named = "Testovací okno nebylo celé vidět " + during(hidden.size()) + ": " + names(hidden);
-  const std::string hidden_counted = hidden.size() == 1 ? hidden_named
-                                                        : "Testovací okno nebylo celé vidět během " +
-                                                              std::to_string(hidden.size()) + " testů";
+  const std::string hidden_counted = "Testovací okno nebylo celé vidět " + during(hidden.size(), true);
   const bool one = busy.size() + hidden.size() == 1;
   auto text = [&](const std::string& b, const std::string& h) {
     std::string t = "Dokončeno. ";
