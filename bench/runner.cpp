@@ -34,7 +34,7 @@ class Run {
     const int times = host_.wanted(row) ? host_.repetitions() : 0;
     for (int n = 1; n <= times; ++n) {
       host_.starting(row, n);
-      record(draws ? drawing(row, n) : processor(row, n));
+      record(draws ? drawing(row, n) : measured(row, n, false));
       between(draws);
     }
     if (times == 0) between(draws);
@@ -57,8 +57,6 @@ class Run {
     else o.rate = rate;
     return o;
   }
-
-  Outcome processor(int row, int n) { return measured(row, n, false); }
 
   // Watched from before the load measure starts until after it ends.
   Outcome drawing(int row, int n) {
