@@ -384,7 +384,7 @@ class RunPrinter {
         line << ",\"skipped\":" << json_string(why);
       }
       line << ",\"interference\":" << (o.interference ? figure : "null");
-      if (t.draws && o.skipped.empty()) line << ",\"x_server_measured\":" << (o.server_measured ? "true" : "false");
+      if (t.draws && o.interference) line << ",\"x_server_measured\":" << (o.server_measured ? "true" : "false");
       line << "}";
     }
     first_ = false;
