@@ -9,16 +9,20 @@
 #include "app/Zorvan.h"
 #include "app/zorvan_icon.xpm"
 #include "bench/Zorvan_test_okno.h"
-#include "bench/command_line_bench.h"
+#include "bench/interference.h"
+#include "bench/test_table.h"
+#include "bench/test_window_bench.h"
 #include "cli/cli.h"
 #include "platform/display.h"
+#include "platform/tick_count.h"
 
 int main(int argc, char** argv) {
   if (argc > 1) {
     // What the standard library throws (memory running out) ends the command line in one
     // line, as the window shows it in a box.
     try {
-      TestWindowBench bench;
+      bench::ProcInterferenceMeter meter;
+      TestWindowBench bench(bench::test_table<TickClock, TForm2>(), meter, true);
       cli::Io io{std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, bench};
       return cli::cli_main(argc, argv, io);
     } catch (const std::exception& e) {

@@ -12,6 +12,8 @@ TFormStyle test_window_style() {
   s.closable = false;
   // Drawing goes straight to the screen, never through a back buffer.
   s.double_buffered = false;
+  // Drawing into a partly covered window is cheaper: such a test is not counted.
+  s.watch_visibility = true;
   return s;
 }
 }  // namespace
@@ -19,10 +21,4 @@ TFormStyle test_window_style() {
 TForm2::TForm2() : TForm(0, 0, test_window_style()), antifreeze(Own(new TIdAntiFreeze())) {
   SetCaption("Zorvan Test");
   SetColor(clBlack);
-}
-
-bool TForm2::RunWhileOnScreen(const std::function<void()>& test) {
-  if (Destroyed() || !BeginOnScreenWatch()) return false;
-  test();
-  return StayedOnScreen();
 }

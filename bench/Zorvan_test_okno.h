@@ -2,16 +2,11 @@
 // closed. The graphics tests draw straight onto its canvas.
 #pragma once
 
-#include <functional>
-
 #include "platform/vcl.h"
 
 class TForm2 : public TForm {
  public:
   TForm2();
-  // Runs a drawing test; false when the window was not wholly on screen from its start to its
-  // end (or was already gone and the test did not run), so that what it measured is no rate.
-  bool RunWhileOnScreen(const std::function<void()>& test);
   TIdAntiFreeze* antifreeze;
 };
 

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/Zorvan.h"
+#include "bench/run_status.h"
+#include "bench/runner.h"
+#include "bench/test_window_bench.h"
 #include "db/moduly.h"
 
 // In the order of the test table's rows.
@@ -17,15 +20,10 @@ const TestControls kTestControls[bench::kTestCount] = {
 
 const bench::TestRow<TForm2>* testy_behu = bench::test_table<TickClock, TForm2>();
 
-std::string finished_status(const std::vector<std::string>& discarded) {
-  if (discarded.empty()) return "Dokončeno.";
-  const bool one = discarded.size() == 1;
-  std::string text = one ? "Dokončeno. Testovací okno nebylo celé vidět během testu: "
-                         : "Dokončeno. Testovací okno nebylo celé vidět během testů: ";
-  for (size_t i = 0; i < discarded.size(); ++i) text += (i ? ", " : "") + discarded[i];
-  text += one ? " – výsledek nebyl uložen." : " – výsledky nebyly uloženy.";
-  return text;
-}
+namespace {
+bench::ProcInterferenceMeter proc_interference;
+}  // namespace
+bench::InterferenceMeter* run_interference = &proc_interference;
 
 void priprav_testovaci_okno(TForm1*) {
   Form2 = new TForm2();
@@ -39,54 +37,50 @@ void priprav_testovaci_okno(TForm1*) {
 
 void smaz_testovaci_okno(TForm1*) { bench::smaz_testovaci_okno(*Form2); }
 
-void TForm1::btn_spustitClick(TObject*) {
-  const bench::TestRow<TForm2>* t = testy_behu;
-  auto ticked = [this](int i) { return (this->*kTestControls[i].box)->Checked(); };
-  auto label = [this](int i) { return this->*kTestControls[i].label; };
-  // Keeps a result in slot 0 and shows it at once; a result that does not count is 0 and "n/a".
-  auto show = [&](int i, int32_t rate, bool counts) {
-    moduly[0].vysledek[t[i].result] = counts ? static_cast<uint32_t>(rate) : 0;
-    label(i)->SetCaption(counts ? std::to_string(rate) : "n/a");
-    label(i)->Update();
-  };
-  using bench::kCpuTestCount;
-  using bench::kTestCount;
+namespace {
 
-  btn_spustit->SetEnabled(false);
-  for (int i = 0; i < kTestCount; ++i)
-    if (ticked(i)) label(i)->SetCaption("n/a");
-  for (int i = 0; i < kTestCount; ++i) label(i)->Update();
-
+// The main window's side of a run: boxes, the status text, result labels and slot 0.
+class WindowRunHost : public bench::RunHost {
+ public:
+  WindowRunHost(TForm1& form, const bench::TestRow<TForm2>* rows) : form_(form), rows_(rows) {}
+  bool wanted(int row) override { return (form_.*kTestControls[row].box)->Checked(); }
   // Closing the main window ends the run after the test in progress.
-  for (int i = 0; i < kCpuTestCount && !CloseRequested(); ++i) {
-    if (ticked(i)) {
-      lbl_informace->SetCaption(t[i].status);
-      lbl_informace->Update();
-      show(i, t[i].run(nullptr), true);
-    }
-    antifreeze->Process();
+  bool stopped() override { return form_.CloseRequested(); }
+  void starting(int row, int) override {
+    // Drawing tests show no status of their own.
+    if (!rows_[row].status) return;
+    form_.lbl_informace->SetCaption(rows_[row].status);
+    form_.lbl_informace->Update();
   }
-
-  bool any_graphics = false;
-  for (int i = kCpuTestCount; i < kTestCount && !any_graphics; ++i) any_graphics = ticked(i);
-  std::vector<std::string> discarded;  // graphics tests during which the window was off screen
-  if (any_graphics && !CloseRequested()) {
-    priprav_testovaci_okno(this);
-    SetForegroundWindow(Form2->Handle());
-    for (int i = kCpuTestCount; i < kTestCount && !CloseRequested(); ++i) {
-      if (ticked(i)) {
-        int32_t rate = 0;
-        const bool counts = Form2->RunWhileOnScreen([&] { rate = t[i].run(Form2); });
-        show(i, rate, counts);
-        if (!counts) discarded.push_back(t[i].label);
-      }
-      antifreeze->Process();
-      Form2->antifreeze->Process();
-    }
-    delete Form2;
-    Form2 = nullptr;
+  // Keeps a result in slot 0 and shows it at once; a result that does not count is 0 and "n/a".
+  void finished(const bench::Outcome& o) override {
+    moduly[0].vysledek[rows_[o.row].result] = o.counted() ? static_cast<uint32_t>(o.rate) : 0;
+    TLabel* label = form_.*kTestControls[o.row].label;
+    label->SetCaption(o.counted() ? std::to_string(o.rate) : "n/a");
+    label->Update();
   }
+  void between_tests() override { form_.antifreeze->Process(); }
 
-  lbl_informace->SetCaption(finished_status(discarded));
+ private:
+  TForm1& form_;
+  const bench::TestRow<TForm2>* rows_;
+};
+
+}  // namespace
+
+void TForm1::btn_spustitClick(TObject*) {
+  const bench::TestRow<TForm2>* rows = testy_behu;
+  btn_spustit->SetEnabled(false);
+  for (const TestControls& c : kTestControls)
+    if ((this->*c.box)->Checked()) (this->*c.label)->SetCaption("n/a");
+  for (const TestControls& c : kTestControls) (this->*c.label)->Update();
+
+  TestWindowBench bench(rows, *run_interference, false);
+  WindowRunHost host(*this, rows);
+  const std::vector<bench::Outcome> outcomes = bench::run_tests(bench, host);
+
+  lbl_informace->SetCaption(bench::finished_status(
+      outcomes, [rows](int row) { return std::string(rows[row].label); },
+      [this](const std::string& text) { return lbl_informace->Fits(text); }));
   btn_spustit->SetEnabled(true);
 }

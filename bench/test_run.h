@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "bench/Zorvan_test_okno.h"
+#include "bench/interference.h"
 #include "bench/test_table.h"
 #include "platform/tick_count.h"
 
@@ -13,6 +14,8 @@ class TForm1;
 
 // The rows a run walks; tests point it at the same rows driven by a scripted clock.
 extern const bench::TestRow<TForm2>* testy_behu;
+// What measures other programs' load during the window's run; tests script it.
+extern bench::InterferenceMeter* run_interference;
 
 // Row i of the test table is ticked in `box` and shows its rate in `label`.
 struct TestControls {
@@ -20,10 +23,6 @@ struct TestControls {
   TLabel* TForm1::*label;
 };
 extern const TestControls kTestControls[bench::kTestCount];
-
-// The status at the end of a run, naming the graphics tests whose results were discarded
-// because the test window was not wholly on screen.
-std::string finished_status(const std::vector<std::string>& discarded);
 
 void priprav_testovaci_okno(TForm1* form);
 void smaz_testovaci_okno(TForm1* form);

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/runner.h"
 #include "bench/test_table.h"
 #include "cli/format.h"
 #include "cli/machine.h"
@@ -133,15 +136,22 @@ const char* const kRunHelp =
     "Runs the named tests for ten seconds each, in the window's order, and prints each rate\n"
     "in operations per second as it comes, then the processor and graphics scores.\n"
     "\n"
+    "Beside each rate stands its interference: the share of the test's time during which\n"
+    "other programs kept it (and, for a drawing test, the X server) from a processor. Above\n"
+    "5 % the rate is not counted, as in the window, nor is the rate of a drawing test whose\n"
+    "window was covered even in part.\n"
+    "\n"
     "TESTS     quicksort, transposition, addition, multiplication (the group 'cpu'),\n"
     "          rectangles, ellipses, pixels, hlines, vlines, rotation (the group 'gfx');\n"
     "          all ten when none is named. Drawing tests need an X display; without one\n"
     "          they are reported as skipped and the others still run.\n"
-    "--repeat N            run each test N times (1 to 100); the median is the result\n"
-    "                      (the lower middle one for an even N), min and max are shown\n"
+    "--repeat N            run each test N times (1 to 100); the median of the counted runs\n"
+    "                      is the result (the lower middle one for an even count), min and\n"
+    "                      max are shown; runs that differ by more than 5 % of the median\n"
+    "                      are a warning on stderr\n"
     "--format F            text (default), csv or json\n"
     "--save-module FILE    write a module file of the results, as 'Uložit modul...' does;\n"
-    "                      needs all ten tests with non-zero results\n"
+    "                      needs all ten tests counted with non-zero results\n"
     "--nickname NICK       the module's nickname (required with --save-module, 20 characters)\n"
     "--name, --email       the person's name and address (50 characters each, may be left out)\n"
     "--cpu, --gpu          processor and graphics card (40 characters each)\n"
@@ -210,7 +220,7 @@ std::optional<Exit> module_texts(const Parsed& p, Io& io, std::string texts[7]) 
 class Countdown {
  public:
   // The first line is printed before the test starts, so which test runs is always shown.
-  Countdown(std::ostream& out, Bench& bench, const std::string& title)
+  Countdown(std::ostream& out, bench::Workbench& bench, const std::string& title)
       : out_(out), bench_(bench), title_(title), start_(bench.now_ms()) {
     show();
     thread_ = std::thread([this] { loop(); });
@@ -244,7 +254,7 @@ class Countdown {
   }
 
   std::ostream& out_;
-  Bench& bench_;
+  bench::Workbench& bench_;
   std::string title_;
   int32_t start_;
   std::mutex mutex_;
@@ -253,44 +263,114 @@ class Countdown {
   std::thread thread_;
 };
 
-struct Outcome {
-  int row;
-  std::vector<int32_t> rates;  // empty when skipped
-  std::string skipped;
+// The runs of one test, as the command line reports them.
+struct TestReport {
+  int row = 0;
+  std::string skipped;                   // why it did not run at all
+  std::vector<int32_t> rates;            // of the counted runs, in run order
+  std::optional<double> interference;    // the largest figure of the runs behind the result
+  bool interference_measured = true;     // every run behind the result had its figure
+  bool server_measured = true;
+  int not_counted = 0;                   // runs whose rate did not count
+  bool busy = false, hidden = false;     // why runs did not count
+  double busy_worst = 0;
+  bool counted() const { return !rates.empty(); }
 };
 
-// The text form pads to these widths: key, label, then the rate.
-constexpr size_t kKeyWidth = 16, kLabelWidth = 26, kRateWidth = 12;
+TestReport report_of(int row, const std::vector<bench::Outcome>& runs) {
+  TestReport t;
+  t.row = row;
+  for (const bench::Outcome& o : runs) {
+    if (o.verdict == bench::Verdict::kSkipped) {
+      t.skipped = o.skipped;
+      continue;
+    }
+    if (o.counted()) t.rates.push_back(o.rate);
+    else ++t.not_counted;
+    if (o.verdict == bench::Verdict::kBusy) {
+      t.busy = true;
+      t.busy_worst = std::max(t.busy_worst, o.interference->percent);
+    }
+    t.hidden = t.hidden || o.verdict == bench::Verdict::kWindowNotVisible;
+  }
+  // The figure shown is that of the runs the result comes from, or of all runs when none counted.
+  for (const bench::Outcome& o : runs) {
+    if (o.verdict == bench::Verdict::kSkipped || (t.counted() && !o.counted())) continue;
+    if (!o.interference) {
+      t.interference_measured = false;
+      continue;
+    }
+    t.interference = std::max(t.interference.value_or(0.0), o.interference->percent);
+    t.server_measured = t.server_measured && o.interference->server_measured;
+  }
+  if (!t.interference_measured && t.counted()) t.interference.reset();
+  return t;
+}
+
+// One decimal, rounded up, so that a figure above the limit never reads as the limit.
+std::string percent_number(double p) {
+  char buf[16];
+  // The small allowance keeps 5.0 from reading 5.1 after binary rounding; no "-0.0" either.
+  std::snprintf(buf, sizeof buf, "%.1f", std::max(0.0, std::ceil(p * 10 - 1e-6) / 10));
+  return buf;
+}
+
+std::string limit_text(double limit) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%g", limit);
+  return buf;
+}
+
+std::string why_not_counted(const TestReport& t) {
+  if (t.busy)
+    return "other programs took " + percent_number(t.busy_worst) + " % of its time, more than " +
+           limit_text(bench::kMaxInterferencePercent) + " %";
+  return "the test window was not wholly visible";
+}
+
+std::string not_counted_reason(const TestReport& t) { return "not counted: " + why_not_counted(t); }
+
+// The text form pads to these widths: key, label, the rate, then the interference.
+constexpr size_t kKeyWidth = 16, kLabelWidth = 26, kRateWidth = 12, kInterferenceWidth = 9;
 
 class RunPrinter {
  public:
   RunPrinter(std::ostream& out, Format f) : out_(out), f_(f) {}
 
   void begin() {
-    if (f_ == Format::kCsv) out_ << "test,label,result,min,median,max,runs,skipped\r\n";
+    if (f_ == Format::kCsv) out_ << "test,label,result,min,median,max,runs,skipped,interference\r\n";
     if (f_ == Format::kJson) out_ << "{\"tests\":[";
     out_ << std::flush;
   }
 
-  void test(const Outcome& o) {
+  void test(const TestReport& o) {
     const auto& t = tests()[o.row];
-    const bool ran = !o.rates.empty();
+    const bool ran = o.counted();
     const Spread s = ran ? spread_of(o.rates) : Spread{0, 0, 0};
+    const std::string figure = o.interference ? percent_number(*o.interference) : "";
+    const std::string why = !o.skipped.empty() ? o.skipped : ran ? "" : not_counted_reason(o);
     std::ostringstream line;
     if (f_ == Format::kText) {
       line << column(t.key, kKeyWidth) << column(t.label, kLabelWidth);
-      if (!ran) line << "skipped: " << o.skipped;
-      else {
-        line << column(std::to_string(s.median), kRateWidth, true);
-        if (o.rates.size() > 1)
-          line << "  (min " << s.min << ", max " << s.max << ", " << o.rates.size() << " runs)";
+      if (!o.skipped.empty()) {
+        line << "skipped: " << o.skipped;
+      } else {
+        line << column(ran ? std::to_string(s.median) : "n/a", kRateWidth, true)
+             << column(o.interference ? figure + " %" : "-", kInterferenceWidth, true);
+        std::vector<std::string> notes;
+        if (!ran) notes.push_back(why);
+        if (ran && (o.rates.size() > 1 || o.not_counted))
+          notes.push_back("(min " + std::to_string(s.min) + ", max " + std::to_string(s.max) + ", " + runs(o.rates.size()) +
+                          (o.not_counted ? "; " + std::to_string(o.not_counted) + " more not counted" : "") + ")");
+        if (o.interference && !o.server_measured) notes.push_back("(the X server not measured)");
+        for (const std::string& n : notes) line << "  " << n;
       }
       line << "\n";
     } else if (f_ == Format::kCsv) {
       line << t.key << "," << csv_field(t.label) << ",";
-      if (ran) line << s.median << "," << s.min << "," << s.median << "," << s.max << "," << o.rates.size() << ",";
-      else line << ",,,,0," << csv_field(o.skipped);
-      line << "\r\n";
+      if (ran) line << s.median << "," << s.min << "," << s.median << "," << s.max << "," << o.rates.size() << ",,";
+      else line << ",,,,0," << csv_field(why) << ",";
+      line << figure << "\r\n";
     } else {
       line << (first_ ? "\n" : ",\n") << "{\"test\":" << json_string(t.key) << ",\"label\":" << json_string(t.label);
       if (ran) {
@@ -298,9 +378,12 @@ class RunPrinter {
              << ",\"max\":" << s.max << ",\"runs\":[";
         for (size_t i = 0; i < o.rates.size(); ++i) line << (i ? "," : "") << o.rates[i];
         line << "]";
+        if (o.not_counted) line << ",\"not_counted\":" << o.not_counted;
       } else {
-        line << ",\"skipped\":" << json_string(o.skipped);
+        line << ",\"skipped\":" << json_string(why);
       }
+      line << ",\"interference\":" << (o.interference ? figure : "null");
+      if (t.draws && o.interference) line << ",\"x_server_measured\":" << (o.server_measured ? "true" : "false");
       line << "}";
     }
     first_ = false;
@@ -321,8 +404,8 @@ class RunPrinter {
            << column("graphics score", kKeyWidth + kLabelWidth)
            << (gfx ? column(marks_gfx, kRateWidth, true) : "n/a (needs the six drawing tests)") << "\n";
     } else if (f_ == Format::kCsv) {
-      out_ << "cpu_score,processor score," << (cpu ? marks : "") << ",,,,,\r\n"
-           << "gfx_score,graphics score," << (gfx ? marks_gfx : "") << ",,,,,\r\n";
+      out_ << "cpu_score,processor score," << (cpu ? marks : "") << ",,,,,,\r\n"
+           << "gfx_score,graphics score," << (gfx ? marks_gfx : "") << ",,,,,,\r\n";
     } else {
       out_ << "\n],\"scores\":{\"processor\":" << (cpu ? marks : "null") << ",\"graphics\":" << (gfx ? marks_gfx : "null")
            << "}}\n";
@@ -331,10 +414,58 @@ class RunPrinter {
   }
 
  private:
+  static std::string runs(size_t n) { return std::to_string(n) + (n == 1 ? " run" : " runs"); }
   std::ostream& out_;
   Format f_;
   bool first_ = true;
 };
+
+// The command line's side of a run: the chosen tests, each repeated, a countdown on a
+// terminal, and each test printed once its last run is done.
+class CommandLineHost : public bench::RunHost {
+ public:
+  CommandLineHost(Io& io, RunPrinter& printer, const bool (&chosen)[bench::kTestCount], int repeat)
+      : io_(io), printer_(printer), chosen_(chosen), repeat_(repeat) {}
+  bool wanted(int row) override { return chosen_[row]; }
+  int repetitions() override { return repeat_; }
+  void starting(int row, int n) override {
+    if (!io_.out_is_terminal) return;
+    std::string title = tests()[row].key;
+    if (repeat_ > 1) title += " (" + std::to_string(n) + "/" + std::to_string(repeat_) + ")";
+    countdown_.emplace(io_.out, io_.bench, title);
+  }
+  void finished(const bench::Outcome& o) override {
+    countdown_.reset();
+    runs_.push_back(o);
+    if (o.verdict != bench::Verdict::kSkipped && o.repetition < repeat_) return;
+    reports.push_back(report_of(o.row, runs_));
+    runs_.clear();
+    printer_.test(reports.back());
+  }
+  std::vector<TestReport> reports;
+
+ private:
+  Io& io_;
+  RunPrinter& printer_;
+  const bool (&chosen_)[bench::kTestCount];
+  int repeat_;
+  std::optional<Countdown> countdown_;
+  std::vector<bench::Outcome> runs_;
+};
+
+// Counted runs that differ this much from one another, relative to their median, are worth a
+// warning even though none of them lost more than the allowed time to other programs.
+constexpr double kMaxSpreadPercent = 5.0;
+
+void warn_of_spread(const TestReport& t, std::ostream& err) {
+  if (t.rates.size() < 2) return;
+  const Spread s = spread_of(t.rates);
+  const double width = static_cast<double>(s.max) - static_cast<double>(s.min);
+  const double spread = s.median == 0 ? (width > 0 ? 100.0 : 0.0) : 100.0 * width / std::abs(double(s.median));
+  if (spread <= kMaxSpreadPercent) return;
+  err << "zorvan: warning: the counted runs of " << tests()[t.row].key << " differ by " << percent_number(spread)
+      << " % of their median (more than " << limit_text(kMaxSpreadPercent) << " %)\n";
+}
 
 Exit run_command(int argc, char** argv, Io& io) {
   Parsed p;
@@ -366,69 +497,50 @@ Exit run_command(int argc, char** argv, Io& io) {
   }
   if (p.operands.empty())
     for (bool& c : chosen) c = true;
-  bool any_drawing = false;
-  for (int i = 0; i < bench::kTestCount; ++i) any_drawing = any_drawing || (chosen[i] && tests()[i].draws);
 
   const std::optional<std::string> save = p.value("--save-module");
   for (const Field& f : kFields)
     if (!save && p.has(f.option)) return usage(std::string(f.option) + " describes a module: use it with --save-module");
-  std::string no_drawing;
-  const bool can_draw = any_drawing && io.bench.can_draw(no_drawing);
   std::string texts[7];
   if (save) {
     // Checked before any test runs, so a missing field does not cost minutes of measuring.
     for (bool c : chosen)
       if (!c) return usage("--save-module needs all ten tests");
     if (save->empty()) return usage("--save-module needs a file name");
-    if (!can_draw) return Exit{kExitFailure, "cannot save a module without the drawing tests: " + no_drawing};
+    std::string no_drawing;
+    if (!io.bench.can_draw(no_drawing))
+      return Exit{kExitFailure, "cannot save a module without the drawing tests: " + no_drawing};
     if (auto f = module_texts(p, io, texts)) return *f;
   }
 
   RunPrinter printer(io.out, format);
   printer.begin();
+  CommandLineHost host(io, printer, chosen, repeat);
+  bench::run_tests(io.bench, host);
+  // This computer's record, as a run in the window leaves slot 0: a rate that did not count is 0.
+  modul measured{};
   int ran = 0;
-  for (int i = 0; i < bench::kTestCount; ++i) {
-    if (!chosen[i]) continue;
-    Outcome o{i, {}, {}};
-    if (tests()[i].draws && !can_draw) {
-      o.skipped = no_drawing;
-    } else {
-      bool counted = true;
-      for (int n = 1; n <= repeat && counted; ++n) {
-        std::optional<Countdown> countdown;
-        if (io.out_is_terminal) {
-          std::string title = tests()[i].key;
-          if (repeat > 1) title += " (" + std::to_string(n) + "/" + std::to_string(repeat) + ")";
-          countdown.emplace(io.out, io.bench, title);
-        }
-        const std::optional<int32_t> rate = io.bench.run(i);
-        if (rate)
-          o.rates.push_back(*rate);
-        else
-          counted = false;
-      }
-      // Slot 0 is this computer's record, as after a run in the window; a measurement taken
-      // while the test window was off screen is no rate and leaves 0 there.
-      if (counted) {
-        moduly[0].vysledek[tests()[i].result] = static_cast<uint32_t>(spread_of(o.rates).median);
-      } else {
-        o.rates.clear();
-        o.skipped = "not counted: the test window was not wholly on screen";
-        moduly[0].vysledek[tests()[i].result] = 0;
-      }
-      ++ran;
-    }
-    printer.test(o);
+  std::vector<std::string> not_counted;
+  for (const TestReport& t : host.reports) {
+    if (!t.skipped.empty()) continue;
+    ++ran;
+    if (t.counted()) measured.vysledek[tests()[t.row].result] = static_cast<uint32_t>(spread_of(t.rates).median);
+    else not_counted.push_back(std::string(tests()[t.row].key) + " (" + why_not_counted(t) + ")");
   }
-  io.bench.done();
-  spocitej_body();
-  printer.scores(moduly[0]);
+  spocitej_body_modulu(measured);
+  printer.scores(measured);
+  for (const TestReport& t : host.reports) warn_of_spread(t, io.err);
 
   if (ran == 0) return {kExitFailure, "no test could run"};
   if (save) {
-    if (!all_results_present(moduly[0]))
+    if (!not_counted.empty()) {
+      std::string list;
+      for (size_t i = 0; i < not_counted.size(); ++i) list += (i ? ", " : "") + not_counted[i];
+      return Exit{kExitFailure, "module not saved: not counted: " + list};
+    }
+    if (!all_results_present(measured))
       return Exit{kExitFailure, "module not saved: every one of the ten tests needs a non-zero result"};
-    if (!write_module(save->c_str(), texts, moduly[0])) return Exit{kExitFailure, "cannot write the module " + *save};
+    if (!write_module(save->c_str(), texts, measured)) return Exit{kExitFailure, "cannot write the module " + *save};
     io.err << "Saved " << *save << "; please send it to " << email_autora << ". Thank you.\n";
   }
   return {};

@@ -282,6 +282,13 @@ void TLabel::SetCaption(const std::string& caption) {
   repaint();
 }
 
+bool TLabel::Fits(const std::string& caption) const {
+  fl_font(font_of(font_.Bold), font_.Size);
+  int w = word_wrap_ ? Width() : 0, h = 0;
+  fl_measure(caption.c_str(), w, h, 0);
+  return w <= Width() && h <= Height();
+}
+
 void TLabel::SetFontColor(TColor c) {
   font_.Color = c;
   repaint();

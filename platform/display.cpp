@@ -4,6 +4,8 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
+#include <sys/socket.h>
+
 #include <cstdlib>
 
 bool open_x_display(std::string& why) {
@@ -28,4 +30,14 @@ std::string x_server_vendor() {
   if (!fl_display) return "";
   const char* v = ServerVendor(fl_display);
   return v ? v : "";
+}
+
+std::optional<int> x_server_pid() {
+  if (!fl_display) return std::nullopt;
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  // A TCP peer, or one in a process namespace this one cannot see, comes back as process 0.
+  if (getsockopt(ConnectionNumber(fl_display), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.pid <= 0)
+    return std::nullopt;
+  return static_cast<int>(peer.pid);
 }

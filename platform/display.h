@@ -1,6 +1,7 @@
 // The connection to the X server, opened before any window so that a missing display is
 // told in one line instead of the toolkit's exit.
 #pragma once
+#include <optional>
 #include <string>
 
 // Opens the X display named by DISPLAY and hands it to the toolkit, once per process.
@@ -9,3 +10,8 @@ bool open_x_display(std::string& why);
 
 // The X server's vendor string; empty when no display is open.
 std::string x_server_vendor();
+
+// The process of the X server at the other end of the display connection, from the
+// connection's socket; nothing when no display is open or the server is not local (a TCP
+// connection, or a process this one cannot see).
+std::optional<int> x_server_pid();

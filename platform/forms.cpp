@@ -76,7 +76,7 @@ struct WatchState {
         if (ev.xunmap.window == xid) mapped = false;
         break;
       case VisibilityNotify:
-        if (ev.xvisibility.window == xid) obscured = ev.xvisibility.state == VisibilityFullyObscured;
+        if (ev.xvisibility.window == xid) obscured = ev.xvisibility.state != VisibilityUnobscured;
         break;
       case DestroyNotify:
         if (ev.xdestroywindow.window == xid) destroyed = true;
@@ -241,7 +241,19 @@ void TForm::Show() {
       w->position(X + (W - w->w()) / 2, Y + (H - w->h()) / 2);
     }
   }
+  const bool first_map = style_.watch_visibility && !w->shown();
+  if (first_map) {
+    // Held until the watch has its events: a window manager maps the window only after it has
+    // heard of it, and so the first visibility report, covered or not, reaches the watch.
+    fl_open_display();
+    XGrabServer(fl_display);
+  }
   w->show();
+  if (first_map) {
+    watch_current_window();
+    XUngrabServer(fl_display);
+    XFlush(fl_display);
+  }
   set_legacy_window_name(w);
   close_requested_ = false;
   request_wm_state(w, style_.stay_on_top, style_.full_screen);
@@ -254,9 +266,8 @@ void TForm::Show() {
 
 void TForm::Hide() { window()->hide(); }
 
-bool TForm::BeginOnScreenWatch() {
-  if (!window()->shown()) return false;
-  // A form shown again has a new X window.
+// A form shown again has a new X window.
+void TForm::watch_current_window() {
   if (watch_ && watch_->xid != fl_xid(window())) {
     stop_watching(watch_.get());
     watch_.reset();
@@ -266,6 +277,11 @@ bool TForm::BeginOnScreenWatch() {
     watch_->xid = fl_xid(window());
     start_watching(watch_.get());
   }
+}
+
+bool TForm::BeginOnScreenWatch() {
+  if (!window()->shown()) return false;
+  watch_current_window();
   // Whatever happened before this period is handled now, not charged to it.
   XSync(fl_display, False);
   Fl::check();

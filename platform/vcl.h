@@ -118,6 +118,9 @@ class TLabel : public TControl {
   TAlignment Alignment() const { return alignment_; }
   void SetWordWrap(bool on);
   bool WordWrap() const { return word_wrap_; }
+  // Whether a caption would be shown whole: word-wrapped at the label's width when it wraps,
+  // and no wider or taller than the label.
+  bool Fits(const std::string& caption) const;
   void SetTransparent(bool on);
   bool Transparent() const { return transparent_; }
   TNotifyEvent OnMouseEnter;
@@ -370,6 +373,9 @@ struct TFormStyle {
   bool double_buffered = true;
   // false: the close box and the window manager's close request are ignored, as Escape is.
   bool closable = true;
+  // Whether the window stays wholly visible is followed from its first map on (see
+  // TForm::BeginOnScreenWatch), so that a window covered from the start is known as such.
+  bool watch_visibility = false;
 };
 
 class TForm : public TWinControl {
@@ -395,8 +401,9 @@ class TForm : public TWinControl {
   bool CloseRequested() const { return close_requested_; }
 
   // Whether the window stays wholly on screen, judged from the X events it receives: being
-  // unmapped (hidden, iconified), fully covered by other windows or destroyed takes it off
-  // screen; a partly covered window still counts as on screen.
+  // unmapped (hidden, iconified), covered by another window even in part, or destroyed takes
+  // it off screen. The server draws only the visible part of a covered window, so what a test
+  // counts there is no rate.
   // Starts a watch period after handling what has arrived so far; true when the window is on
   // screen now.
   bool BeginOnScreenWatch();
@@ -419,6 +426,7 @@ class TForm : public TWinControl {
   bool close_requested_ = false;
   struct OnScreenWatch;
   std::unique_ptr<OnScreenWatch> watch_;
+  void watch_current_window();
   void close_request();
   std::unique_ptr<TCanvas> canvas_;
   std::vector<std::unique_ptr<TObject>> components_;

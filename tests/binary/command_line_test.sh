@@ -14,6 +14,9 @@ msg=$(env -u DISPLAY "$zorvan" 2>&1); status=$?
 out=$("$zorvan" run addition | cat); status=$?
 echo "$out"
 [[ $status == 0 ]] || fail "zorvan run addition exited with $status"
-grep -Eq '^addition +.* [1-9][0-9]*$' <<<"$out" || fail "no positive rate for addition"
+# A busy machine (CI runs beside other jobs) may take more than 5 % of the test's time: then
+# no rate, but the share that was taken.
+grep -Eq '^addition +.* ([1-9][0-9]* +[0-9]+\.[0-9] %|n/a +[0-9]+\.[0-9] %  not counted: other programs took [0-9]+\.[0-9] % of its time, more than 5 %)$' <<<"$out" ||
+  fail "neither a positive rate nor a discard naming its figure for addition"
 [[ $out != *$'\r'* && $out != *$'\e'* ]] || fail "piped output carries terminal controls"
 echo "ok"

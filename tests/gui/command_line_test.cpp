@@ -14,25 +14,33 @@
 #include "cli/cli.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
+#include "tests/unit/scripted_interference.h"
 
 namespace {
 
-// Hands out the given rates instead of measuring.
-class CannedBench : public cli::Bench {
+// Hands out the given rates instead of measuring, on a quiet machine.
+class CannedBench : public bench::Workbench {
  public:
   explicit CannedBench(std::deque<int32_t> rates) : rates_(std::move(rates)) {}
   bool can_draw(std::string&) override { return true; }
-  std::optional<int32_t> run(int) override {
+  void open_test_window() override {}
+  void close_test_window() override {}
+  bool watch_test_window() override { return true; }
+  bool test_window_stayed_visible() override { return true; }
+  void process_test_window() override {}
+  int32_t run_test(int) override {
     const int32_t r = rates_.front();
     rates_.pop_front();
     return r;
   }
-  void done() override {}
+  std::optional<int> x_server_pid() override { return std::nullopt; }
   std::string x_server_vendor() override { return ""; }
   int32_t now_ms() override { return 0; }
+  bench::InterferenceMeter& interference() override { return quiet_; }
 
  private:
   std::deque<int32_t> rates_;
+  ScriptedInterference quiet_;
 };
 
 }  // namespace

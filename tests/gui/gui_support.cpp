@@ -90,7 +90,18 @@ void bind_rows(bench::TestRow<TForm2>* rows, std::integer_sequence<int, Rows...>
 
 }  // namespace
 
+ScriptedInterference& scripted_interference() {
+  static ScriptedInterference s;
+  return s;
+}
+
+namespace {
+bench::InterferenceMeter* const real_interference = run_interference;
+}  // namespace
+
 void use_scripted_rows(RowRun row_run) {
+  scripted_interference() = ScriptedInterference();
+  run_interference = &scripted_interference();
   static bench::TestRow<TForm2> rows[bench::kTestCount];
   current_row_run() = std::move(row_run);
   const bench::TestRow<TForm2>* table = bench::test_table<FakeClock, TForm2>();
@@ -100,6 +111,7 @@ void use_scripted_rows(RowRun row_run) {
 }
 
 void use_real_rows() {
+  run_interference = real_interference;
   testy_behu = bench::test_table<TickClock, TForm2>();
   current_row_run() = nullptr;
 }

@@ -2,6 +2,8 @@
 // real clock, through the button "Spustit testy".
 #include "tests/gui/gui_support.h"
 
+#include <regex>
+
 #include "bench/Zorvan_test_okno.h"
 #include "bench/test_run.h"
 #include "db/moduly.h"
@@ -55,18 +57,37 @@ TEST_F(RealRun, AdditionAndRectanglesForTenSecondsEach) {
   EXPECT_GE(total, 20000);
   EXPECT_LT(total, 30000);
   EXPECT_GE(seen.elapsed_ms, 10000);
-  // Plausible rates for any machine of this century, shown as they were stored.
-  int32_t addition = static_cast<int32_t>(moduly[0].vysledek[result::kAddition]);
-  int32_t rectangles = static_cast<int32_t>(moduly[0].vysledek[result::kRectangles]);
-  EXPECT_GT(addition, 10'000'000);
-  EXPECT_GT(rectangles, 1'000);
-  EXPECT_EQ(std::to_string(addition), form->lbl_scitani->Caption());
-  EXPECT_EQ(std::to_string(rectangles), form->lbl_obdelniky->Caption());
+  // Plausible rates for any machine of this century, shown as they were stored; or, on a busy
+  // machine, no rate and the status naming the test with the share of its time others took.
+  const std::string status = form->lbl_informace->Caption();
+  const struct {
+    result::Index index;
+    TLabel* label;
+    const char* name;
+    int32_t plausible;
+  } tests[] = {{result::kAddition, form->lbl_scitani, "Sčítání čísel", 10'000'000},
+               {result::kRectangles, form->lbl_obdelniky, "Obdélníky", 1'000}};
+  bool all_counted = true;
+  for (const auto& t : tests) {
+    SCOPED_TRACE(t.name);
+    const int32_t rate = static_cast<int32_t>(moduly[0].vysledek[t.index]);
+    if (rate != 0) {
+      EXPECT_GT(rate, t.plausible);
+      EXPECT_EQ(std::to_string(rate), t.label->Caption());
+    } else {
+      all_counted = false;
+      EXPECT_EQ("n/a", t.label->Caption());
+      EXPECT_TRUE(std::regex_search(status, std::regex(std::string(t.name) + " \\([0-9]+\u00a0%\\)")) ||
+                  status.find("během 2 testů (až ") != std::string::npos)
+          << status;
+    }
+    std::printf("%s: %s\n", t.name, t.label->Caption().c_str());
+  }
   EXPECT_EQ("n/a", form->lbl_quicksort->Caption());
   EXPECT_TRUE(seen.shown);
   EXPECT_TRUE(seen.black_after);
   EXPECT_EQ(psClear, seen.pen_after);
   EXPECT_EQ(nullptr, Form2);
-  EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());
-  std::printf("addition %d op/s, rectangles %d op/s\n", addition, rectangles);
+  if (all_counted) EXPECT_EQ("Dokončeno.", status);
+  else std::printf("%s\n", status.c_str());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/Zorvan_test_okno.h"
+#include "bench/run_status.h"
 #include "bench/test_run.h"
 #include "db/moduly.h"
 #include "tests/unit/fake_clock.h"
@@ -22,6 +23,7 @@ struct Seen {
   std::string own_label;
   TForm2* window;
   bool window_visible;
+  bool load_measured;  // inside a measurement of other programs' load
 };
 
 std::vector<Seen> seen;
@@ -32,8 +34,8 @@ std::function<void(int row)> at_first_check;  // runs inside a test at its first
 
 int32_t fast(int row, TForm2* window) {
   TForm1* f = the_form;
-  Seen s{row, f->lbl_informace->Caption(), f->btn_spustit->Enabled(), (f->*kTestControls[row].label)->Caption(),
-         window, window && window->Visible()};
+  Seen s{row,   f->lbl_informace->Caption(),         f->btn_spustit->Enabled(), (f->*kTestControls[row].label)->Caption(),
+         window, window && window->Visible(), gui::scripted_interference().measuring()};
   seen.push_back(s);
   if (before_test) before_test(row);
   // Twenty time checks go on, the next one ends the test: enough work for a rate above 0.
@@ -83,6 +85,7 @@ TEST_F(RunTest, FullRunFillsAllTenResultsInOrder) {
     EXPECT_EQ("n/a", seen[i].own_label);
     // Graphics tests show no status of their own: the last CPU test's stays.
     EXPECT_EQ(status[i < bench::kCpuTestCount ? i : 3], seen[i].status);
+    EXPECT_TRUE(seen[i].load_measured);
     const int slot = scripted()[i].result;
     EXPECT_NE(0u, moduly[0].vysledek[slot]);
     EXPECT_EQ(std::to_string(static_cast<int32_t>(moduly[0].vysledek[slot])), label(i)->Caption());
@@ -94,6 +97,17 @@ TEST_F(RunTest, FullRunFillsAllTenResultsInOrder) {
     EXPECT_TRUE(seen[i].window_visible);
   }
   EXPECT_EQ(nullptr, Form2);
+  // The drawing tests' load includes the X server's: this display's Xvfb, found from its socket.
+  const std::vector<bench::Subject>& measured = gui::scripted_interference().begun;
+  ASSERT_EQ(10u, measured.size());
+  for (const bench::Subject& m : measured) {
+    EXPECT_EQ(m.row >= bench::kCpuTestCount, m.draws);
+    if (!m.draws) {
+      EXPECT_FALSE(m.x_server_pid);
+    }
+  }
+  ASSERT_TRUE(measured[4].x_server_pid);
+  EXPECT_EQ("Xvfb\n", gui::read_file("/proc/" + std::to_string(*measured[4].x_server_pid) + "/comm"));
   EXPECT_EQ(0u, moduly[0].vysledek[result::kMarks]);
   EXPECT_EQ(0u, moduly[0].vysledek[result::kMarksGfx]);
   EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());
@@ -142,7 +156,13 @@ TEST_F(RunTest, BoxUntickedDuringTheRunIsSkippedAtItsTurn) {
   form->btn_spustit->Click();
   std::vector<int> rows;
   for (const Seen& s : seen) rows.push_back(s.row);
-  EXPECT_EQ((std::vector<int>{0, 1, 3, 4, 5, 6, 8, 9}), rows);
+  // The toolkit raises a window that is clicked: the main window comes over part of the test
+  // window, so the drawing tests after the click do not run and do not count. The unticked one
+  // is not among them: it was skipped.
+  EXPECT_EQ((std::vector<int>{0, 1, 3, 4, 5}), rows);
+  EXPECT_EQ("Dokončeno. Testovací okno nebylo celé vidět během testů: Pixely, Vertikály, Rotace – výsledky nebyly "
+            "uloženy.",
+            form->lbl_informace->Caption());
   EXPECT_FALSE(form->chk_scitani->Checked());
   EXPECT_FALSE(form->chk_horizontaly->Checked());
   // They had already been reset at the start of the run.
@@ -239,7 +259,8 @@ TEST_F(RunTest, TestWindowOffScreenDiscardsThoseTestsOnly) {
       {"unmapped for good", [](auto& o, auto w) { o.Unmap(w); }, {5, 6, 7}},
       {"covered for a moment", [&](auto& o, auto w) { o.Cover(w, W, H); o.Uncover(); }, {5}},
       {"covered for good", [&](auto& o, auto w) { o.Cover(w, W, H); }, {5, 6, 7}},
-      {"partly covered", [&](auto& o, auto w) { o.Cover(w, W / 2, H); }, {}},
+      {"half covered for good", [&](auto& o, auto w) { o.Cover(w, W / 2, H); }, {5, 6, 7}},
+      {"all but a strip for a moment", [&](auto& o, auto w) { o.Cover(w, W, H - 8); o.Uncover(); }, {5}},
       {"asked to close", [](auto& o, auto w) { o.RequestClose(w); }, {}},
       {"destroyed", [](auto& o, auto w) { o.Destroy(w); }, {5, 6, 7}},
   };
@@ -276,14 +297,80 @@ TEST_F(RunTest, TestWindowOffScreenDiscardsThoseTestsOnly) {
   }
 }
 
-// The longest status, every graphics test discarded, fits the label.
-TEST_F(RunTest, StatusNamingEveryGraphicsTestFitsItsLabel) {
-  std::vector<std::string> all;
-  for (int i = bench::kCpuTestCount; i < bench::kTestCount; ++i) all.push_back(scripted()[i].label);
-  form->lbl_informace->SetCaption(finished_status(all));
-  const inspect::Box text = inspect::WrappedTextSize(form->lbl_informace);
-  EXPECT_LE(text.w, form->lbl_informace->Width());
-  EXPECT_LE(text.h, form->lbl_informace->Height());
+// Other programs took more than 5 % of some tests' time: those keep 0 and "n/a" and the status
+// names them with their figures, beside a test whose window was covered; the rest count.
+TEST_F(RunTest, TestsOtherProgramsSlowedAreNotCounted) {
+  ScriptedInterference& load = gui::scripted_interference();
+  load.figures[2] = {ScriptedInterference::percent(36.2)};  // Sčítání čísel
+  load.figures[3] = {ScriptedInterference::percent(5.0)};   // at the limit: counted
+  load.figures[5] = {ScriptedInterference::percent(11.5)};  // Elipsy
+  load.figures[7] = {std::nullopt};                         // unreadable: counted as before
+  inspect::OtherClient other;
+  at_first_check = [&](int row) {
+    if (row == 6) {
+      other.Cover(Form2->Handle(), 100, 100);
+      other.Uncover();
+    }
+  };
+  tick_only({2, 3, 5, 6, 7});
+  form->btn_spustit->Click();
+  for (int row : {2, 5, 6}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(0u, moduly[0].vysledek[scripted()[row].result]);
+    EXPECT_EQ("n/a", label(row)->Caption());
+  }
+  for (int row : {3, 7}) {
+    SCOPED_TRACE(row);
+    EXPECT_NE(0u, moduly[0].vysledek[scripted()[row].result]);
+    EXPECT_EQ(std::to_string(moduly[0].vysledek[scripted()[row].result]), label(row)->Caption());
+  }
+  // Both lists with their names would not fit the label: the longer one is counted instead.
+  EXPECT_EQ(
+      "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
+      "během testu: Pixely – výsledky nebyly uloženy.",
+      form->lbl_informace->Caption());
+}
+
+// Whatever tests a run discards and why, the status shows whole in its label: each test named
+// while that fits, else a count of them. Every combination is tried, at the widest figure.
+TEST_F(RunTest, EveryDiscardStatusFitsItsLabel) {
+  TLabel* info = form->lbl_informace;
+  auto fits = [info](const std::string& t) { return info->Fits(t); };
+  auto name = [](int row) { return std::string(scripted()[row].label); };
+  int combinations = 0, named = 0;
+  // Each processor test counted or busy; each drawing test counted, busy or covered.
+  for (int code = 0; code < 16 * 729; ++code) {
+    std::vector<bench::Outcome> outcomes;
+    int c = code;
+    for (int row = 0; row < bench::kTestCount; ++row) {
+      const int kinds = row < bench::kCpuTestCount ? 2 : 3;
+      const int kind = c % kinds;
+      c /= kinds;
+      bench::Outcome o;
+      o.row = row;
+      o.verdict = kind == 0 ? bench::Verdict::kCounted : kind == 1 ? bench::Verdict::kBusy
+                                                                   : bench::Verdict::kWindowNotVisible;
+      o.interference = ScriptedInterference::percent(kind == 1 ? 99.5 : 0);
+      outcomes.push_back(o);
+    }
+    const std::string status = bench::finished_status(outcomes, name, fits);
+    info->SetCaption(status);
+    const inspect::Box text = inspect::WrappedTextSize(info);
+    ASSERT_LE(text.w, info->Width()) << status;
+    ASSERT_LE(text.h, info->Height()) << status;
+    ++combinations;
+    named += status.find("během testů:") != std::string::npos || status.find("během testu:") != std::string::npos;
+  }
+  EXPECT_EQ(11664, combinations);
+  EXPECT_GT(named, 0);
+  // One test alone is named in full.
+  bench::Outcome addition;
+  addition.row = 2;
+  addition.verdict = bench::Verdict::kBusy;
+  addition.interference = ScriptedInterference::percent(37);
+  EXPECT_EQ("Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (37\u00a0%) – výsledek nebyl "
+            "uložen.",
+            bench::finished_status({addition}, name, fits));
 }
 
 // The main window closed during a test: the run stops after it and no test window opens for

@@ -26,6 +26,7 @@
 #include "tests/unit/bench_recording_window.h"
 #include "tests/unit/fake_clock.h"
 #include "tests/unit/module_fixtures.h"
+#include "tests/unit/scripted_interference.h"
 #include "tests/unit/temp_folder_test_base.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool ends_with(const std::string& s, const std::string& end)
 
 // Runs the real rows on the scripted clock, each ending after a few checks and a measured
 // interval of its own, so that every test gets a rate of its own; or hands out canned rates.
-class ScriptedBench : public cli::Bench {
+class ScriptedBench : public bench::Workbench {
  public:
   bool display = true;
   std::string vendor = "The X.Org Foundation";
@@ -59,15 +60,22 @@ class ScriptedBench : public cli::Bench {
   std::set<std::string> off_screen;  // drawing tests whose window leaves the screen
   std::vector<std::string> ran;    // keys, in order
   std::vector<int32_t> returned;   // rates, in order
-  int windows_closed = 0;
+  int windows_opened = 0, windows_closed = 0;
+  std::optional<int> server = 4321;
+  ScriptedInterference load;
 
   bool can_draw(std::string& why) override {
     if (!display) why = "no X display: DISPLAY is not set";
     return display;
   }
-  std::optional<int32_t> run(int row) override {
+  void open_test_window() override { ++windows_opened; }
+  void close_test_window() override { ++windows_closed; }
+  bool watch_test_window() override { return true; }
+  bool test_window_stayed_visible() override { return !off_screen.count(ran.back()); }
+  void process_test_window() override {}
+  int32_t run_test(int row) override {
+    EXPECT_TRUE(load.measuring()) << "a test runs inside its load measurement";
     ran.push_back(table()[row].key);
-    if (off_screen.count(table()[row].key)) return std::nullopt;
     int32_t rate;
     if (!canned.empty()) {
       rate = canned.front();
@@ -83,9 +91,10 @@ class ScriptedBench : public cli::Bench {
     returned.push_back(rate);
     return rate;
   }
-  void done() override { ++windows_closed; }
+  std::optional<int> x_server_pid() override { return server; }
   std::string x_server_vendor() override { return display ? vendor : ""; }
   int32_t now_ms() override { return 0; }
+  bench::InterferenceMeter& interference() override { return load; }
 };
 
 struct Result {
@@ -213,16 +222,15 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
   std::istringstream lines(r.out);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "test,label,result,min,median,max,runs,skipped\r");
+  EXPECT_EQ(line, "test,label,result,min,median,max,runs,skipped,interference\r");
   modul expected{};
   for (int i = 0; i < bench::kTestCount; ++i) {
     ASSERT_TRUE(std::getline(lines, line));
     const std::string rate = std::to_string(bench.returned[i]);
     EXPECT_EQ(bench.ran[i], table()[i].key) << "tests run in the window's order";
     EXPECT_EQ(line, std::string(table()[i].key) + "," + table()[i].label + "," + rate + "," + rate + "," + rate + "," +
-                        rate + ",1,\r");
+                        rate + ",1,,0.0\r");
     EXPECT_GT(bench.returned[i], 0);
-    EXPECT_EQ(moduly[0].vysledek[table()[i].result], static_cast<uint32_t>(bench.returned[i]));
     expected.vysledek[table()[i].result] = static_cast<uint32_t>(bench.returned[i]);
   }
   EXPECT_EQ(std::set<int32_t>(bench.returned.begin(), bench.returned.end()).size(), 10u) << "rates must differ";
@@ -230,46 +238,58 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
   ASSERT_NE(expected.vysledek[result::kMarks], 0u);
   ASSERT_NE(expected.vysledek[result::kMarksGfx], 0u);
   std::getline(lines, line);
-  EXPECT_EQ(line, "cpu_score,processor score," + std::to_string(expected.vysledek[result::kMarks]) + ",,,,,\r");
+  EXPECT_EQ(line, "cpu_score,processor score," + std::to_string(expected.vysledek[result::kMarks]) + ",,,,,,\r");
   std::getline(lines, line);
-  EXPECT_EQ(line, "gfx_score,graphics score," + std::to_string(expected.vysledek[result::kMarksGfx]) + ",,,,,\r");
+  EXPECT_EQ(line, "gfx_score,graphics score," + std::to_string(expected.vysledek[result::kMarksGfx]) + ",,,,,,\r");
   EXPECT_FALSE(std::getline(lines, line));
+  EXPECT_EQ(bench.windows_opened, 1);
   EXPECT_EQ(bench.windows_closed, 1);
+  // The window's record of this computer is the window's business.
+  for (uint32_t v : moduly[0].vysledek) EXPECT_EQ(v, 0u);
+  // Each measurement knew whether it draws, and drawing ones knew the X server.
+  ASSERT_EQ(bench.load.begun.size(), 10u);
+  for (const bench::Subject& m : bench.load.begun) {
+    EXPECT_EQ(m.draws, table()[m.row].draws);
+    EXPECT_EQ(m.x_server_pid, m.draws ? std::optional<int>(4321) : std::nullopt);
+  }
 }
 
+// The runs of addition spread widely, which is a warning; those of multiplication do not.
 TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
   const struct {
     const char* format;
     std::string out;
   } cases[] = {
       {"text",
-       "addition        Sčítání čísel                      200  (min 100, max 300, 3 runs)\n"
-       "multiplication  Násobení čísel                      50  (min 40, max 60, 3 runs)\n"
+       "addition        Sčítání čísel                      200    0.3 %  (min 100, max 300, 3 runs)\n"
+       "multiplication  Násobení čísel                    1000    1.0 %  (min 980, max 1010, 3 runs)\n"
        "processor score                           n/a (needs the four processor tests)\n"
        "graphics score                            n/a (needs the six drawing tests)\n"},
       {"csv",
-       "test,label,result,min,median,max,runs,skipped\r\n"
-       "addition,Sčítání čísel,200,100,200,300,3,\r\n"
-       "multiplication,Násobení čísel,50,40,50,60,3,\r\n"
-       "cpu_score,processor score,,,,,,\r\n"
-       "gfx_score,graphics score,,,,,,\r\n"},
+       "test,label,result,min,median,max,runs,skipped,interference\r\n"
+       "addition,Sčítání čísel,200,100,200,300,3,,0.3\r\n"
+       "multiplication,Násobení čísel,1000,980,1000,1010,3,,1.0\r\n"
+       "cpu_score,processor score,,,,,,,\r\n"
+       "gfx_score,graphics score,,,,,,,\r\n"},
       {"json",
        "{\"tests\":[\n"
        "{\"test\":\"addition\",\"label\":\"Sčítání čísel\",\"result\":200,\"min\":100,\"median\":200,\"max\":300,"
-       "\"runs\":[300,100,200]},\n"
-       "{\"test\":\"multiplication\",\"label\":\"Násobení čísel\",\"result\":50,\"min\":40,\"median\":50,\"max\":60,"
-       "\"runs\":[60,40,50]}\n"
+       "\"runs\":[300,100,200],\"interference\":0.3},\n"
+       "{\"test\":\"multiplication\",\"label\":\"Násobení čísel\",\"result\":1000,\"min\":980,\"median\":1000,"
+       "\"max\":1010,\"runs\":[1010,980,1000],\"interference\":1.0}\n"
        "],\"scores\":{\"processor\":null,\"graphics\":null}}\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
-    bench.canned = {300, 100, 200, 60, 40, 50};
+    bench.canned = {300, 100, 200, 1010, 980, 1000};
+    // The figure shown is the largest of the runs behind the result, rounded up.
+    bench.load.figures[2] = {ScriptedInterference::percent(0.21), ScriptedInterference::percent(0.0),
+                             ScriptedInterference::percent(0.3)};
+    bench.load.figures[3] = {ScriptedInterference::percent(1.0)};
     const Result r = call({"run", "multiplication", "addition", "--repeat", "3", "--format", c.format});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(moduly[0].vysledek[result::kAddition], 200u);
-    EXPECT_EQ(moduly[0].vysledek[result::kMultiplication], 50u);
+    EXPECT_EQ(r.err, "zorvan: warning: the counted runs of addition differ by 100.0 % of their median (more than 5 %)\n");
   }
 }
 
@@ -310,17 +330,90 @@ TEST_F(Cli, ATestWhoseWindowLeftTheScreenShowsNoRateAndSavesNoModule) {
   bench.off_screen = {"ellipses"};
   const Result r = call({"run", "rectangles", "ellipses", "--repeat", "3"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(bench.ran, (std::vector<std::string>{"rectangles", "rectangles", "rectangles", "ellipses"}));
-  EXPECT_TRUE(ends_with(row_of(r.out, "ellipses"), " skipped: not counted: the test window was not wholly on screen"))
+  EXPECT_EQ(bench.ran, (std::vector<std::string>{"rectangles", "rectangles", "rectangles", "ellipses", "ellipses",
+                                                 "ellipses"}));
+  const std::string ellipses = row_of(r.out, "ellipses");
+  EXPECT_NE(ellipses.find(" Elipsy "), std::string::npos) << r.out;
+  EXPECT_NE(ellipses.find(" n/a "), std::string::npos) << r.out;
+  EXPECT_TRUE(ends_with(ellipses, " 0.0 %  not counted: the test window was not wholly visible"))
       << r.out;
-  EXPECT_EQ(moduly[0].vysledek[result::kEllipses], 0u);
-  EXPECT_NE(moduly[0].vysledek[result::kRectangles], 0u);
+  EXPECT_NE(r.out.find("graphics score                            n/a"), std::string::npos) << r.out;
 
   const Result save = call({"run", "--save-module", path("m.zvn"), "--nickname", "P", "--cpu", "c", "--gpu", "g",
                             "--memory", "m", "--os", "o"});
   EXPECT_EQ(save.status, 1);
-  EXPECT_EQ(save.err, "zorvan: module not saved: every one of the ten tests needs a non-zero result\n");
+  EXPECT_EQ(save.err, "zorvan: module not saved: not counted: ellipses (the test window was not wholly visible)\n");
   EXPECT_FALSE(std::filesystem::exists(path("m.zvn")));
+}
+
+// Each test's interference stands beside its rate; above 5 % the rate is not shown or stored
+// and the figure is named; a figure that could not be read leaves the rate counted.
+TEST_F(Cli, InterferenceIsShownAndATestAboveTheLimitIsNotCounted) {
+  using I = ScriptedInterference;
+  const struct {
+    const char* format;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"text",
+       {"quicksort       Třídění pole - Quicksort          1000    5.0 %\n",
+        "transposition   Transponování matice              2000        -\n",
+        "addition        Sčítání čísel                      n/a   37.0 %  not counted: other programs took 37.0 % of its "
+        "time, more than 5 %\n",
+        "multiplication  Násobení čísel                     n/a    5.1 %  not counted: other programs took 5.1 % of its "
+        "time, more than 5 %\n",
+        "rectangles      Obdélníky                         5000    0.4 %  (the X server not measured)\n",
+        "processor score                           n/a (needs the four processor tests)\n"}},
+      {"csv",
+       {"quicksort,Třídění pole - Quicksort,1000,1000,1000,1000,1,,5.0\r\n",
+        "transposition,Transponování matice,2000,2000,2000,2000,1,,\r\n",
+        "addition,Sčítání čísel,,,,,0,\"not counted: other programs took 37.0 % of its time, more than 5 %\",37.0\r\n",
+        "rectangles,Obdélníky,5000,5000,5000,5000,1,,0.4\r\n"}},
+      {"json",
+       {"{\"test\":\"transposition\",\"label\":\"Transponování matice\",\"result\":2000,\"min\":2000,\"median\":2000,"
+        "\"max\":2000,\"runs\":[2000],\"interference\":null}",
+        "{\"test\":\"addition\",\"label\":\"Sčítání čísel\",\"skipped\":\"not counted: other programs took 37.0 % of its "
+        "time, more than 5 %\",\"interference\":37.0}",
+        "\"runs\":[5000],\"interference\":0.4,\"x_server_measured\":false}"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    bench.canned = {1000, 2000, 3000, 4000, 5000};
+    bench.load.figures[0] = {I::percent(5.0)};
+    bench.load.figures[1] = {std::nullopt};
+    bench.load.figures[2] = {I::percent(36.91)};
+    bench.load.figures[3] = {I::percent(5.01)};
+    bench.load.figures[4] = {I::percent(0.4, false)};
+    const Result r = call({"run", "cpu", "rectangles", "--format", c.format});
+    EXPECT_EQ(r.status, 0);
+    for (const std::string& l : c.lines) EXPECT_NE(r.out.find(l), std::string::npos) << l << "\n" << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// With --repeat the result is the median of the counted runs; a module is saved only when
+// every test counted.
+TEST_F(Cli, RepeatCountsOnlyUndisturbedRunsAndSaveNeedsEveryTestCounted) {
+  using I = ScriptedInterference;
+  bench.canned = {100, 900, 110};
+  bench.load.figures[2] = {I::percent(0), I::percent(40), I::percent(1)};
+  const Result r = call({"run", "addition", "--repeat", "3"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
+            "addition        Sčítání čísel                      100    1.0 %  (min 100, max 110, 2 runs; 1 more not "
+            "counted)\n");
+  EXPECT_EQ(r.err, "zorvan: warning: the counted runs of addition differ by 10.0 % of their median (more than 5 %)\n");
+
+  const std::string file = write("old.zvn", "the module saved before\r\n");
+  bench.canned = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  bench.load.figures[2] = {I::percent(37)};
+  bench.off_screen = {"pixels"};
+  const Result save = call({"run", "--save-module", file, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory",
+                            "m", "--os", "o"});
+  EXPECT_EQ(save.status, 1);
+  EXPECT_EQ(save.err,
+            "zorvan: module not saved: not counted: addition (other programs took 37.0 % of its time, more than 5 %), "
+            "pixels (the test window was not wholly visible)\n");
+  EXPECT_EQ(bytes_of(file), "the module saved before\r\n");
 }
 
 TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
@@ -337,7 +430,8 @@ TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
   bench.ran.clear();
   const Result json = call({"run", "rectangles", "addition", "--format", "json"});
   EXPECT_EQ(json.status, 0);
-  EXPECT_NE(json.out.find("{\"test\":\"rectangles\",\"label\":\"Obdélníky\",\"skipped\":\"no X display: DISPLAY is not set\"}"),
+  EXPECT_NE(json.out.find("{\"test\":\"rectangles\",\"label\":\"Obdélníky\",\"skipped\":\"no X display: DISPLAY is not "
+                          "set\",\"interference\":null}"),
             std::string::npos)
       << json.out;
 
@@ -624,7 +718,7 @@ TEST_F(Cli, CountdownOnlyOnATerminal) {
   EXPECT_NE(tty.out.find("\r\033[Kaddition (1/2) ["), std::string::npos) << tty.out;
   EXPECT_NE(tty.out.find("\r\033[Kaddition (2/2) ["), std::string::npos) << tty.out;
   EXPECT_NE(tty.out.find("] 10 s left"), std::string::npos) << tty.out;
-  EXPECT_NE(tty.out.find("\r\033[Kaddition        Sčítání čísel                      123  (min 123, max 456, 2 runs)\n"),
+  EXPECT_NE(tty.out.find("\r\033[Kaddition        Sčítání čísel                      123    0.0 %  (min 123, max 456, 2 runs)\n"),
             std::string::npos)
       << tty.out;
 

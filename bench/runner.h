@@ -1,0 +1,85 @@
+// The run protocol that the window's "Spustit testy" and `zorvan run` share: which tests run in
+// which order, the test window around the drawing tests, what is measured around each test,
+// and whether its rate counts. No toolkit here: the machine comes in through Workbench, the
+// window or the command line through RunHost.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/interference.h"
+
+namespace bench {
+
+// What a run needs from the machine: the tests themselves, the test window they draw on and
+// the measure of other programs' load. The program's is over the test table and TForm2; tests
+// script it.
+class Workbench {
+ public:
+  virtual ~Workbench() = default;
+  // False, with a one-line reason, when drawing tests cannot run here.
+  virtual bool can_draw(std::string& why) = 0;
+  // Creates the test window, shows it and brings it to the front.
+  virtual void open_test_window() = 0;
+  // Destroys it.
+  virtual void close_test_window() = 0;
+  // Starts watching whether the test window stays wholly visible; false when it is not now
+  // (or is gone), and then the test does not run.
+  virtual bool watch_test_window() = 0;
+  // Whether it stayed wholly visible since watch_test_window.
+  virtual bool test_window_stayed_visible() = 0;
+  // Lets the test window handle the messages waiting for it.
+  virtual void process_test_window() = 0;
+  // Calls the test function of the row and returns its rate; drawing tests draw in the open
+  // test window.
+  virtual int32_t run_test(int row) = 0;
+  // The local X server's process, when it can be known.
+  virtual std::optional<int> x_server_pid() = 0;
+  // The X server's vendor string; empty without a display.
+  virtual std::string x_server_vendor() = 0;
+  // The millisecond clock the tests measure with; a countdown may read it from another thread.
+  virtual int32_t now_ms() = 0;
+  virtual InterferenceMeter& interference() = 0;
+};
+
+enum class Verdict {
+  kCounted,
+  kWindowNotVisible,  // the test window was not wholly visible for the whole test
+  kBusy,              // other programs took more than kMaxInterferencePercent of its time
+  kSkipped,           // a drawing test where nothing can be drawn
+};
+
+// One run of one test.
+struct Outcome {
+  int row = 0;
+  int repetition = 1;  // 1-based
+  Verdict verdict = Verdict::kCounted;
+  int32_t rate = 0;  // 0 unless counted: a rate that does not count is never handed on
+  // Nothing when not measured: a skipped test, a test window already off screen, or /proc
+  // that cannot be read (then the test counts as it would have before the measure existed).
+  std::optional<Interference> interference;
+  std::string skipped;  // why, for kSkipped
+  bool counted() const { return verdict == Verdict::kCounted; }
+};
+
+// The side of the run that the user sees: the window's controls or the command line's output.
+class RunHost {
+ public:
+  virtual ~RunHost() = default;
+  // Whether the row runs; asked at its turn, so a box unticked during the run takes effect.
+  virtual bool wanted(int row) = 0;
+  virtual int repetitions() { return 1; }
+  // The run ends after the test in progress, e.g. when the main window was closed.
+  virtual bool stopped() { return false; }
+  virtual void starting(int /*row*/, int /*repetition*/) {}
+  virtual void finished(const Outcome& /*outcome*/) {}
+  // After every test, and in place of a test that is not wanted: the user may act here.
+  virtual void between_tests() {}
+};
+
+// Runs the processor tests in table order, then, when any drawing test is wanted, opens the
+// test window, runs the drawing tests in it and closes it. Returns every outcome in order.
+std::vector<Outcome> run_tests(Workbench& bench, RunHost& host);
+
+}  // namespace bench

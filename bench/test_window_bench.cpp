@@ -1,0 +1,48 @@
+#include "bench/test_window_bench.h"
+
+#include "bench/Zorvan_test_okno.h"
+#include "bench/test_run.h"
+#include "platform/display.h"
+#include "platform/tick_count.h"
+
+TestWindowBench::TestWindowBench(const bench::TestRow<TForm2>* rows, bench::InterferenceMeter& meter,
+                                 bool set_up_toolkit)
+    : rows_(rows), meter_(meter), set_up_toolkit_(set_up_toolkit) {}
+
+TestWindowBench::~TestWindowBench() { close_test_window(); }
+
+bool TestWindowBench::can_draw(std::string& why) { return open_x_display(why); }
+
+void TestWindowBench::open_test_window() {
+  if (set_up_toolkit_) {
+    // The same fonts, visual and event handling as the window program has.
+    Application->Initialize();
+    set_up_toolkit_ = false;
+  }
+  priprav_testovaci_okno(nullptr);
+  opened_ = true;
+  SetForegroundWindow(Form2->Handle());
+}
+
+void TestWindowBench::close_test_window() {
+  if (!opened_) return;
+  delete Form2;
+  Form2 = nullptr;
+  opened_ = false;
+}
+
+bool TestWindowBench::watch_test_window() { return Form2 && !Form2->Destroyed() && Form2->BeginOnScreenWatch(); }
+
+bool TestWindowBench::test_window_stayed_visible() { return Form2 && Form2->StayedOnScreen(); }
+
+void TestWindowBench::process_test_window() {
+  if (Form2) Form2->antifreeze->Process();
+}
+
+int32_t TestWindowBench::run_test(int row) { return rows_[row].run(rows_[row].draws ? Form2 : nullptr); }
+
+std::optional<int> TestWindowBench::x_server_pid() { return ::x_server_pid(); }
+
+std::string TestWindowBench::x_server_vendor() { return ::x_server_vendor(); }
+
+int32_t TestWindowBench::now_ms() { return TickClock::now(); }

@@ -1,0 +1,249 @@
+// The run protocol without a window: what the runner asks of the machine and of its host, in
+// which order, and what each outcome says.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/run_status.h"
+#include "bench/runner.h"
+#include "bench/test_table.h"
+#include "tests/unit/scripted_interference.h"
+
+namespace {
+
+using bench::Outcome;
+using bench::Verdict;
+
+// Everything the runner does, as one line each, in order.
+std::vector<std::string> events;
+
+class LoggingMeter : public ScriptedInterference {
+ public:
+  void begin(const bench::Subject& s) override {
+    events.push_back("measure " + std::to_string(s.row));
+    ScriptedInterference::begin(s);
+  }
+  std::optional<bench::Interference> end() override {
+    events.push_back("measured");
+    return ScriptedInterference::end();
+  }
+};
+
+class LoggingBench : public bench::Workbench {
+ public:
+  bool drawable = true;
+  std::set<int> hidden_before, hidden_during;  // rows whose window is off screen at the start, or leaves
+  LoggingMeter meter;
+  int running_row = -1;
+
+  bool can_draw(std::string& why) override {
+    why = "no X display";
+    return drawable;
+  }
+  void open_test_window() override { events.push_back("open window"); }
+  void close_test_window() override { events.push_back("close window"); }
+  bool watch_test_window() override {
+    events.push_back("watch");
+    return !hidden_before.count(next_drawing_);
+  }
+  bool test_window_stayed_visible() override {
+    events.push_back("stayed?");
+    return !hidden_during.count(running_row);
+  }
+  void process_test_window() override { events.push_back("window messages"); }
+  int32_t run_test(int row) override {
+    events.push_back("run " + std::to_string(row));
+    running_row = row;
+    return 1000 + row;
+  }
+  std::optional<int> x_server_pid() override { return 77; }
+  std::string x_server_vendor() override { return ""; }
+  int32_t now_ms() override { return 0; }
+  bench::InterferenceMeter& interference() override { return meter; }
+  int next_drawing_ = -1;  // the row the host announced last, for hidden_before
+};
+
+class LoggingHost : public bench::RunHost {
+ public:
+  explicit LoggingHost(LoggingBench& bench) : bench_(bench) {}
+  std::set<int> rows;
+  int times = 1;
+  int stop_after = -1;  // stops once this many outcomes are in
+  std::vector<Outcome> seen;
+
+  bool wanted(int row) override { return rows.count(row) > 0; }
+  int repetitions() override { return times; }
+  bool stopped() override { return stop_after >= 0 && static_cast<int>(seen.size()) >= stop_after; }
+  void starting(int row, int n) override {
+    events.push_back("starting " + std::to_string(row) + "/" + std::to_string(n));
+    bench_.next_drawing_ = row;
+  }
+  void finished(const Outcome& o) override {
+    events.push_back("finished " + std::to_string(o.row));
+    seen.push_back(o);
+  }
+  void between_tests() override { events.push_back("between"); }
+
+ private:
+  LoggingBench& bench_;
+};
+
+std::vector<std::string> repeat(const std::vector<std::string>& part, int times) {
+  std::vector<std::string> all;
+  for (int i = 0; i < times; ++i) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+class Runner : public ::testing::Test {
+ protected:
+  void SetUp() override { events.clear(); }
+  LoggingBench bench;
+  LoggingHost host{bench};
+};
+
+// Every row has its turn; the load is measured right around the test function, inside the
+// watch of the test window; messages are handled after every turn, the test window's too.
+TEST_F(Runner, ProtocolOfARun) {
+  host.rows = {1, 5};
+  host.times = 2;
+  const std::vector<Outcome> outcomes = bench::run_tests(bench, host);
+  const std::vector<std::string> cpu1 = {"starting 1/", "measure 1", "run 1", "measured", "finished 1", "between"};
+  auto numbered = [](std::vector<std::string> v, int n) {
+    v[0] += std::to_string(n);
+    return v;
+  };
+  const std::vector<std::string> drawing5 = {"starting 5/", "watch",      "measure 5", "run 5",          "measured",
+                                             "stayed?",     "finished 5", "between",   "window messages"};
+  EXPECT_EQ(events, concat({{"between"},
+                            numbered(cpu1, 1),
+                            numbered(cpu1, 2),
+                            repeat({"between"}, 2),
+                            {"open window", "between", "window messages"},
+                            numbered(drawing5, 1),
+                            numbered(drawing5, 2),
+                            repeat({"between", "window messages"}, 4),
+                            {"close window"}}));
+  ASSERT_EQ(outcomes.size(), 4u);
+  EXPECT_EQ(outcomes[1].repetition, 2);
+  EXPECT_EQ(outcomes[3].rate, 1005);
+  EXPECT_EQ(host.seen.size(), 4u);
+  EXPECT_EQ(bench.meter.begun[2].x_server_pid, 77);
+  EXPECT_TRUE(bench.meter.begun[2].draws);
+  EXPECT_FALSE(bench.meter.begun[0].x_server_pid);
+}
+
+// Whether a rate counts: at most 5 % of its time lost to other programs, a test window wholly
+// visible from before the measure to after it. A figure that cannot be read leaves the test
+// counted, as it was before there was a figure.
+TEST_F(Runner, VerdictOfEachTest) {
+  using I = ScriptedInterference;
+  const struct {
+    const char* name;
+    int row;
+    std::optional<bench::Interference> figure;
+    bool hidden_before, hidden_during;
+    Verdict verdict;
+    bool ran;
+  } cases[] = {
+      {"quiet", 0, I::percent(0.2), false, false, Verdict::kCounted, true},
+      {"at the limit", 2, I::percent(5.0), false, false, Verdict::kCounted, true},
+      {"just above it", 2, I::percent(5.01), false, false, Verdict::kBusy, true},
+      {"busy drawing", 7, I::percent(37), false, false, Verdict::kBusy, true},
+      {"unreadable", 3, std::nullopt, false, false, Verdict::kCounted, true},
+      {"covered during the test", 4, I::percent(0), false, true, Verdict::kWindowNotVisible, true},
+      {"covered and busy", 4, I::percent(50), false, true, Verdict::kWindowNotVisible, true},
+      {"covered before it", 6, I::percent(0), true, false, Verdict::kWindowNotVisible, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    bench.meter = LoggingMeter();
+    bench.meter.figures[c.row] = {c.figure};
+    bench.hidden_before = c.hidden_before ? std::set<int>{c.row} : std::set<int>{};
+    bench.hidden_during = c.hidden_during ? std::set<int>{c.row} : std::set<int>{};
+    host.rows = {c.row};
+    const std::vector<Outcome> o = bench::run_tests(bench, host);
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(o[0].verdict, c.verdict);
+    EXPECT_EQ(o[0].rate, c.verdict == Verdict::kCounted ? 1000 + c.row : 0) << "a rate that does not count is 0";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "run " + std::to_string(c.row)), c.ran ? 1 : 0);
+    EXPECT_EQ(o[0].interference.has_value(), c.ran && c.figure.has_value());
+  }
+}
+
+TEST_F(Runner, StoppingAndDrawingTestsThatCannotRun) {
+  host.rows = {0, 1, 4};
+  host.stop_after = 1;
+  std::vector<Outcome> o = bench::run_tests(bench, host);
+  ASSERT_EQ(o.size(), 1u) << "the run ends after the test in progress";
+  EXPECT_EQ(std::count(events.begin(), events.end(), "open window"), 0);
+
+  events.clear();
+  host.seen.clear();
+  host.stop_after = -1;
+  host.rows = {2, 5, 9};
+  bench.drawable = false;
+  o = bench::run_tests(bench, host);
+  ASSERT_EQ(o.size(), 3u);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(o[i].verdict, Verdict::kSkipped);
+    EXPECT_EQ(o[i].skipped, "no X display");
+    EXPECT_FALSE(o[i].interference);
+  }
+  EXPECT_EQ(o[2].row, 9);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "open window"), 0);
+}
+
+// The end of a run names what did not count; forms that do not fit give way to counts.
+TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
+  using I = ScriptedInterference;
+  auto outcome = [](int row, Verdict v, double p = 0) {
+    Outcome o;
+    o.row = row;
+    o.verdict = v;
+    o.interference = I::percent(p);
+    return o;
+  };
+  const char* labels[] = {"Q", "T", "Sčítání čísel", "N", "O", "Elipsy", "Pixely", "H", "V", "R"};
+  auto label = [&labels](int row) { return std::string(labels[row]); };
+  auto fits_within = [](size_t n) { return [n](const std::string& t) { return t.size() <= n; }; };
+  const std::vector<Outcome> two_busy_one_hidden = {outcome(2, Verdict::kBusy, 36.01), outcome(4, Verdict::kCounted),
+                                                    outcome(5, Verdict::kBusy, 11.5), outcome(6, Verdict::kWindowNotVisible)};
+  const struct {
+    std::vector<Outcome> outcomes;
+    size_t room;
+    std::string text;
+  } cases[] = {
+      {{outcome(0, Verdict::kCounted, 4.9)}, 0, "Dokončeno."},
+      {{outcome(2, Verdict::kBusy, 37)}, 1000,
+       "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (37\u00a0%) – výsledek nebyl uložen."},
+      {{outcome(6, Verdict::kWindowNotVisible)}, 1000,
+       "Dokončeno. Testovací okno nebylo celé vidět během testu: Pixely – výsledek nebyl uložen."},
+      {two_busy_one_hidden, 1000,
+       "Dokončeno. Počítač byl během testů vytížen jinými programy: Sčítání čísel (37\u00a0%), Elipsy (12\u00a0%). "
+       "Testovací okno nebylo celé vidět během testu: Pixely – výsledky nebyly uloženy."},
+      {two_busy_one_hidden, 170,
+       "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
+       "během testu: Pixely – výsledky nebyly uloženy."},
+      {two_busy_one_hidden, 0,
+       "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
+       "během 1 testu – výsledky nebyly uloženy."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    EXPECT_EQ(bench::finished_status(c.outcomes, label, fits_within(c.room)), c.text);
+  }
+  EXPECT_EQ(bench::shown_percent(5.0), 5);
+  EXPECT_EQ(bench::shown_percent(5.01), 6);
+  EXPECT_EQ(bench::shown_percent(0), 0);
+}
+
+}  // namespace
