@@ -18,37 +18,16 @@
 #include <vector>
 
 #include "bench/runner.h"
-#include "bench/test_table.h"
+#include "bench/mereni.h"
+#include "bench/tests.h"
 #include "cli/format.h"
 #include "cli/machine.h"
 #include "db/cp1250.h"
 #include "db/module_file.h"
 #include "db/moduly.h"
-#include "platform/tick_count.h"
 
 namespace cli {
 namespace {
-
-// A window that draws nothing: the table is instantiated over it only to read its names,
-// keys and result indices; Bench runs the real rows.
-struct NamesOnlyWindow {
-  struct NoCanvas {
-    TPen pen;
-    TBrush brush;
-    TPen* Pen = &pen;
-    TBrush* Brush = &brush;
-    void FillRect(const TRect&) {}
-    void Ellipse(int, int, int, int) {}
-    void SetPixel(int, int, TColor) {}
-    void MoveTo(int, int) {}
-    void LineTo(int, int) {}
-  } canvas;
-  NoCanvas* Canvas = &canvas;
-  int Width() const { return 0; }
-  int Height() const { return 0; }
-};
-
-const bench::TestDef<TickClock, NamesOnlyWindow>* tests() { return bench::test_table<TickClock, NamesOnlyWindow>(); }
 
 // How a command ends; a message is an error on its way up to cli_main, which prints it as one line.
 struct Exit {
@@ -120,7 +99,7 @@ std::optional<Exit> parse_format(const Parsed& p, Format& f) {
 
 std::string key_list() {
   std::string s;
-  for (int i = 0; i < bench::kTestCount; ++i) s += std::string(i ? ", " : "") + tests()[i].key;
+  for (int i = 0; i < bench::kTestCount; ++i) s += std::string(i ? ", " : "") + bench::kTests[i].key;
   return s;
 }
 
@@ -344,7 +323,7 @@ class RunPrinter {
   }
 
   void test(const TestReport& o) {
-    const auto& t = tests()[o.row];
+    const auto& t = bench::kTests[o.row];
     const bool ran = o.counted();
     const Spread s = ran ? spread_of(o.rates) : Spread{0, 0, 0};
     const std::string figure = o.interference ? percent_number(*o.interference) : "";
@@ -395,7 +374,7 @@ class RunPrinter {
     const bool cpu = m.vysledek[result::kQuicksort] && m.vysledek[result::kTransposition] &&
                      m.vysledek[result::kAddition] && m.vysledek[result::kMultiplication];
     bool gfx = true;
-    for (int i = bench::kCpuTestCount; i < bench::kTestCount; ++i) gfx = gfx && m.vysledek[tests()[i].result];
+    for (int i = bench::kCpuTestCount; i < bench::kTestCount; ++i) gfx = gfx && m.vysledek[kMeasuredResults[i]];
     const std::string marks = std::to_string(static_cast<int32_t>(m.vysledek[result::kMarks]));
     const std::string marks_gfx = std::to_string(static_cast<int32_t>(m.vysledek[result::kMarksGfx]));
     if (f_ == Format::kText) {
@@ -430,7 +409,7 @@ class CommandLineHost : public bench::RunHost {
   int repetitions() override { return repeat_; }
   void starting(int row, int n) override {
     if (!io_.out_is_terminal) return;
-    std::string title = tests()[row].key;
+    std::string title = bench::kTests[row].key;
     if (repeat_ > 1) title += " (" + std::to_string(n) + "/" + std::to_string(repeat_) + ")";
     countdown_.emplace(io_.out, io_.bench, title);
   }
@@ -463,7 +442,7 @@ void warn_of_spread(const TestReport& t, std::ostream& err) {
   const double width = static_cast<double>(s.max) - static_cast<double>(s.min);
   const double spread = s.median == 0 ? (width > 0 ? 100.0 : 0.0) : 100.0 * width / std::abs(double(s.median));
   if (spread <= kMaxSpreadPercent) return;
-  err << "zorvan: warning: the counted runs of " << tests()[t.row].key << " differ by " << percent_number(spread)
+  err << "zorvan: warning: the counted runs of " << bench::kTests[t.row].key << " differ by " << percent_number(spread)
       << " % of their median (more than " << limit_text(kMaxSpreadPercent) << " %)\n";
 }
 
@@ -488,8 +467,8 @@ Exit run_command(int argc, char** argv, Io& io) {
   for (const std::string& name : p.operands) {
     bool known = false;
     for (int i = 0; i < bench::kTestCount; ++i) {
-      const bool match = name == tests()[i].key || (name == "cpu" && !tests()[i].draws) ||
-                         (name == "gfx" && tests()[i].draws);
+      const bool match = name == bench::kTests[i].key || (name == "cpu" && !bench::kTests[i].draws) ||
+                         (name == "gfx" && bench::kTests[i].draws);
       chosen[i] = chosen[i] || match;
       known = known || match;
     }
@@ -524,8 +503,8 @@ Exit run_command(int argc, char** argv, Io& io) {
   for (const TestReport& t : host.reports) {
     if (!t.skipped.empty()) continue;
     ++ran;
-    if (t.counted()) measured.vysledek[tests()[t.row].result] = static_cast<uint32_t>(spread_of(t.rates).median);
-    else not_counted.push_back(std::string(tests()[t.row].key) + " (" + why_not_counted(t) + ")");
+    if (t.counted()) measured.vysledek[kMeasuredResults[t.row]] = static_cast<uint32_t>(spread_of(t.rates).median);
+    else not_counted.push_back(std::string(bench::kTests[t.row].key) + " (" + why_not_counted(t) + ")");
   }
   spocitej_body_modulu(measured);
   printer.scores(measured);
@@ -589,7 +568,7 @@ struct Row {
 };
 std::vector<Row> number_rows() {
   std::vector<Row> rows;
-  for (int i = 0; i < bench::kTestCount; ++i) rows.push_back({tests()[i].key, tests()[i].label, tests()[i].result});
+  for (int i = 0; i < bench::kTestCount; ++i) rows.push_back({bench::kTests[i].key, bench::kTests[i].label, kMeasuredResults[i]});
   rows.push_back({"cpu_score", "processor score", result::kMarks});
   rows.push_back({"gfx_score", "graphics score", result::kMarksGfx});
   return rows;

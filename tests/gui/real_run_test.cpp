@@ -21,8 +21,8 @@ WindowSeen seen;
 
 // The real rectangles test, watched from outside.
 const bench::TestRow<TForm2>* real() { return bench::test_table<TickClock, TForm2>(); }
-const int kRectangles = bench::find_test<TickClock, TForm2>("rectangles");
-const int kAddition = bench::find_test<TickClock, TForm2>("addition");
+const int kRectangles = bench::find_test("rectangles");
+const int kAddition = bench::find_test("addition");
 
 int32_t watched_rectangles(TForm2* window) {
   seen.shown = Form2 && Form2->Visible();

@@ -134,7 +134,7 @@ TEST_F(TestTableRun, EachBoxRunsItsOwnTestAndCarriesTheTablesCaption) {
   const bench::TestRow<TForm2>* table = scripted();
   for (const Expected& e : kExpected) {
     SCOPED_TRACE(e.key);
-    const int row = bench::find_test<FakeClock, TForm2>(e.key);
+    const int row = bench::find_test(e.key);
     ASSERT_GE(row, 0);
     EXPECT_EQ(table[row].label, (form.get()->*e.box)->Caption());
     tick_only(e);

@@ -41,7 +41,7 @@ TEST(TestTable, EachDrawingRowDrawsItsOwnPrimitive) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    const int row = bench::find_test<FakeClock, RecordingWindow>(c.key);
+    const int row = bench::find_test(c.key);
     ASSERT_GE(row, bench::kCpuTestCount);
     EXPECT_TRUE(table()[row].draws);
     EXPECT_EQ(nullptr, table()[row].status);
@@ -64,7 +64,7 @@ TEST(TestTable, ProcessorRowsRunTheirOwnWorkWithoutAWindow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    const int row = bench::find_test<FakeClock, RecordingWindow>(c.key);
+    const int row = bench::find_test(c.key);
     ASSERT_GE(row, 0);
     ASSERT_LT(row, bench::kCpuTestCount);
     EXPECT_FALSE(table()[row].draws);
@@ -78,9 +78,9 @@ TEST(TestTable, ProcessorRowsRunTheirOwnWorkWithoutAWindow) {
 
 TEST(TestTable, KeysAreUniqueAndUnknownKeysAreNotFound) {
   for (int i = 0; i < bench::kTestCount; ++i)
-    EXPECT_EQ(i, (bench::find_test<FakeClock, RecordingWindow>(table()[i].key))) << table()[i].key;
+    EXPECT_EQ(i, bench::find_test(table()[i].key)) << table()[i].key;
   for (const char* key : {"", "cpu", "Quicksort", "hline"})
-    EXPECT_EQ(-1, (bench::find_test<FakeClock, RecordingWindow>(key))) << key;
+    EXPECT_EQ(-1, bench::find_test(key)) << key;
 }
 
 }  // namespace
