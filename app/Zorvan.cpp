@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/autor.h"
+#include "zorvan_version.h"
 
 TForm1* Form1 = nullptr;
 
@@ -18,6 +19,9 @@ TFormStyle main_window_style() {
   s.stay_on_top = true;
   return s;
 }
+
+// "Verze 1.22 - 11.12.2005"
+std::string version_caption() { return std::string("Verze ") + kZorvanVersion + " - " + kZorvanReleaseDate; }
 
 TLabel* bold(TLabel* l) {
   TFont f = l->Font();
@@ -101,7 +105,7 @@ void TForm1::create_tab_testy() {
   TFont big = lbl_zorvan->Font();
   big.Size = 24;
   lbl_zorvan->SetFont(big);
-  lbl_verze = hinted(new TLabel(t, 168, 48, "Verze 1.22 - 11.12.2005"),
+  lbl_verze = hinted(new TLabel(t, 168, 48, version_caption()),
                      std::string("Nejnovější verze programu Zorvan je k dispozici zdarma na ") + adresa_stranky);
 
   grp_matika = new TGroupBox(t, 8, 72, 225, 129, "Procesor");
@@ -308,7 +312,7 @@ void TForm1::create_tab_o_programu() {
   TTabSheet* t = TabSheet5;
   lbl_zorvan2 = new TLabel(t, 114, 8, 222, 29, "Zorvan Benchmark");
   lbl_zorvan2->SetFont(lbl_zorvan->Font());
-  lbl_verze2 = new TLabel(t, 168, 48, "Verze 1.22 - 11.12.2005");
+  lbl_verze2 = new TLabel(t, 168, 48, version_caption());
   lbl_about1 = wrapped(new TLabel(t, 27, 80, 391, 26,
                                   "Zorvan Benchmark vznikl jako malý nástroj, který má majitelům domácích "
                                   "počítačů pomoci porovnat jejich stroje mezi sebou."),
