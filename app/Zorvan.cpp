@@ -1,8 +1,10 @@
 #include "app/Zorvan.h"
 
 #include <string>
+#include <vector>
 
 #include "app/autor.h"
+#include "db/settings_file.h"
 #include "zorvan_version.h"
 
 TForm1* Form1 = nullptr;
@@ -156,42 +158,73 @@ void TForm1::create_tab_testy() {
   t->SetTabOrder(btn_spustit, 3);
 }
 
+namespace {
+
+// The fields of the module form in their groups, top to bottom: which text of kModuleTexts each
+// holds, its caption, and the items a combo box offers (none for an edit box).
+struct FieldPlace {
+  int text;
+  const char* caption;
+  std::vector<std::string> items;
+};
+const FieldPlace kPersonFields[] = {
+    {0, "Přezdívka:", {}},
+    {2, "E-Mail:", {}},
+    {1, "Skutečné jméno:", {}},
+};
+const FieldPlace kComputerFields[] = {
+    {3, "Procesor:", {}},
+    {4, "Grafická karta:", {}},
+    {5, "Operační paměť:", {"32 MB", "64 MB", "128 MB", "256 MB", "512 MB", "1024 MB"}},
+    {6, "Operační systém:",
+     {"Windows 95", "Windows 98", "Windows 98 SE", "Windows ME", "Windows NT", "Windows 2000", "Windows XP"}},
+};
+
+}  // namespace
+
+std::string TForm1::ModuleField::Text() const { return edit ? edit->Text() : combo->Text(); }
+
+void TForm1::ModuleField::SetText(const std::string& text) {
+  if (edit) edit->SetText(text);
+  else combo->SetText(text);
+}
+
+void TForm1::ModuleField::SetFocus() {
+  if (edit) edit->SetFocus();
+  else combo->SetFocus();
+}
+
+namespace {
+
+template <size_t N>
+void add_module_fields(TGroupBox* g, const FieldPlace (&fields)[N], TForm1::ModuleField (&module_fields)[kModuleTextCount]) {
+  for (size_t i = 0; i < N; ++i) {
+    const int top = 24 + 24 * static_cast<int>(i);
+    const ModuleText& text = kModuleTexts[fields[i].text];
+    TForm1::ModuleField& f = module_fields[fields[i].text];
+    f.caption = new TLabel(g, 8, top, fields[i].caption);
+    // The captions of the texts that saving needs are bold.
+    if (text.required) bold(f.caption);
+    if (fields[i].items.empty()) {
+      f.edit = new TEdit(g, 136, top, 177, 21);
+      f.edit->SetMaxLength(text.limit);
+      g->SetTabOrder(f.edit, static_cast<int>(i));
+    } else {
+      f.combo = new TComboBox(g, 136, top, 177, 21, fields[i].items);
+      f.combo->SetMaxLength(text.limit);
+      g->SetTabOrder(f.combo, static_cast<int>(i));
+    }
+  }
+}
+
+}  // namespace
+
 void TForm1::create_tab_modul() {
   TTabSheet* t = TabSheet2;
   grp_osoba = new TGroupBox(t, 56, 8, 337, 105, "Informace o sobě");
-  lbl_prezdivka = bold(new TLabel(grp_osoba, 8, 24, "Přezdívka:"));
-  edt_prezdivka = new TEdit(grp_osoba, 136, 24, 177, 21);
-  edt_prezdivka->SetMaxLength(20);
-  lbl_email = new TLabel(grp_osoba, 8, 48, "E-Mail:");
-  edt_email = new TEdit(grp_osoba, 136, 48, 177, 21);
-  edt_email->SetMaxLength(50);
-  lbl_jmeno = new TLabel(grp_osoba, 8, 72, "Skutečné jméno:");
-  edt_jmeno = new TEdit(grp_osoba, 136, 72, 177, 21);
-  edt_jmeno->SetMaxLength(50);
-  grp_osoba->SetTabOrder(edt_prezdivka, 0);
-  grp_osoba->SetTabOrder(edt_email, 1);
-  grp_osoba->SetTabOrder(edt_jmeno, 2);
-
+  add_module_fields(grp_osoba, kPersonFields, module_fields);
   grp_pocitac = new TGroupBox(t, 56, 120, 337, 129, "Konfigurace počítače");
-  lbl_procesor = bold(new TLabel(grp_pocitac, 8, 24, "Procesor:"));
-  edt_procesor = new TEdit(grp_pocitac, 136, 24, 177, 21);
-  edt_procesor->SetMaxLength(40);
-  lbl_gfxkarta = bold(new TLabel(grp_pocitac, 8, 48, "Grafická karta:"));
-  edt_gfxkarta = new TEdit(grp_pocitac, 136, 48, 177, 21);
-  edt_gfxkarta->SetMaxLength(40);
-  lbl_pamet = bold(new TLabel(grp_pocitac, 8, 72, "Operační paměť:"));
-  edt_pamet = new TComboBox(grp_pocitac, 136, 72, 177, 21,
-                            {"32 MB", "64 MB", "128 MB", "256 MB", "512 MB", "1024 MB"});
-  edt_pamet->SetMaxLength(20);
-  lbl_system = bold(new TLabel(grp_pocitac, 8, 96, "Operační systém:"));
-  edt_system = new TComboBox(grp_pocitac, 136, 96, 177, 21,
-                             {"Windows 95", "Windows 98", "Windows 98 SE", "Windows ME", "Windows NT",
-                              "Windows 2000", "Windows XP"});
-  edt_system->SetMaxLength(75);
-  grp_pocitac->SetTabOrder(edt_procesor, 0);
-  grp_pocitac->SetTabOrder(edt_gfxkarta, 1);
-  grp_pocitac->SetTabOrder(edt_pamet, 2);
-  grp_pocitac->SetTabOrder(edt_system, 3);
+  add_module_fields(grp_pocitac, kComputerFields, module_fields);
 
   btn_ulozitm = bold_button(hinted(new TButton(t, 70, 264, 153, 25, "Uložit modul..."),
                                    "Uloží modul do soubouru - výsledky pak lze porovnávat i po vypnutí a zapnutí programu Zorvan."));
@@ -210,15 +243,6 @@ void TForm1::create_tab_databaze() {
   Label10 = bold(new TLabel(t, 288, 6, "Grafická karta"));
   Bevel1 = new TBevel(t, 8, 24, 409, 9);
 
-  TLabel** names[7] = {&lbl_tento, &lbl_modul1, &lbl_modul2, &lbl_modul3, &lbl_modul4, &lbl_modul5, &lbl_modul6};
-  TCGauge** bars[7] = {&cgg_tento, &cgg_modul1, &cgg_modul2, &cgg_modul3, &cgg_modul4, &cgg_modul5, &cgg_modul6};
-  TLabel** marks[7] = {&lbl_marks_tento,  &lbl_marks_modul1, &lbl_marks_modul2, &lbl_marks_modul3,
-                       &lbl_marks_modul4, &lbl_marks_modul5, &lbl_marks_modul6};
-  TCGauge** bars_gfx[7] = {&cgg_tento_gfx,   &cgg_modul1_gfx, &cgg_modul2_gfx, &cgg_modul3_gfx,
-                           &cgg_modul4_gfx,  &cgg_modul5_gfx, &cgg_modul6_gfx};
-  TLabel** marks_gfx[7] = {&lbl_marks_tento_gfx,  &lbl_marks_modul1_gfx, &lbl_marks_modul2_gfx,
-                           &lbl_marks_modul3_gfx, &lbl_marks_modul4_gfx, &lbl_marks_modul5_gfx,
-                           &lbl_marks_modul6_gfx};
   const std::string bar_hint = "Znázorňuje graficky počet získaných bodů v porovnání s ostatními moduly.";
   auto bar = [&](int left, int y) {
     auto* g = hinted(new TCGauge(t, left, y - 2, 169, 17), bar_hint);
@@ -232,13 +256,14 @@ void TForm1::create_tab_databaze() {
     return l;
   };
   // Row r lies at y = 38 + 26 r; each score label comes after its bar and so is drawn over it.
-  for (int r = 0; r < 7; ++r) {
+  for (int r = 0; r < kSlotCount; ++r) {
     int y = 38 + 26 * r;
-    *names[r] = new TLabel(t, 8, y, r == 0 ? std::string("Tento počítač") : "Modul " + std::to_string(r));
-    *bars[r] = bar(96, y);
-    *marks[r] = score(104, y, "Počet bodů daného modulu za matematické testy.");
-    *bars_gfx[r] = bar(272, y);
-    *marks_gfx[r] = score(280, y, "Počet bodů daného modulu za grafické testy.");
+    DatabaseRowControls& row = database_rows[r];
+    row.name = new TLabel(t, 8, y, r == 0 ? std::string("Tento počítač") : "Modul " + std::to_string(r));
+    row.bar = bar(96, y);
+    row.marks = score(104, y, "Počet bodů daného modulu za matematické testy.");
+    row.bar_gfx = bar(272, y);
+    row.marks_gfx = score(280, y, "Počet bodů daného modulu za grafické testy.");
   }
   // Row 5's bars carry the hint text with hint display switched off.
   cgg_modul5->SetShowHint(false);
@@ -268,27 +293,20 @@ void TForm1::create_tab_nastaveni() {
   clb_tento = hinted(new TColorBox(g, 320, 16, 105, 22), colour_hint);
   g->SetTabOrder(clb_tento, 12);
 
-  TBitBtn** smazat[6] = {&btn_smazat1, &btn_smazat2, &btn_smazat3, &btn_smazat4, &btn_smazat5, &btn_smazat6};
-  TButton** nahrat[6] = {&btn_nahrat1, &btn_nahrat2, &btn_nahrat3, &btn_nahrat4, &btn_nahrat5, &btn_nahrat6};
-  TEdit** cesty[6] = {&edt_modul1, &edt_modul2, &edt_modul3, &edt_modul4, &edt_modul5, &edt_modul6};
-  TColorBox** barvy[6] = {&clb_modul1, &clb_modul2, &clb_modul3, &clb_modul4, &clb_modul5, &clb_modul6};
   // Row N of slot N lies at y = 16 + 32 N.
-  for (int n = 1; n <= 6; ++n) {
+  for (int n = 1; n < kSlotCount; ++n) {
     int y = 16 + 32 * n;
-    auto* del = hinted(new TBitBtn(g, 7, y, 28, 22, ""), "Vymaže modul z databáze.");
-    auto* load = hinted(new TButton(g, 40, y, 73, 22, "Modul " + std::to_string(n) + " ..."),
+    SlotControls& row = slot_rows[n];
+    row.smazat = hinted(new TBitBtn(g, 7, y, 28, 22, ""), "Vymaže modul z databáze.");
+    row.nahrat = hinted(new TButton(g, 40, y, 73, 22, "Modul " + std::to_string(n) + " ..."),
                         "Načtení modulu ze souboru.");
-    auto* path = hinted(new TEdit(g, 120, y, 193, 21), "Zobrazuje cestu k danému modulu.");
-    path->SetReadOnly(true);
-    auto* colour = hinted(new TColorBox(g, 320, y, 105, 22), colour_hint);
-    *smazat[n - 1] = del;
-    *nahrat[n - 1] = load;
-    *cesty[n - 1] = path;
-    *barvy[n - 1] = colour;
-    g->SetTabOrder(del, 20 + n);
-    g->SetTabOrder(load, n - 1);
-    g->SetTabOrder(path, 5 + n);
-    g->SetTabOrder(colour, 12 + n);
+    row.path = hinted(new TEdit(g, 120, y, 193, 21), "Zobrazuje cestu k danému modulu.");
+    row.path->SetReadOnly(true);
+    row.colour = hinted(new TColorBox(g, 320, y, 105, 22), colour_hint);
+    g->SetTabOrder(row.smazat, 20 + n);
+    g->SetTabOrder(row.nahrat, n - 1);
+    g->SetTabOrder(row.path, 5 + n);
+    g->SetTabOrder(row.colour, 12 + n);
   }
 
   btn_ulozit = bold_button(hinted(new TButton(g, 88, 248, 130, 25, "Uložit nastavení"),
@@ -299,13 +317,7 @@ void TForm1::create_tab_nastaveni() {
   g->SetTabOrder(btn_reset, 20);
   TabSheet4->SetTabOrder(g, 0);
 
-  clb_tento->SetSelected(clRed);
-  clb_modul1->SetSelected(clWhite);
-  clb_modul2->SetSelected(clLime);
-  clb_modul3->SetSelected(clYellow);
-  clb_modul4->SetSelected(clBlue);
-  clb_modul5->SetSelected(clFuchsia);
-  clb_modul6->SetSelected(clAqua);
+  for (int n = 0; n < kSlotCount; ++n) slot_rows[n].colour->SetSelected(kDefaultBarColours[n]);
 }
 
 void TForm1::create_tab_o_programu() {
@@ -342,30 +354,13 @@ void TForm1::bind_handlers() {
   TabSheet3->OnShow = h(&TForm1::Vysledky);
   lbl_tento->OnMouseEnter = h(&TForm1::lbl_tentoMouseEnter);
   lbl_tento->OnMouseLeave = h(&TForm1::lbl_tentoMouseLeave);
-  lbl_modul1->OnMouseEnter = h(&TForm1::lbl_modul1MouseEnter);
-  lbl_modul2->OnMouseEnter = h(&TForm1::lbl_modul2MouseEnter);
-  lbl_modul3->OnMouseEnter = h(&TForm1::lbl_modul3MouseEnter);
-  lbl_modul4->OnMouseEnter = h(&TForm1::lbl_modul4MouseEnter);
-  lbl_modul5->OnMouseEnter = h(&TForm1::lbl_modul5MouseEnter);
-  lbl_modul6->OnMouseEnter = h(&TForm1::lbl_modul6MouseEnter);
-  lbl_modul1->OnMouseLeave = h(&TForm1::lbl_modul1MouseLeave);
-  lbl_modul2->OnMouseLeave = h(&TForm1::lbl_modul2MouseLeave);
-  lbl_modul3->OnMouseLeave = h(&TForm1::lbl_modul3MouseLeave);
-  lbl_modul4->OnMouseLeave = h(&TForm1::lbl_modul4MouseLeave);
-  lbl_modul5->OnMouseLeave = h(&TForm1::lbl_modul5MouseLeave);
-  lbl_modul6->OnMouseLeave = h(&TForm1::lbl_modul6MouseLeave);
-  btn_nahrat1->OnClick = h(&TForm1::btn_nahrat1Click);
-  btn_nahrat2->OnClick = h(&TForm1::btn_nahrat2Click);
-  btn_nahrat3->OnClick = h(&TForm1::btn_nahrat3Click);
-  btn_nahrat4->OnClick = h(&TForm1::btn_nahrat4Click);
-  btn_nahrat5->OnClick = h(&TForm1::btn_nahrat5Click);
-  btn_nahrat6->OnClick = h(&TForm1::btn_nahrat6Click);
-  btn_smazat1->OnClick = h(&TForm1::btn_smazat1Click);
-  btn_smazat2->OnClick = h(&TForm1::btn_smazat2Click);
-  btn_smazat3->OnClick = h(&TForm1::btn_smazat3Click);
-  btn_smazat4->OnClick = h(&TForm1::btn_smazat4Click);
-  btn_smazat5->OnClick = h(&TForm1::btn_smazat5Click);
-  btn_smazat6->OnClick = h(&TForm1::btn_smazat6Click);
+  // The six like handlers of each slot are one handler bound with the slot number.
+  for (int n = 1; n < kSlotCount; ++n) {
+    database_rows[n].name->OnMouseEnter = [this, n](TObject*) { modul_entered(n); };
+    database_rows[n].name->OnMouseLeave = [this, n](TObject*) { modul_left(n); };
+    slot_rows[n].nahrat->OnClick = [this, n](TObject*) { nahrat(n); };
+    slot_rows[n].smazat->OnClick = [this, n](TObject*) { smazat(n); };
+  }
   btn_ulozit->OnClick = h(&TForm1::btn_ulozitClick);
   btn_reset->OnClick = h(&TForm1::btn_resetClick);
 }

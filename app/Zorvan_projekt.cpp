@@ -40,8 +40,12 @@ int main(int argc, char** argv) {
     Application->Title = "Zorvan Benchmark";
     Application->SetIcon(zorvan_icon_xpm);
     Application->CreateForm(Form1);
+    // Stays hidden: each run makes a test window of its own (priprav_testovaci_okno) and
+    // destroys it; the application destroys this one when the main window is closed.
     Application->CreateForm(Form2);
     Application->Run();
+    Form1 = nullptr;
+    Form2 = nullptr;
   } catch (const std::exception& e) {
     Application->ShowException(e);
   } catch (...) {

@@ -1,1 +1,4 @@
-set(APP_SOURCES app/Zorvan.cpp)
+# TForm1: its layout and every handler, each file binding one part of the window to the logic
+# of bench/ and db/.
+set(APP_SOURCES app/Zorvan.cpp app/test_run.cpp app/module_handlers.cpp app/settings_handlers.cpp
+    app/database_handlers.cpp)

@@ -1,5 +1,7 @@
 #include "bench/Zorvan_test_okno.h"
 
+#include "bench/graficke_testy.h"
+
 TForm2* Form2 = nullptr;
 
 namespace {
@@ -22,3 +24,15 @@ TForm2::TForm2() : TForm(0, 0, test_window_style()), antifreeze(Own(new TIdAntiF
   SetCaption("Zorvan Test");
   SetColor(clBlack);
 }
+
+void priprav_testovaci_okno(TForm1*) {
+  Form2 = new TForm2();
+  Form2->Show();
+  Form2->Canvas->Pen->Color = clBlack;
+  Form2->Canvas->Pen->Style = psClear;
+  Form2->Canvas->Pen->Width = 1;
+  Form2->Canvas->Pen->Mode = pmCopy;
+  Form2->Canvas->Brush->Color = clSkyBlue;
+}
+
+void smaz_testovaci_okno(TForm1*) { bench::smaz_testovaci_okno(*Form2); }

@@ -1,6 +1,6 @@
 // The ten tests in the order a run performs them: the processor tests, then the drawing tests.
-// Each row names its test for the command line and the window, says where its rate is kept and
-// how to run it. The table is a template over the clock and the window the drawing tests draw
+// Each row names its test for the command line and the window and says how to run it; where
+// its rate is kept is the result table's business (kMeasuredResults in db/moduly.h). The table is a template over the clock and the window the drawing tests draw
 // on, so the program runs it with the tick count and its test window while tests and perf
 // script the time and record the drawing; the timed loops themselves are the same templates.
 #pragma once
@@ -9,7 +9,6 @@
 #include "bench/cpu_testy.h"
 #include "bench/graficke_testy.h"
 #include "bench/tests.h"
-#include "db/moduly.h"
 
 namespace bench {
 
@@ -21,7 +20,6 @@ struct TestRow {
   const char* label;   // the check box caption, UTF-8
   const char* status;  // the status text while a processor test runs; drawing tests show none
   bool draws;          // needs the test window
-  result::Index result;
   // The processor tests ignore the window and may be given nullptr.
   int32_t (*run)(Window* window);
 };
@@ -35,7 +33,7 @@ const TestRow<Window>* test_table() {
   using Run = int32_t (*)(Window*);
   auto row = [](int i, Run run) {
     const TestInfo& t = kTests[i];
-    return Row{t.key, t.label, t.status, t.draws, kMeasuredResults[i], run};
+    return Row{t.key, t.label, t.status, t.draws, run};
   };
   static const Row rows[kTestCount] = {
       row(0, [](Window*) { return test_quicksort<Clock>(); }),

@@ -1,7 +1,6 @@
 #include "bench/test_window_bench.h"
 
 #include "bench/Zorvan_test_okno.h"
-#include "bench/test_run.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"
 

@@ -1,5 +1,9 @@
+// The result table: slot 0 is this computer, slots 1 to 6 are loaded modules. The table, its
+// two maxima and every operation on them live here; the window, the command line and the
+// module file use these operations instead of rules of their own.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Where each of a record's twelve integers lives: each score heads its group, the processor
 // group 1..4 and the graphics group 6..11.
@@ -33,20 +37,44 @@ struct modul {
     uint32_t vysledek[result::kCount];
 };
 
-// The ten measured results in index order, the order of a module file's result lines.
-constexpr result::Index kMeasuredResults[10] = {
+// Where the rate of each test of the test table (bench/tests.h, same order) is kept: the ten
+// measured results in index order, also the order of a module file's result lines.
+constexpr int kMeasuredResultCount = 10;
+constexpr int kCpuResultCount = 4;  // the processor tests come first
+constexpr result::Index kMeasuredResults[kMeasuredResultCount] = {
     result::kQuicksort,  result::kTransposition, result::kAddition, result::kMultiplication, result::kRectangles,
     result::kEllipses,   result::kPixels,        result::kHlines,   result::kVlines,         result::kRotation,
 };
 
-// Slot 0 is this computer, slots 1 to 6 are loaded modules.
-extern modul moduly[7];
+constexpr int kSlotCount = 7;
+
+extern modul moduly[kSlotCount];
 extern uint32_t max_marks, max_marks_gfx;
 
+// Both scores of every slot, then both maxima.
 void spocitej_body();
 // The two scores of one record, as spocitej_body computes them for every slot.
 void spocitej_body_modulu(modul& m);
+// Empties slot n: its texts and all twelve integers; scores and maxima are left as they are.
 void vymaz_modul(int n);
+// Every slot and both maxima back to zero, as at program start.
+void clear_table();
 
-// All ten measured results are non-zero: the condition for saving a module.
+// Loads a module file into slot n (1 to 6); false when the file cannot be opened, and the
+// slot is then untouched. nacti_modul (db/moduly_ui.h) adds the window's message.
+bool load_slot(int n, const std::string& path);
+
+// The rate of test row `test` (bench/tests.h) is kept in slot n; a rate that does not count is 0.
+void set_result(int n, int test, uint32_t rate);
+
+// The processor score needs all four processor results, the graphics score all six
+// graphics results; saving a module needs all ten.
+bool cpu_results_present(const modul& m);
+bool gfx_results_present(const modul& m);
 bool all_results_present(const modul& m);
+
+// A slot counts as loaded when its nickname is not empty.
+bool slot_loaded(const modul& m);
+
+// A text of the record as it stands: its Windows-1250 bytes up to the terminating zero.
+std::string text_bytes(const char (&field)[80]);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/vcl_types.h"
+
 // Zorvan.cfg keeps the six module paths of slots 1 to 6 and the seven bar colours
 // (this computer first), one a line, colours as signed decimals.
 struct SettingsRead {
@@ -11,6 +13,10 @@ struct SettingsRead {
     int32_t colours[7];
     int colours_read;       // colours[colours_read..6] were missing or unreadable (they hold 0)
 };
+
+// The bar colours of this computer and slots 1 to 6 before a settings file is read and
+// after "Reset".
+inline constexpr TColor kDefaultBarColours[7] = {clRed, clWhite, clLime, clYellow, clBlue, clFuchsia, clAqua};
 
 // False when the file cannot be opened; out is then untouched.
 bool read_settings(const char* path, SettingsRead& out);

@@ -12,6 +12,7 @@
 
 #include "bench/cpu_testy.h"
 #include "bench/test_table.h"
+#include "db/moduly.h"
 #include "platform/tick_count.h"
 #include "tests/unit/bench_recording_window.h"
 #include "tests/unit/fake_clock.h"
@@ -43,7 +44,7 @@ void arm(uint32_t checks) {
 int32_t run_test(result::Index r) {
   const bench::TestRow<RecordingWindow>* rows = bench::test_table<FakeClock, RecordingWindow>();
   int i = 0;
-  while (rows[i].result != r) ++i;
+  while (kMeasuredResults[i] != r) ++i;
   return rows[i].run(nullptr);
 }
 

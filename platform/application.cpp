@@ -102,6 +102,7 @@ void TApplication::Initialize() {
 }
 
 void TApplication::register_form(TForm* form) {
+  forms_.emplace_back(form);
   if (!main_form_) main_form_ = form;
   if (form->OnCreate) Dispatch(form->OnCreate, form);
 }
@@ -110,6 +111,8 @@ void TApplication::Run() {
   if (!main_form_) return;
   main_form_->Show();
   while (main_form_->window()->shown()) Fl::wait();
+  main_form_ = nullptr;
+  while (!forms_.empty()) forms_.pop_back();
 }
 
 void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {

@@ -471,13 +471,14 @@ class TApplication {
  public:
   void Initialize();
   std::string Title = "";
-  // Creates a form; the first form created is the main form, shown by Run. Forms
-  // live until the process ends: nothing is written when the program ends.
+  // Creates a form that the application owns; the first form created is the main form,
+  // shown by Run. Forms live until Run returns: nothing is written when the program ends.
   template <class T>
   void CreateForm(T*& ref) {
     ref = new T();
     register_form(ref);
   }
+  // Handles messages until the main form is closed, then destroys the forms it created.
   void Run();
   void ShowException(const std::exception& e);
   int HintPause() const { return hint_pause_; }
@@ -492,6 +493,7 @@ class TApplication {
 
  private:
   void register_form(TForm* form);
+  std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
   int hint_pause_ = 500;
   int hint_hide_pause_ = 2500;

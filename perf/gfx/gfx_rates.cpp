@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/Zorvan_test_okno.h"
-#include "bench/test_run.h"
 #include "bench/test_table.h"
+#include "db/moduly.h"
 #include "platform/inspect.h"
 #include "platform/tick_count.h"
 #include "platform/xlib_reference.h"
@@ -91,7 +91,7 @@ constexpr int kCount = sizeof kGfx / sizeof kGfx[0];
 const bench::TestRow<TForm2>& row_of(const GfxTest& t) {
   const bench::TestRow<TForm2>* rows = bench::test_table<FakeClock, TForm2>();
   int i = 0;
-  while (rows[i].result != t.result) ++i;
+  while (kMeasuredResults[i] != t.result) ++i;
   return rows[i];
 }
 

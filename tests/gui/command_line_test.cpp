@@ -56,7 +56,7 @@ TEST_F(CommandLine, SavedModuleIsByteForByteTheWindows) {
   const std::string dir = gui::make_temp_dir();
 
   const auto* table = bench::test_table<TickClock, TForm2>();
-  for (int i = 0; i < bench::kTestCount; ++i) moduly[0].vysledek[table[i].result] = static_cast<uint32_t>(rates[i]);
+  for (int i = 0; i < bench::kTestCount; ++i) moduly[0].vysledek[kMeasuredResults[i]] = static_cast<uint32_t>(rates[i]);
   TEdit* edits[5] = {form->edt_prezdivka, form->edt_jmeno, form->edt_email, form->edt_procesor, form->edt_gfxkarta};
   for (int i = 0; i < 5; ++i) edits[i]->SetText(texts[i]);
   form->edt_pamet->SetText(texts[5]);

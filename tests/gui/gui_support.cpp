@@ -9,7 +9,7 @@
 #include <sstream>
 #include <utility>
 
-#include "bench/test_run.h"
+#include "app/test_run.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 #include "tests/unit/fake_clock.h"

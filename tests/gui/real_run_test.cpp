@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "bench/Zorvan_test_okno.h"
-#include "bench/test_run.h"
+#include "app/test_run.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 

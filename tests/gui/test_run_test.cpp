@@ -9,7 +9,7 @@
 
 #include "bench/Zorvan_test_okno.h"
 #include "bench/run_status.h"
-#include "bench/test_run.h"
+#include "app/test_run.h"
 #include "db/moduly.h"
 #include "tests/unit/fake_clock.h"
 
@@ -86,7 +86,7 @@ TEST_F(RunTest, FullRunFillsAllTenResultsInOrder) {
     // Graphics tests show no status of their own: the last CPU test's stays.
     EXPECT_EQ(status[i < bench::kCpuTestCount ? i : 3], seen[i].status);
     EXPECT_TRUE(seen[i].load_measured);
-    const int slot = scripted()[i].result;
+    const int slot = kMeasuredResults[i];
     EXPECT_NE(0u, moduly[0].vysledek[slot]);
     EXPECT_EQ(std::to_string(static_cast<int32_t>(moduly[0].vysledek[slot])), label(i)->Caption());
   }
@@ -138,7 +138,7 @@ TEST_F(RunTest, OnlyGraphicsKeepsTheStatusTextAndOpensOneWindow) {
   EXPECT_EQ(before, seen[0].status);
   EXPECT_EQ(before, seen[1].status);
   EXPECT_EQ(seen[0].window, seen[1].window);
-  for (int i : {0, 1, 2, 3, 4, 6, 7, 8}) EXPECT_EQ(0u, moduly[0].vysledek[scripted()[i].result]);
+  for (int i : {0, 1, 2, 3, 4, 6, 7, 8}) EXPECT_EQ(0u, moduly[0].vysledek[kMeasuredResults[i]]);
   EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());
 }
 
@@ -281,7 +281,7 @@ TEST_F(RunTest, TestWindowOffScreenDiscardsThoseTestsOnly) {
     for (int row = 4; row <= 7; ++row) {
       SCOPED_TRACE(row);
       const bool discarded = std::count(c.discarded.begin(), c.discarded.end(), row) > 0;
-      const uint32_t stored = moduly[0].vysledek[scripted()[row].result];
+      const uint32_t stored = moduly[0].vysledek[kMeasuredResults[row]];
       if (discarded) {
         EXPECT_EQ(0u, stored);
         EXPECT_EQ("n/a", label(row)->Caption());
@@ -316,13 +316,13 @@ TEST_F(RunTest, TestsOtherProgramsSlowedAreNotCounted) {
   form->btn_spustit->Click();
   for (int row : {2, 5, 6}) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(0u, moduly[0].vysledek[scripted()[row].result]);
+    EXPECT_EQ(0u, moduly[0].vysledek[kMeasuredResults[row]]);
     EXPECT_EQ("n/a", label(row)->Caption());
   }
   for (int row : {3, 7}) {
     SCOPED_TRACE(row);
-    EXPECT_NE(0u, moduly[0].vysledek[scripted()[row].result]);
-    EXPECT_EQ(std::to_string(moduly[0].vysledek[scripted()[row].result]), label(row)->Caption());
+    EXPECT_NE(0u, moduly[0].vysledek[kMeasuredResults[row]]);
+    EXPECT_EQ(std::to_string(moduly[0].vysledek[kMeasuredResults[row]]), label(row)->Caption());
   }
   // Both lists with their names would not fit the label: the longer one is counted instead.
   EXPECT_EQ(
@@ -401,7 +401,7 @@ TEST_F(RunTest, ClosingTheMainWindowEndsTheRunAfterTheCurrentTest) {
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(nullptr, Form2);
     for (int row : c.not_run) {
-      EXPECT_EQ(0u, moduly[0].vysledek[scripted()[row].result]);
+      EXPECT_EQ(0u, moduly[0].vysledek[kMeasuredResults[row]]);
       EXPECT_EQ("n/a", label(row)->Caption());
     }
   }

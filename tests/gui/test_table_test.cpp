@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/test_run.h"
+#include "app/test_run.h"
 #include "db/moduly.h"
 #include "tests/unit/fake_clock.h"
 

@@ -231,7 +231,7 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
     EXPECT_EQ(line, std::string(table()[i].key) + "," + table()[i].label + "," + rate + "," + rate + "," + rate + "," +
                         rate + ",1,,0.0\r");
     EXPECT_GT(bench.returned[i], 0);
-    expected.vysledek[table()[i].result] = static_cast<uint32_t>(bench.returned[i]);
+    expected.vysledek[kMeasuredResults[i]] = static_cast<uint32_t>(bench.returned[i]);
   }
   EXPECT_EQ(std::set<int32_t>(bench.returned.begin(), bench.returned.end()).size(), 10u) << "rates must differ";
   spocitej_body_modulu(expected);
@@ -611,7 +611,7 @@ TEST_F(Cli, ReportShowsHostileModulesSafelyInEveryFormat) {
     modul m{};
     for (int k = 0; k < 10; ++k) {
       EXPECT_EQ(rec[8 + k], std::to_string(static_cast<int32_t>(cases[i].results[k]))) << table()[k].key;
-      m.vysledek[table()[k].result] = cases[i].results[k];
+      m.vysledek[kMeasuredResults[k]] = cases[i].results[k];
     }
     spocitej_body_modulu(m);
     EXPECT_EQ(rec[18], std::to_string(static_cast<int32_t>(m.vysledek[result::kMarks])));

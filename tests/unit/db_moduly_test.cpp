@@ -6,12 +6,6 @@
 
 namespace {
 
-void clear_table()
-{
-    std::memset(moduly, 0, sizeof moduly);
-    max_marks = max_marks_gfx = 0;
-}
-
 void set_results(int slot, const uint32_t (&cpu)[4], const uint32_t (&gfx)[6])
 {
     using namespace result;

@@ -1,14 +1,10 @@
-// The test run behind the button "Spustit testy": the test table as the program runs it, and
-// the main window's controls of each row.
+// The test run behind the button "Spustit testy": which rows and which measure of other
+// programs' load it uses, and the main window's controls of each row.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
 #include "bench/Zorvan_test_okno.h"
 #include "bench/interference.h"
 #include "bench/test_table.h"
-#include "platform/tick_count.h"
 
 class TForm1;
 
@@ -23,6 +19,3 @@ struct TestControls {
   TLabel* TForm1::*label;
 };
 extern const TestControls kTestControls[bench::kTestCount];
-
-void priprav_testovaci_okno(TForm1* form);
-void smaz_testovaci_okno(TForm1* form);

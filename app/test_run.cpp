@@ -1,4 +1,4 @@
-#include "bench/test_run.h"
+#include "app/test_run.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +8,10 @@
 #include "bench/runner.h"
 #include "bench/test_window_bench.h"
 #include "db/moduly.h"
+#include "platform/tick_count.h"
+
+// The test table's rows and the result table's measured results are in the same order.
+static_assert(bench::kTestCount == kMeasuredResultCount && bench::kCpuTestCount == kCpuResultCount);
 
 // In the order of the test table's rows.
 const TestControls kTestControls[bench::kTestCount] = {
@@ -24,18 +28,6 @@ namespace {
 bench::ProcInterferenceMeter proc_interference;
 }  // namespace
 bench::InterferenceMeter* run_interference = &proc_interference;
-
-void priprav_testovaci_okno(TForm1*) {
-  Form2 = new TForm2();
-  Form2->Show();
-  Form2->Canvas->Pen->Color = clBlack;
-  Form2->Canvas->Pen->Style = psClear;
-  Form2->Canvas->Pen->Width = 1;
-  Form2->Canvas->Pen->Mode = pmCopy;
-  Form2->Canvas->Brush->Color = clSkyBlue;
-}
-
-void smaz_testovaci_okno(TForm1*) { bench::smaz_testovaci_okno(*Form2); }
 
 namespace {
 
@@ -54,7 +46,7 @@ class WindowRunHost : public bench::RunHost {
   }
   // Keeps a result in slot 0 and shows it at once; a result that does not count is 0 and "n/a".
   void finished(const bench::Outcome& o) override {
-    moduly[0].vysledek[rows_[o.row].result] = o.counted() ? static_cast<uint32_t>(o.rate) : 0;
+    set_result(0, o.row, o.counted() ? static_cast<uint32_t>(o.rate) : 0);
     TLabel* label = form_.*kTestControls[o.row].label;
     label->SetCaption(o.counted() ? std::to_string(o.rate) : "n/a");
     label->Update();

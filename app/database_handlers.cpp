@@ -1,0 +1,55 @@
+// The tab "Databáze": what it shows is worked out in db/database_view.h; these handlers put it
+// on the controls in the order the view is written.
+#include "app/Zorvan.h"
+#include "db/database_view.h"
+
+void TForm1::Vysledky(TObject*) {
+  const DatabaseView view = compute_database_view();
+  for (int r = 0; r < kSlotCount; ++r) database_rows[r].marks->SetCaption(view.rows[r].marks);
+  for (int r = 0; r < kSlotCount; ++r) database_rows[r].marks_gfx->SetCaption(view.rows[r].marks_gfx);
+  for (int n = 1; n < kSlotCount; ++n) database_rows[n].name->SetCaption(view.rows[n].name);
+  // Every maximum before any progress: a bar clamps its progress into the range it has at that moment.
+  for (const DatabaseRowControls& r : database_rows) r.bar->SetMaxValue(view.max_marks);
+  for (const DatabaseRowControls& r : database_rows) r.bar_gfx->SetMaxValue(view.max_marks_gfx);
+  for (int r = 0; r < kSlotCount; ++r) database_rows[r].bar->SetForeColor(slot_rows[r].colour->Selected());
+  for (int r = 0; r < kSlotCount; ++r) database_rows[r].bar_gfx->SetForeColor(slot_rows[r].colour->Selected());
+  for (int r = 0; r < kSlotCount; ++r) database_rows[r].bar->SetProgress(view.rows[r].progress);
+  for (int r = 0; r < kSlotCount; ++r) database_rows[r].bar_gfx->SetProgress(view.rows[r].progress_gfx);
+  for (const DatabaseRowControls& r : database_rows) r.marks->Update();
+  for (const DatabaseRowControls& r : database_rows) r.marks_gfx->Update();
+}
+
+void TForm1::show_module_info(const InfoLines& lines) {
+  TLabel* const labels[kInfoLineCount] = {lbl_info_jmeno, lbl_info_email,  lbl_info_pc,
+                                          lbl_info_gfxkarta, lbl_info_system, lbl_info_pamet};
+  for (int i = 0; i < kInfoLineCount; ++i) labels[i]->SetCaption(lines[i]);
+  for (TLabel* l : labels) l->Update();
+}
+
+// "Tento počítač" is described by the module form as it stands, not by slot 0.
+void TForm1::lbl_tentoMouseEnter(TObject*) {
+  lbl_tento->SetFontColor(clBlue);
+  show_module_info(this_computer_info(module_form_texts()));
+}
+
+void TForm1::lbl_tentoMouseLeave(TObject*) { lbl_tento->SetFontColor(clBlack); }
+
+void TForm1::modul_entered(int n) {
+  database_rows[n].name->SetFontColor(clBlue);
+  zobraz_modul(this, n);
+}
+
+void TForm1::modul_left(int n) { database_rows[n].name->SetFontColor(clBlack); }
+
+void TForm1::lbl_modul1MouseEnter(TObject*) { modul_entered(1); }
+void TForm1::lbl_modul2MouseEnter(TObject*) { modul_entered(2); }
+void TForm1::lbl_modul3MouseEnter(TObject*) { modul_entered(3); }
+void TForm1::lbl_modul4MouseEnter(TObject*) { modul_entered(4); }
+void TForm1::lbl_modul5MouseEnter(TObject*) { modul_entered(5); }
+void TForm1::lbl_modul6MouseEnter(TObject*) { modul_entered(6); }
+void TForm1::lbl_modul1MouseLeave(TObject*) { modul_left(1); }
+void TForm1::lbl_modul2MouseLeave(TObject*) { modul_left(2); }
+void TForm1::lbl_modul3MouseLeave(TObject*) { modul_left(3); }
+void TForm1::lbl_modul4MouseLeave(TObject*) { modul_left(4); }
+void TForm1::lbl_modul5MouseLeave(TObject*) { modul_left(5); }
+void TForm1::lbl_modul6MouseLeave(TObject*) { modul_left(6); }

@@ -1,0 +1,53 @@
+// The settings file: read when the window is created, written by "Uložit nastavení", undone by
+// "Reset". Where it lives is db/settings_place.h's, its lines db/settings_file.h's.
+#include <string>
+
+#include "app/Zorvan.h"
+#include "db/moduly.h"
+#include "db/moduly_ui.h"
+#include "db/settings_file.h"
+#include "db/settings_place.h"
+
+namespace {
+
+SettingsPlace settings_place() { return find_settings_place(ExtractFilePath(Application->ExeName())); }
+
+}  // namespace
+
+void TForm1::FormCreate(TObject*) {
+  const SettingsPlace place = settings_place();
+  // The module dialog starts in the settings folder until a load button picks its own.
+  opd_nahrat->InitialDir = place.folder;
+  SettingsRead s;
+  if (read_settings(place.file.c_str(), s)) {
+    // What a short file does not reach stays as the form started.
+    for (int i = 0; i < s.colours_read; ++i) slot_rows[i].colour->SetSelected(s.colours[i]);
+    for (int n = 1; n <= s.paths_read; ++n) slot_rows[n].path->SetText(s.paths[n - 1]);
+    for (int n = 1; n < kSlotCount; ++n) {
+      const std::string path = slot_rows[n].path->Text();
+      if (!path.empty()) nacti_modul(n, path);
+    }
+  }
+  Application->SetHintPause(100);
+  Application->SetHintHidePause(10000);
+  opd_nahrat->FileName = "";
+}
+
+void TForm1::btn_ulozitClick(TObject*) {
+  std::string paths[6];
+  int32_t colours[7];
+  for (int n = 1; n < kSlotCount; ++n) paths[n - 1] = slot_rows[n].path->Text();
+  for (int i = 0; i < kSlotCount; ++i) colours[i] = slot_rows[i].colour->Selected();
+  const SettingsPlace place = settings_place();
+  opd_nahrat->InitialDir = place.folder;
+  opd_nahrat->FileName = "";
+  // A successful save stays silent; a failed one says so and leaves the previous file as it was.
+  if (!make_settings_folder(place) || !write_settings(place.file.c_str(), paths, colours))
+    ShowMessage("Chyba: Nelze uložit nastavení " + place.file);
+}
+
+void TForm1::btn_resetClick(TObject*) {
+  for (int n = 1; n < kSlotCount; ++n) vymaz_modul(n);
+  for (int n = 1; n < kSlotCount; ++n) slot_rows[n].path->SetText("");
+  for (int i = 0; i < kSlotCount; ++i) slot_rows[i].colour->SetSelected(kDefaultBarColours[i]);
+}

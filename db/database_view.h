@@ -1,0 +1,49 @@
+// What the tab "Databáze" shows, worked out from the result table: the scores and names of its
+// seven rows, the maxima of its bars, and the six lines of the group "Informace o modulu". The
+// window only puts these values on its controls.
+#pragma once
+#include <array>
+#include <string>
+
+#include "db/module_texts.h"
+#include "db/moduly.h"
+
+// Row 0 is this computer, rows 1 to 6 the slots of the same number.
+struct DatabaseRow {
+    std::string name;  // UTF-8; rows 1 to 6 only: row 0 keeps "Tento počítač"
+    std::string marks, marks_gfx;  // the scores as signed decimals
+    int progress, progress_gfx;    // the scores as the bars take them
+};
+
+struct DatabaseView {
+    DatabaseRow rows[kSlotCount];
+    int max_marks, max_marks_gfx;  // the bars' maxima
+};
+
+// Runs spocitej_body, then reads scores, maxima and names from the table.
+DatabaseView compute_database_view();
+
+// The group "Informace o modulu" in the order its labels are written: jméno, e-mail, PC, GFX,
+// OS, RAM; UTF-8.
+constexpr int kInfoLineCount = 6;
+using InfoLines = std::array<std::string, kInfoLineCount>;
+
+// Slot n described by its texts, or "Modul není načten..." and five empty lines.
+InfoLines module_info(int n);
+
+// This computer, described by the module form as it stands: its seven texts in kModuleTexts
+// order, UTF-8.
+using ModuleFormTexts = std::array<std::string, kModuleTextCount>;
+InfoLines this_computer_info(const ModuleFormTexts& form);
+
+// Where the group is shown: the main window.
+class ModuleInfoView {
+public:
+    virtual void show_module_info(const InfoLines& lines) = 0;
+
+protected:
+    ~ModuleInfoView() = default;
+};
+
+// Fills the group from slot n (1 to 6).
+void zobraz_modul(ModuleInfoView* form, int n);
