@@ -9,11 +9,12 @@
 #include "db/database_view.h"
 #include "db/module_texts.h"
 #include "db/moduly.h"
+#include "db/moduly_ui.h"
 #include "platform/vcl.h"
 
 // The controls that a part of the program names keep those names; rows of like controls are
 // structs, and the names of their controls refer to the struct's fields.
-class TForm1 : public TForm, public ModuleInfoView {
+class TForm1 : public TForm {
  public:
   TForm1();
   TForm1(const TForm1&) = delete;
@@ -233,8 +234,8 @@ class TForm1 : public TForm, public ModuleInfoView {
 
   // The module form's seven texts as they stand, in kModuleTexts order, UTF-8.
   ModuleFormTexts module_form_texts() const;
-  // Writes the group "Informace o modulu" and repaints it at once.
-  void show_module_info(const InfoLines& lines) override;
+  // The labels of the group "Informace o modulu" in the order they are written.
+  InfoLabels info_labels() const;
 
  private:
   void create_tab_testy();

@@ -2,6 +2,7 @@
 // on the controls in the order the view is written.
 #include "app/Zorvan.h"
 #include "db/database_view.h"
+#include "db/moduly_ui.h"
 
 void TForm1::Vysledky(TObject*) {
   const DatabaseView view = compute_database_view();
@@ -19,24 +20,21 @@ void TForm1::Vysledky(TObject*) {
   for (const DatabaseRowControls& r : database_rows) r.marks_gfx->Update();
 }
 
-void TForm1::show_module_info(const InfoLines& lines) {
-  TLabel* const labels[kInfoLineCount] = {lbl_info_jmeno, lbl_info_email,  lbl_info_pc,
-                                          lbl_info_gfxkarta, lbl_info_system, lbl_info_pamet};
-  for (int i = 0; i < kInfoLineCount; ++i) labels[i]->SetCaption(lines[i]);
-  for (TLabel* l : labels) l->Update();
+InfoLabels TForm1::info_labels() const {
+  return {lbl_info_jmeno, lbl_info_email, lbl_info_pc, lbl_info_gfxkarta, lbl_info_system, lbl_info_pamet};
 }
 
 // "Tento počítač" is described by the module form as it stands, not by slot 0.
 void TForm1::lbl_tentoMouseEnter(TObject*) {
   lbl_tento->SetFontColor(clBlue);
-  show_module_info(this_computer_info(module_form_texts()));
+  show_module_info(info_labels(), this_computer_info(module_form_texts()));
 }
 
 void TForm1::lbl_tentoMouseLeave(TObject*) { lbl_tento->SetFontColor(clBlack); }
 
 void TForm1::modul_entered(int n) {
   database_rows[n].name->SetFontColor(clBlue);
-  zobraz_modul(this, n);
+  zobraz_modul(info_labels(), n);
 }
 
 void TForm1::modul_left(int n) { database_rows[n].name->SetFontColor(clBlack); }

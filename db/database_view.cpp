@@ -74,8 +74,3 @@ InfoLines this_computer_info(const ModuleFormTexts& form)
         lines[i] = kInfoLines[i].prefix + form[text_index(kInfoLines[i].field)];
     return lines;
 }
-
-void zobraz_modul(ModuleInfoView* form, int n)
-{
-    form->show_module_info(module_info(n));
-}

@@ -35,15 +35,3 @@ InfoLines module_info(int n);
 // order, UTF-8.
 using ModuleFormTexts = std::array<std::string, kModuleTextCount>;
 InfoLines this_computer_info(const ModuleFormTexts& form);
-
-// Where the group is shown: the main window.
-class ModuleInfoView {
-public:
-    virtual void show_module_info(const InfoLines& lines) = 0;
-
-protected:
-    ~ModuleInfoView() = default;
-};
-
-// Fills the group from slot n (1 to 6).
-void zobraz_modul(ModuleInfoView* form, int n);

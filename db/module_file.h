@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "db/moduly.h"
+#include "db/modul.h"
 
 // Where saved modules are to be sent.
 inline constexpr const char* email_autora = "moduly@zorvan.example";

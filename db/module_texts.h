@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 
-#include "db/moduly.h"
+#include "db/modul.h"
 
 struct ModuleText {
     char (modul::*field)[80];

@@ -8,50 +8,6 @@
 modul moduly[kSlotCount];
 uint32_t max_marks, max_marks_gfx;
 
-namespace {
-
-bool present(const modul& m, int first_test, int end_test)
-{
-    for (int i = first_test; i < end_test; ++i)
-        if (m.vysledek[kMeasuredResults[i]] == 0)
-            return false;
-    return true;
-}
-
-}  // namespace
-
-bool cpu_results_present(const modul& m)
-{
-    return present(m, 0, kCpuResultCount);
-}
-
-bool gfx_results_present(const modul& m)
-{
-    return present(m, kCpuResultCount, kMeasuredResultCount);
-}
-
-bool all_results_present(const modul& m)
-{
-    return cpu_results_present(m) && gfx_results_present(m);
-}
-
-void spocitej_body_modulu(modul& m)
-{
-    // All arithmetic is unsigned 32-bit and wraps: hand-edited negative results count as huge.
-    using namespace result;
-    const uint32_t* v = m.vysledek;
-    if (cpu_results_present(m))
-        m.vysledek[kMarks] =
-            (v[kQuicksort] + v[kTransposition] + v[kAddition] / 10000u + v[kMultiplication] / 10000u) / 10u;
-    else
-        m.vysledek[kMarks] = 0;
-    if (gfx_results_present(m))
-        m.vysledek[kMarksGfx] =
-            (v[kRectangles] + v[kEllipses] + v[kHlines] + v[kVlines] + v[kRotation]) / 1000u + v[kPixels] / 10000u;
-    else
-        m.vysledek[kMarksGfx] = 0;
-}
-
 void spocitej_body()
 {
     max_marks = 0;
@@ -69,7 +25,7 @@ void spocitej_body()
 
 void vymaz_modul(int n)
 {
-    if (n < 0 || n > 6)
+    if (n < 0 || n >= kSlotCount)
         return;
     modul& m = moduly[n];
     for (const ModuleText& t : kModuleTexts)
@@ -97,14 +53,4 @@ void set_result(int n, int test, uint32_t rate)
     if (n < 0 || n >= kSlotCount || test < 0 || test >= kMeasuredResultCount)
         return;
     moduly[n].vysledek[kMeasuredResults[test]] = rate;
-}
-
-bool slot_loaded(const modul& m)
-{
-    return m.prezdivka[0] != '\0';
-}
-
-std::string text_bytes(const char (&field)[80])
-{
-    return std::string(field, strnlen(field, sizeof field));
 }

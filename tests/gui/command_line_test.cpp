@@ -54,8 +54,6 @@ TEST_F(CommandLine, SavedModuleIsByteForByteTheWindows) {
   const char* texts[7] = {"Čestmír", "Jiří Čermák", "jiri@example.cz", "Ryzen 5 → 3600", "Radeon ™", "16 GB",
                           "Debian GNU/Linux 12 (bookworm)"};
   const std::string dir = gui::make_temp_dir();
-
-  const auto* table = bench::test_table<TickClock, TForm2>();
   for (int i = 0; i < bench::kTestCount; ++i) moduly[0].vysledek[kMeasuredResults[i]] = static_cast<uint32_t>(rates[i]);
   TEdit* edits[5] = {form->edt_prezdivka, form->edt_jmeno, form->edt_email, form->edt_procesor, form->edt_gfxkarta};
   for (int i = 0; i < 5; ++i) edits[i]->SetText(texts[i]);
