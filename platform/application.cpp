@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "platform/fltk_glue.h"
+#include "platform/hooks.h"
 #include "platform/vcl.h"
 
 using namespace vcl_detail;
@@ -24,9 +25,9 @@ using namespace vcl_detail;
 static TApplication the_application;
 TApplication* Application = &the_application;
 
-PlatformSeams& Seams() {
-  static PlatformSeams seams;
-  return seams;
+Hooks& vcl_detail::hooks() {
+  static Hooks h;
+  return h;
 }
 
 std::string ExtractFilePath(const std::string& path) {
@@ -110,7 +111,7 @@ void TApplication::register_form(TForm* form) {
 void TApplication::Run() {
   if (!main_form_) return;
   main_form_->Show();
-  while (main_form_->window()->shown()) Fl::wait();
+  while (window_of(main_form_)->shown()) Fl::wait();
   main_form_ = nullptr;
   while (!forms_.empty()) forms_.pop_back();
 }
@@ -128,7 +129,7 @@ void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {
 void TApplication::ShowException(const std::exception& e) { ShowMessage(e.what()); }
 
 std::string TApplication::ExeName() const {
-  if (Seams().exe_name) return Seams().exe_name();
+  if (hooks().exe_name) return hooks().exe_name();
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
@@ -140,7 +141,7 @@ void TApplication::SetIcon(const char* const* xpm) {
   delete icon;
   icon = new Fl_RGB_Image(&pixmap, FL_GRAY);
   Fl_Window::default_icon(icon);
-  if (main_form_) main_form_->window()->icon(icon);
+  if (main_form_) window_of(main_form_)->icon(icon);
 }
 
 // ---- Message box ------------------------------------------------------------
@@ -199,8 +200,8 @@ void message_box(const std::string& title, const std::string& text) {
 }  // namespace
 
 void ShowMessage(const std::string& text) {
-  if (Seams().message_box)
-    Seams().message_box(Application->Title, text);
+  if (hooks().message_box)
+    hooks().message_box(Application->Title, text);
   else
     message_box(Application->Title, text);
 }
@@ -264,7 +265,7 @@ bool TFileDialog::Execute() {
   FileDialogRequest r{IsSave(), title, InitialDir, FileName, Filter, DefaultExt};
   std::string chosen;
   for (;;) {
-    bool ok = Seams().file_dialog ? Seams().file_dialog(r, chosen) : run_toolkit_dialog(r, chosen);
+    bool ok = hooks().file_dialog ? hooks().file_dialog(r, chosen) : run_toolkit_dialog(r, chosen);
     if (!ok) return false;
     if (!DefaultExt.empty() && !has_extension(chosen)) chosen += "." + DefaultExt;
     if (IsSave() || !Options.file_must_exist || is_existing_file(chosen)) break;

@@ -107,16 +107,16 @@ class ZColorBox : public Fl_Choice {
 
 TColorBox::TColorBox(TWinControl* parent, int left, int top, int width, int height)
     : TControl(parent, left, top, width, height) {
-  attach(new ZColorBox());
+  attach(native(new ZColorBox()));
   SetSelected(clBlack);
 }
 
 int TColorBox::ItemIndex() const {
-  auto* c = static_cast<ZColorBox*>(widget_);
+  auto* c = static_cast<ZColorBox*>(fl(widget_));
   return c->mvalue() ? c->value() : -1;
 }
 
-bool TColorBox::Displayed() const { return static_cast<ZColorBox*>(widget_)->displayed; }
+bool TColorBox::Displayed() const { return static_cast<ZColorBox*>(fl(widget_))->displayed; }
 
 TColor TColorBox::Selected() const {
   int i = ItemIndex();
@@ -125,7 +125,7 @@ TColor TColorBox::Selected() const {
 }
 
 void TColorBox::SetSelected(TColor c) {
-  auto* box = static_cast<ZColorBox*>(widget_);
+  auto* box = static_cast<ZColorBox*>(fl(widget_));
   pending_ = c;
   for (int i = 0; i < 20; ++i)
     if (kColorBoxColors[i].value == c) {
@@ -177,10 +177,10 @@ class ZGauge : public Fl_Widget {
 
 TCGauge::TCGauge(TWinControl* parent, int left, int top, int width, int height)
     : TControl(parent, left, top, width, height) {
-  attach(new ZGauge());
+  attach(native(new ZGauge()));
 }
 
-void TCGauge::repaint() { damage_area(widget_); }
+void TCGauge::repaint() { damage_area(fl(widget_)); }
 void TCGauge::invalidate() { repaint(); }
 
 void TCGauge::SetProgress(int value) {

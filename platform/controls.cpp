@@ -67,13 +67,14 @@ TControl::~TControl() {
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
-  delete widget_;  // a toolkit widget takes itself out of its group when deleted
+  delete fl(widget_);  // a toolkit widget takes itself out of its group when deleted
 }
 
-void TControl::attach(Fl_Widget* w) {
-  widget_ = w;
+void TControl::attach(Native* handle) {
+  widget_ = handle;
+  Fl_Widget* w = fl(handle);
   w->user_data(this);
-  if (parent_) parent_->group()->add(w);
+  if (parent_) group_of(parent_)->add(w);
   place();
 }
 
@@ -81,7 +82,7 @@ int TControl::WindowX() const { return parent_ ? parent_->ClientX() + left_ : 0;
 int TControl::WindowY() const { return parent_ ? parent_->ClientY() + top_ : 0; }
 
 void TControl::place() {
-  if (widget_ && parent_) widget_->resize(WindowX(), WindowY(), width_, height_);
+  if (widget_ && parent_) fl(widget_)->resize(WindowX(), WindowY(), width_, height_);
 }
 
 void TControl::set_size(int width, int height) {
@@ -95,14 +96,14 @@ void TControl::set_left(int left) {
   place();
 }
 
-bool TControl::Enabled() const { return widget_ && widget_->active(); }
+bool TControl::Enabled() const { return widget_ && fl(widget_)->active(); }
 
 void TControl::SetEnabled(bool on) {
   if (!widget_) return;
   if (on)
-    widget_->activate();
+    fl(widget_)->activate();
   else
-    widget_->deactivate();
+    fl(widget_)->deactivate();
 }
 
 void TControl::SetHint(const std::string& hint) {
@@ -116,10 +117,10 @@ void TControl::SetShowHint(bool on) {
 }
 
 void TControl::on_hint_changed() {
-  if (widget_) widget_->copy_tooltip(show_hint_ && !hint_.empty() ? hint_.c_str() : nullptr);
+  if (widget_) fl(widget_)->copy_tooltip(show_hint_ && !hint_.empty() ? hint_.c_str() : nullptr);
 }
 
-void TControl::invalidate() { widget_->redraw(); }
+void TControl::invalidate() { fl(widget_)->redraw(); }
 
 void TControl::Update() {
   if (!widget_) return;
@@ -132,7 +133,6 @@ void TControl::Update() {
 TWinControl::TWinControl(TWinControl* parent, int left, int top, int width, int height)
     : TControl(parent, left, top, width, height) {}
 
-Fl_Group* TWinControl::group() const { return static_cast<Fl_Group*>(widget_); }
 
 int TWinControl::ClientX() const { return WindowX(); }
 int TWinControl::ClientY() const { return WindowY(); }
@@ -145,18 +145,18 @@ void TWinControl::SetTabOrder(TControl* child, int order) {
 // The toolkit moves the keyboard focus in the order of a group's children:
 // painted-only controls keep their drawing order at the front, the rest follow by TabOrder.
 void TWinControl::apply_tab_order() {
-  Fl_Group* g = group();
+  Fl_Group* g = group_of(this);
   if (!g) return;
   std::vector<TControl*> ordered;
   for (TControl* c : children_)
     if (c->widget_) ordered.push_back(c);
-  auto tabbable = [](TControl* c) { return dynamic_cast<TWinControl*>(c) || c->widget_->visible_focus(); };
+  auto tabbable = [](TControl* c) { return dynamic_cast<TWinControl*>(c) || fl(c->widget_)->visible_focus(); };
   std::stable_sort(ordered.begin(), ordered.end(), [&](TControl* a, TControl* b) {
     bool ta = tabbable(a), tb = tabbable(b);
     if (ta != tb) return tb;
     return ta && a->tab_order_ < b->tab_order_;
   });
-  for (size_t i = 0; i < ordered.size(); ++i) g->insert(*ordered[i]->widget_, static_cast<int>(i));
+  for (size_t i = 0; i < ordered.size(); ++i) g->insert(*fl(ordered[i]->widget_), static_cast<int>(i));
 }
 
 // ---- TLabel -----------------------------------------------------------------
@@ -177,7 +177,7 @@ Box client_box(const TWinControl* c);
 
 // The part of a control that its containers let it paint.
 Box visible_box(const TControl* c) {
-  Fl_Widget* w = c->widget();
+  Fl_Widget* w = widget_of(c);
   Box b{w->x(), w->y(), w->w(), w->h()};
   for (const TWinControl* p = c->Parent(); p; p = p->Parent()) b = intersect(b, client_box(p));
   return b;
@@ -239,13 +239,13 @@ class ZLabelWidget : public Fl_Widget {
 
 TLabel::TLabel(TWinControl* parent, int left, int top, const std::string& caption)
     : TControl(parent, left, top, 0, kLineHeight), caption_(caption), auto_size_(true) {
-  attach(new ZLabelWidget());
+  attach(native(new ZLabelWidget()));
   fit();
 }
 
 TLabel::TLabel(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
     : TControl(parent, left, top, width, height), caption_(caption), auto_size_(false) {
-  attach(new ZLabelWidget());
+  attach(native(new ZLabelWidget()));
 }
 
 // An auto-size label takes the size of its caption, 13 pixels a line; a
@@ -267,13 +267,13 @@ void TLabel::repaint() {
   Box old = visible_box(this);
   fit();
   Box now = visible_box(this);
-  damage_area(widget_, old.x, old.y, old.w, old.h);
-  damage_area(widget_, now.x, now.y, now.w, now.h);
+  damage_area(fl(widget_), old.x, old.y, old.w, old.h);
+  damage_area(fl(widget_), now.x, now.y, now.w, now.h);
 }
 
 void TLabel::invalidate() {
   Box now = visible_box(this);
-  damage_area(widget_, now.x, now.y, now.w, now.h);
+  damage_area(fl(widget_), now.x, now.y, now.w, now.h);
 }
 
 void TLabel::SetCaption(const std::string& caption) {
@@ -358,23 +358,23 @@ TButton::TButton(TWinControl* parent, int left, int top, int width, int height, 
   b->copy_label(caption_.c_str());
   b->labelsize(kFontSize);
   b->callback(button_cb);
-  attach(b);
+  attach(native(b));
   b->user_data(this);
 }
 
-void TButton::SetBold(bool on) { widget_->labelfont(font_of(on)); }
+void TButton::SetBold(bool on) { fl(widget_)->labelfont(font_of(on)); }
 
-void TButton::Click() { button_cb(widget_, nullptr); }
+void TButton::Click() { button_cb(fl(widget_), nullptr); }
 
 TBitBtn::TBitBtn(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
     : TButton(parent, left, top, width, height, caption) {
   static Fl_Pixmap glyph(kCancelGlyph);
-  widget_->image(&glyph);
-  widget_->align(FL_ALIGN_IMAGE_NEXT_TO_TEXT);
+  fl(widget_)->image(&glyph);
+  fl(widget_)->align(FL_ALIGN_IMAGE_NEXT_TO_TEXT);
   if (caption.empty()) {
     // An empty text still counts as a line of text, which pushes the glyph up by half a line.
-    widget_->label(nullptr);
-    widget_->align(FL_ALIGN_CENTER);
+    fl(widget_)->label(nullptr);
+    fl(widget_)->align(FL_ALIGN_CENTER);
   }
 }
 
@@ -384,14 +384,14 @@ TCheckBox::TCheckBox(TWinControl* parent, int left, int top, int width, int heig
   c->copy_label(caption_.c_str());
   c->labelsize(kFontSize);
   c->down_box(FL_DOWN_BOX);
-  attach(c);
+  attach(native(c));
 }
 
-bool TCheckBox::Checked() const { return static_cast<Fl_Check_Button*>(widget_)->value() != 0; }
+bool TCheckBox::Checked() const { return static_cast<Fl_Check_Button*>(fl(widget_))->value() != 0; }
 
 void TCheckBox::SetChecked(bool on) {
-  static_cast<Fl_Check_Button*>(widget_)->value(on ? 1 : 0);
-  widget_->redraw();
+  static_cast<Fl_Check_Button*>(fl(widget_))->value(on ? 1 : 0);
+  fl(widget_)->redraw();
 }
 
 // ---- Edits ------------------------------------------------------------------
@@ -400,28 +400,28 @@ TEdit::TEdit(TWinControl* parent, int left, int top, int width, int height)
     : TControl(parent, left, top, width, height) {
   auto* in = new Fl_Input(0, 0, 1, 1);
   in->textsize(kFontSize);
-  attach(in);
+  attach(native(in));
 }
 
-std::string TEdit::Text() const { return static_cast<Fl_Input*>(widget_)->value(); }
+std::string TEdit::Text() const { return static_cast<Fl_Input*>(fl(widget_))->value(); }
 
 void TEdit::SetText(const std::string& text) {
-  static_cast<Fl_Input*>(widget_)->value(text.c_str(), static_cast<int>(text.size()));
+  static_cast<Fl_Input*>(fl(widget_))->value(text.c_str(), static_cast<int>(text.size()));
 }
 
 void TEdit::SetMaxLength(int n) {
   max_length_ = n;
-  static_cast<Fl_Input*>(widget_)->maximum_size(n > 0 ? n : 32767);
+  static_cast<Fl_Input*>(fl(widget_))->maximum_size(n > 0 ? n : 32767);
 }
 
 void TEdit::SetReadOnly(bool on) {
   read_only_ = on;
-  static_cast<Fl_Input*>(widget_)->readonly(on ? 1 : 0);
-  widget_->color(on ? FL_BACKGROUND_COLOR : FL_BACKGROUND2_COLOR);
+  static_cast<Fl_Input*>(fl(widget_))->readonly(on ? 1 : 0);
+  fl(widget_)->color(on ? FL_BACKGROUND_COLOR : FL_BACKGROUND2_COLOR);
 }
 
-void TEdit::SetFocus() { widget_->take_focus(); }
-bool TEdit::Focused() const { return Fl::focus() == widget_; }
+void TEdit::SetFocus() { fl(widget_)->take_focus(); }
+bool TEdit::Focused() const { return Fl::focus() == fl(widget_); }
 
 namespace {
 
@@ -471,20 +471,20 @@ TComboBox::TComboBox(TWinControl* parent, int left, int top, int width, int heig
     int i = c->menubutton()->add("x");
     c->menubutton()->replace(i, item.c_str());
   }
-  attach(c);
+  attach(native(c));
 }
 
-std::string TComboBox::Text() const { return static_cast<Fl_Input_Choice*>(widget_)->value(); }
+std::string TComboBox::Text() const { return static_cast<Fl_Input_Choice*>(fl(widget_))->value(); }
 
-void TComboBox::SetText(const std::string& text) { static_cast<Fl_Input_Choice*>(widget_)->value(text.c_str()); }
+void TComboBox::SetText(const std::string& text) { static_cast<Fl_Input_Choice*>(fl(widget_))->value(text.c_str()); }
 
 void TComboBox::SetMaxLength(int n) {
   max_length_ = n;
-  static_cast<Fl_Input_Choice*>(widget_)->input()->maximum_size(n > 0 ? n : 32767);
+  static_cast<Fl_Input_Choice*>(fl(widget_))->input()->maximum_size(n > 0 ? n : 32767);
 }
 
-void TComboBox::SetFocus() { static_cast<Fl_Input_Choice*>(widget_)->input()->take_focus(); }
-bool TComboBox::Focused() const { return Fl::focus() == static_cast<Fl_Input_Choice*>(widget_)->input(); }
+void TComboBox::SetFocus() { static_cast<Fl_Input_Choice*>(fl(widget_))->input()->take_focus(); }
+bool TComboBox::Focused() const { return Fl::focus() == static_cast<Fl_Input_Choice*>(fl(widget_))->input(); }
 
 // ---- Group box and bevel ----------------------------------------------------
 
@@ -536,12 +536,12 @@ class ZBevel : public Fl_Widget {
 
 TGroupBox::TGroupBox(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
     : TWinControl(parent, left, top, width, height), caption_(caption) {
-  attach(new ZGroupBox(&caption_));
+  attach(native(new ZGroupBox(&caption_)));
 }
 
 TBevel::TBevel(TWinControl* parent, int left, int top, int width, int height)
     : TControl(parent, left, top, width, height) {
-  attach(new ZBevel());
+  attach(native(new ZBevel()));
 }
 
 // ---- Page control -----------------------------------------------------------
@@ -611,7 +611,7 @@ TPageControl::TPageControl(TWinControl* parent, int left, int top, int width, in
   tabs->end();
   tabs->callback(tabs_cb);
   tabs->when(FL_WHEN_CHANGED);
-  attach(tabs);
+  attach(native(tabs));
 }
 
 TTabSheet* TPageControl::AddSheet(const std::string& caption) {
@@ -622,15 +622,15 @@ TTabSheet* TPageControl::AddSheet(const std::string& caption) {
 }
 
 TTabSheet* TPageControl::ActivePage() const {
-  Fl_Widget* v = static_cast<Fl_Tabs*>(widget_)->value();
+  Fl_Widget* v = static_cast<Fl_Tabs*>(fl(widget_))->value();
   for (TTabSheet* s : sheets_)
-    if (s->widget() == v) return s;
+    if (widget_of(s) == v) return s;
   return nullptr;
 }
 
 void TPageControl::SetActivePage(TTabSheet* sheet) {
-  auto* tabs = static_cast<Fl_Tabs*>(widget_);
-  if (sheet) tabs->value(sheet->widget());
+  auto* tabs = static_cast<Fl_Tabs*>(fl(widget_));
+  if (sheet) tabs->value(widget_of(sheet));
   TTabSheet* now = ActivePage();
   if (now == shown_) return;
   shown_ = now;
@@ -640,13 +640,13 @@ void TPageControl::SetActivePage(TTabSheet* sheet) {
 namespace {
 
 Box client_box(const TWinControl* c) {
-  if (dynamic_cast<const TForm*>(c)) return Box{0, 0, c->widget()->w(), c->widget()->h()};
+  if (dynamic_cast<const TForm*>(c)) return Box{0, 0, widget_of(c)->w(), widget_of(c)->h()};
   if (dynamic_cast<const TTabSheet*>(c)) {
     // Inside the page frame: the sheet's client origin, with the same inset on the far sides.
     return Box{c->ClientX(), c->ClientY(), c->Width() - 2 * kSheetInsetX,
                c->Height() - (kSheetInsetY - kTabRowHeight) - kSheetInsetX};
   }
-  Fl_Widget* w = c->widget();
+  Fl_Widget* w = widget_of(c);
   return Box{w->x(), w->y(), w->w(), w->h()};
 }
 
@@ -659,7 +659,7 @@ TTabSheet::TTabSheet(TPageControl* parent, const std::string& caption)
   g->box(FL_UP_BOX);
   g->copy_label(caption_.c_str());
   g->labelsize(kFontSize);
-  attach(g);
+  attach(native(g));
   if (parent->PageCount() > 0) g->hide();
 }
 

@@ -1,14 +1,26 @@
 // Shared internals of the window library; included only by platform/*.cpp.
 #pragma once
 #include <FL/Enumerations.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Window.H>
+
 #include <string>
 
+#include "platform/vcl.h"
 #include "platform/vcl_types.h"
 
-class Fl_Widget;
-class Fl_Window;
-
 namespace vcl_detail {
+
+// The toolkit widget behind a control's opaque handle, and back.
+inline Fl_Widget* fl(Native* n) { return reinterpret_cast<Fl_Widget*>(n); }
+inline Native* native(Fl_Widget* w) { return reinterpret_cast<Native*>(w); }
+
+struct Access {
+  static Native* handle(const TControl* c) { return c->widget_; }
+};
+inline Fl_Widget* widget_of(const TControl* c) { return fl(Access::handle(c)); }
+inline Fl_Group* group_of(const TWinControl* c) { return static_cast<Fl_Group*>(widget_of(c)); }
+inline Fl_Window* window_of(const TForm* f) { return static_cast<Fl_Window*>(widget_of(f)); }
 
 // The window's face colour and the fonts of the layout.
 constexpr int kFontSize = 11;

@@ -49,8 +49,8 @@ void request_wm_state(Fl_Window* win, bool above, bool full_screen) {
 // The screen that holds the middle of the main window (the first screen while it is not shown).
 int screen_of_main_form() {
   TForm* main = Application ? Application->MainForm() : nullptr;
-  if (!main || !main->window()->shown()) return 0;
-  const Fl_Window* w = main->window();
+  if (!main || !window_of(main)->shown()) return 0;
+  const Fl_Window* w = window_of(main);
   return Fl::screen_num(w->x() + w->w() / 2, w->y() + w->h() / 2);
 }
 
@@ -194,7 +194,7 @@ TForm::TForm(int client_width, int client_height, const TFormStyle& style)
     w = new ZFormWindow<Fl_Window>(client_width, client_height);
   Fl_Group::current(saved);
   if (!style.border) w->border(0);
-  widget_ = w;
+  widget_ = native(w);
   w->callback([](Fl_Widget*, void* form) { static_cast<TForm*>(form)->close_request(); }, this);
   canvas_ = std::make_unique<TCanvas>(this);
   Canvas = canvas_.get();
@@ -207,17 +207,16 @@ TForm::~TForm() {
   canvas_.reset();
 }
 
-Fl_Window* TForm::window() const { return static_cast<Fl_Window*>(widget_); }
 
 void TForm::SetCaption(const std::string& caption) {
   caption_ = caption;
-  window()->copy_label(caption_.c_str());
-  set_legacy_window_name(window());
+  window_of(this)->copy_label(caption_.c_str());
+  set_legacy_window_name(window_of(this));
 }
 
 void TForm::SetColor(TColor c) {
-  window()->color(to_fl(c));
-  window()->redraw();
+  window_of(this)->color(to_fl(c));
+  window_of(this)->redraw();
 }
 
 // Escape does not close a form; a form that is not closable ignores its close box too.
@@ -225,11 +224,11 @@ void TForm::close_request() {
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
   if (!style_.closable) return;
   close_requested_ = true;
-  window()->hide();
+  window_of(this)->hide();
 }
 
 void TForm::Show() {
-  Fl_Window* w = window();
+  Fl_Window* w = window_of(this);
   if (!w->shown()) {
     if (style_.full_screen) {
       int X, Y, W, H;
@@ -264,23 +263,23 @@ void TForm::Show() {
   canvas_->prepare();
 }
 
-void TForm::Hide() { window()->hide(); }
+void TForm::Hide() { window_of(this)->hide(); }
 
 // A form shown again has a new X window.
 void TForm::watch_current_window() {
-  if (watch_ && watch_->xid != fl_xid(window())) {
+  if (watch_ && watch_->xid != fl_xid(window_of(this))) {
     stop_watching(watch_.get());
     watch_.reset();
   }
   if (!watch_) {
     watch_ = std::make_unique<OnScreenWatch>();
-    watch_->xid = fl_xid(window());
+    watch_->xid = fl_xid(window_of(this));
     start_watching(watch_.get());
   }
 }
 
 bool TForm::BeginOnScreenWatch() {
-  if (!window()->shown()) return false;
+  if (!window_of(this)->shown()) return false;
   watch_current_window();
   // Whatever happened before this period is handled now, not charged to it.
   XSync(fl_display, False);
@@ -298,10 +297,10 @@ bool TForm::StayedOnScreen() {
 }
 
 bool TForm::Destroyed() const { return watch_ && watch_->destroyed; }
-bool TForm::Visible() const { return window()->shown() && window()->visible(); }
-unsigned long TForm::Handle() const { return window()->shown() ? fl_xid(window()) : 0; }
-int TForm::Width() const { return window()->w(); }
-int TForm::Height() const { return window()->h(); }
+bool TForm::Visible() const { return window_of(this)->shown() && window_of(this)->visible(); }
+unsigned long TForm::Handle() const { return window_of(this)->shown() ? fl_xid(window_of(this)) : 0; }
+int TForm::Width() const { return window_of(this)->w(); }
+int TForm::Height() const { return window_of(this)->h(); }
 
 bool SetForegroundWindow(unsigned long handle) {
   if (!handle || !fl_display) return false;
@@ -341,7 +340,7 @@ int shift_of(unsigned long mask) {
 // The canvas talks to Xlib directly with a GC of its own, so no widget's
 // drawing can change its line attributes in between.
 bool TCanvas::prepare() {
-  Window xid = owner_->window()->shown() ? fl_xid(owner_->window()) : 0;
+  Window xid = window_of(owner_)->shown() ? fl_xid(window_of(owner_)) : 0;
   if (impl_->gc && impl_->xid == xid) return true;
   if (!xid) return false;
   if (impl_->gc) XFreeGC(fl_display, impl_->gc);

@@ -4,7 +4,8 @@ set(PLATFORM_SOURCES
   platform/colorbox_gauge.cpp
   platform/forms.cpp
   platform/display.cpp)
-# Screen inspection, PNG snapshots and the bare-Xlib yardstick: for tests and perf, never shipped.
+# platform/testing/: screen inspection, PNG snapshots, the seams and the bare-Xlib yardstick, for
+# tests and perf only; the shipped program never links them.
 set(PLATFORM_TESTING_SOURCES
-  platform/xlib_reference.cpp
-  platform/inspect.cpp)
+  platform/testing/xlib_reference.cpp
+  platform/testing/inspect.cpp)

@@ -1,7 +1,8 @@
 // A small window library in the shape the program's forms are written against:
 // an application object, forms, a page control, labels, buttons, edits, colour
 // boxes, gauges and a drawing canvas. It is implemented over FLTK in platform/*.cpp;
-// nothing outside platform/ sees a toolkit type.
+// no toolkit type appears here: a control holds its toolkit widget as an opaque handle
+// that only platform/ can open (platform/fltk_glue.h).
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,10 @@
 
 #include "platform/vcl_types.h"
 
-class Fl_Widget;
-class Fl_Group;
-class Fl_Window;
+namespace vcl_detail {
+class Native;  // a toolkit widget, opened by platform/fltk_glue.h only
+struct Access;
+}  // namespace vcl_detail
 
 class TObject {
  public:
@@ -59,12 +61,11 @@ class TControl : public TObject {
   // Absolute position in the window, as the toolkit sees it.
   int WindowX() const;
   int WindowY() const;
-  Fl_Widget* widget() const { return widget_; }
 
  protected:
   TControl(TWinControl* parent, int left, int top, int width, int height);
   // Takes ownership of the toolkit widget and puts it into the parent at the mapped position.
-  void attach(Fl_Widget* w);
+  void attach(vcl_detail::Native* widget);
   void place();
   void set_size(int width, int height);
   void set_left(int left);
@@ -77,15 +78,15 @@ class TControl : public TObject {
   int tab_order_ = 0;
   std::string hint_;
   bool show_hint_ = true;
-  Fl_Widget* widget_ = nullptr;
+  vcl_detail::Native* widget_ = nullptr;
 
   friend class TWinControl;
+  friend struct vcl_detail::Access;
 };
 
 // A control that holds others; their positions are relative to its client origin.
 class TWinControl : public TControl {
  public:
-  Fl_Group* group() const;
   // Window coordinates of the point that children call (0, 0).
   virtual int ClientX() const;
   virtual int ClientY() const;
@@ -394,7 +395,6 @@ class TForm : public TWinControl {
   int Width() const;
   int Height() const;
   TCanvas* Canvas;
-  Fl_Window* window() const;
   int ClientX() const override { return 0; }
   int ClientY() const override { return 0; }
   // The user asked to close the window (its close box or the window manager) since it was shown.
@@ -503,19 +503,3 @@ extern TApplication* Application;
 
 // The folder part of a path, with its trailing separator.
 std::string ExtractFilePath(const std::string& path);
-
-// What tests put in place of a person at the screen and of the system.
-struct FileDialogRequest {
-  bool save;
-  std::string title, initial_dir, file_name, filter, default_ext;
-};
-struct PlatformSeams {
-  // Replaces the modal message box; receives the text that would be shown.
-  std::function<void(const std::string& title, const std::string& text)> message_box;
-  // Replaces the file dialog: return true with a chosen path, or false for a cancel. What it
-  // returns is checked as the dialog's own answer would be (an open dialog's file must exist).
-  std::function<bool(const FileDialogRequest& request, std::string& chosen)> file_dialog;
-  // Replaces /proc/self/exe.
-  std::function<std::string()> exe_name;
-};
-PlatformSeams& Seams();

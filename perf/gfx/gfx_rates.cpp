@@ -17,9 +17,9 @@
 #include "bench/Zorvan_test_okno.h"
 #include "bench/test_table.h"
 #include "db/moduly.h"
-#include "platform/inspect.h"
+#include "platform/testing/inspect.h"
 #include "platform/tick_count.h"
-#include "platform/xlib_reference.h"
+#include "platform/testing/xlib_reference.h"
 #include "tests/unit/fake_clock.h"
 
 // Allocations of the whole process so far, and those of them called from libX11 or libxcb

@@ -13,7 +13,8 @@
 
 #include "app/Zorvan.h"
 #include "bench/Zorvan_test_okno.h"
-#include "platform/inspect.h"
+#include "platform/testing/inspect.h"
+#include "platform/testing/seams.h"
 #include "tests/unit/scripted_interference.h"
 
 namespace gui {

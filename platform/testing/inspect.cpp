@@ -1,4 +1,4 @@
-#include "platform/inspect.h"
+#include "platform/testing/inspect.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
@@ -17,31 +17,34 @@
 
 #include "platform/fltk_glue.h"
 
+using vcl_detail::widget_of;
+using vcl_detail::window_of;
+
 namespace inspect {
 
 Box Bounds(const TControl* c) {
-  Fl_Widget* w = c->widget();
+  Fl_Widget* w = widget_of(c);
   return Box{w->x(), w->y(), w->w(), w->h()};
 }
 
-int KeyboardIndex(const TControl* child) { return child->widget()->parent()->find(child->widget()); }
+int KeyboardIndex(const TControl* child) { return widget_of(child)->parent()->find(widget_of(child)); }
 
 bool HasFocus(const TControl* c) {
   for (Fl_Widget* w = Fl::focus(); w; w = w->parent())
-    if (w == c->widget()) return true;
+    if (w == widget_of(c)) return true;
   return false;
 }
 
-int ItemCount(const TColorBox* box) { return static_cast<Fl_Menu_*>(box->widget())->size() - 1; }
+int ItemCount(const TColorBox* box) { return static_cast<Fl_Menu_*>(widget_of(box))->size() - 1; }
 
-std::string WindowTitle(const TForm* f) { return f->window()->label() ? f->window()->label() : ""; }
+std::string WindowTitle(const TForm* f) { return window_of(f)->label() ? window_of(f)->label() : ""; }
 Box WindowBounds(const TForm* f) { return Bounds(f); }
-bool Resizable(const TForm* f) { return f->window()->resizable() != nullptr; }
-bool HasBorder(const TForm* f) { return f->window()->border() != 0; }
+bool Resizable(const TForm* f) { return window_of(f)->resizable() != nullptr; }
+bool HasBorder(const TForm* f) { return window_of(f)->border() != 0; }
 
 WindowNames WindowManagerNames(const TForm* f) {
   WindowNames names;
-  const Window xid = f->window()->shown() ? fl_xid(f->window()) : 0;
+  const Window xid = window_of(f)->shown() ? fl_xid(window_of(f)) : 0;
   if (!xid) return names;
   XClassHint hint{};
   if (XGetClassHint(fl_display, xid, &hint)) {
@@ -104,12 +107,12 @@ void Settle() {
 }
 
 void RedrawAll(TForm* f) {
-  f->window()->redraw();
+  window_of(f)->redraw();
   Settle();
 }
 
-void MouseEnter(TControl* c) { c->widget()->handle(FL_ENTER); }
-void MouseLeave(TControl* c) { c->widget()->handle(FL_LEAVE); }
+void MouseEnter(TControl* c) { widget_of(c)->handle(FL_ENTER); }
+void MouseLeave(TControl* c) { widget_of(c)->handle(FL_LEAVE); }
 
 void PressKey(TForm* f, Key key, int modifiers) {
   static char text[2] = {0, 0};
@@ -125,7 +128,7 @@ void PressKey(TForm* f, Key key, int modifiers) {
   Fl::e_state = ((modifiers & kShift) ? FL_SHIFT : 0) | ((modifiers & kCtrl) ? FL_CTRL : 0);
   Fl::e_text = text;
   Fl::e_length = 1;
-  Fl::handle(FL_KEYBOARD, f->window());
+  Fl::handle(FL_KEYBOARD, window_of(f));
   Fl::e_keysym = 0;
   Fl::e_state = 0;
   Fl::e_length = 0;
@@ -135,11 +138,11 @@ void PressKey(TForm* f, Key key, int modifiers) {
 void Focus(TControl* c) {
   // A click on the row of tabs gives the keyboard to the row itself, not to the sheet.
   if (dynamic_cast<TPageControl*>(c))
-    Fl::focus(c->widget());
+    Fl::focus(widget_of(c));
   else
-    c->widget()->take_focus();
+    widget_of(c)->take_focus();
 }
-bool FocusIsOn(const TControl* c) { return Fl::focus() == c->widget(); }
+bool FocusIsOn(const TControl* c) { return Fl::focus() == widget_of(c); }
 
 Box CaptionExtent(const TLabel* l) {
   fl_font(l->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA, l->Font().Size);
@@ -156,12 +159,12 @@ void ParkPointer() {
 }
 
 void MovePointer(TForm* f, int x, int y) {
-  XWarpPointer(fl_display, None, fl_xid(f->window()), 0, 0, 0, 0, x, y);
+  XWarpPointer(fl_display, None, fl_xid(window_of(f)), 0, 0, 0, 0, x, y);
   XFlush(fl_display);
 }
 
 void QueueClick(TControl* c) {
-  Fl_Widget* w = c->widget();
+  Fl_Widget* w = widget_of(c);
   Window xid = fl_xid(w->window());
   XEvent ev{};
   ev.xbutton.display = fl_display;
@@ -206,7 +209,7 @@ std::string ShownTooltip() {
 
 std::vector<unsigned char> ReadRGB(TForm* f, int x, int y, int w, int h) {
   std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-  f->window()->make_current();
+  window_of(f)->make_current();
   fl_read_image(rgb.data(), x, y, w, h);
   return rgb;
 }
@@ -233,7 +236,7 @@ std::vector<unsigned char> RenderReference(const std::string& text, int w, int h
 
 bool SavePNG(TForm* f, const std::string& path) {
   Settle();
-  const int W = f->window()->w(), H = f->window()->h();
+  const int W = window_of(f)->w(), H = window_of(f)->h();
   std::vector<unsigned char> rgb = ReadRGB(f, 0, 0, W, H);
   FILE* fp = std::fopen(path.c_str(), "wb");
   if (!fp) return false;

@@ -1,4 +1,4 @@
-#include "platform/xlib_reference.h"
+#include "platform/testing/xlib_reference.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/vcl.h"
+#include "platform/fltk_glue.h"
 
 namespace xlib_reference {
 
@@ -119,7 +119,7 @@ struct Loop::Impl {
 };
 
 Loop::Loop(TForm& form) : impl_(new Impl) {
-  Fl_Window* win = form.window();
+  Fl_Window* win = vcl_detail::window_of(&form);
   if (!win->shown() || !fl_display) return;
   impl_->dpy = fl_display;
   impl_->xid = fl_xid(win);
