@@ -20,7 +20,7 @@
 #include "platform/testing/inspect.h"
 #include "platform/tick_count.h"
 #include "platform/testing/xlib_reference.h"
-#include "tests/unit/fake_clock.h"
+#include "tests/support/fake_clock.h"
 
 // Allocations of the whole process so far, and those of them called from libX11 or libxcb
 // (alloc_count.cpp); perf_find_xlib must run once before the latter count anything.

@@ -14,7 +14,7 @@
 #include "cli/cli.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
-#include "tests/unit/scripted_interference.h"
+#include "tests/support/scripted_interference.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST_F(CommandLine, SavedModuleIsByteForByteTheWindows) {
   for (std::string& a : args) argv.push_back(a.data());
   ASSERT_EQ(0, cli::cli_main(static_cast<int>(argv.size()), argv.data(), io)) << err.str();
 
-  const std::string window = gui::read_file(dir + "/window.zvn");
+  const std::string window = read_file(dir + "/window.zvn");
   EXPECT_EQ(17, std::count(window.begin(), window.end(), '\n'));
-  EXPECT_EQ(window, gui::read_file(dir + "/cli.zvn"));
+  EXPECT_EQ(window, read_file(dir + "/cli.zvn"));
 }

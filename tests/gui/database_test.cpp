@@ -9,6 +9,7 @@
 
 #include "db/module_file.h"
 #include "db/moduly.h"
+#include "tests/support/privileges.h"
 
 using gui::GuiTest;
 using gui::messages;
@@ -122,14 +123,14 @@ TEST_F(GuiTest, SavedModuleHasSeventeenLinesAndTheRequestToSendIt) {
             messages());
   EXPECT_EQ(std::string("\xC8") + "estm\xED" + "r\r\n\r\na@b.cz\r\nRyzen 5\r\nRadeon\r\n16 GB\r\nDebian 12\r\n"
                 "5000\r\n3000\r\n200000000\r\n150000000\r\n50000\r\n30000\r\n2000000\r\n80000\r\n70000\r\n20000\r\n",
-            gui::read_file(path));
+            read_file(path));
   EXPECT_EQ("Čestmír", form->edt_prezdivka->Text());  // the form stays as it was
 
   // Saving again replaces the file without a question.
   form->edt_pamet->SetText("32 GB");
   gui::dialog_answers().push_back(path);
   form->btn_ulozitm->Click();
-  EXPECT_NE(std::string::npos, gui::read_file(path).find("32 GB"));
+  EXPECT_NE(std::string::npos, read_file(path).find("32 GB"));
 }
 
 TEST_F(GuiTest, AModuleThatCannotBeWrittenIsReportedAsAFailure) {
@@ -150,10 +151,10 @@ TEST_F(GuiTest, AModuleThatCannotBeWrittenIsReportedAsAFailure) {
 // Root reads and writes whatever the permission bits say; the test command runs
 // this again as an unprivileged user.
 TEST_F(GuiTest, UnprivilegedUnreadableModuleAndReadOnlyFolderAreReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "needs an unprivileged user; the test command runs it as nobody";
+  SKIP_UNLESS_UNPRIVILEGED();
   const std::string dir = gui::make_temp_dir();
   const std::string locked = dir + "/locked.zvn";
-  gui::write_file(locked, module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  write_file(locked, module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
   ASSERT_EQ(0, chmod(locked.c_str(), 0));
   gui::dialog_answers().push_back(locked);
   form->btn_nahrat1->Click();
@@ -193,7 +194,7 @@ TEST_F(GuiTest, SavedModuleLoadsIntoASlotWithTheSameResultsAndScores) {
 
 TEST_F(GuiTest, ARefusedMissingFileOrACancelKeepsTheSlotAndItsPath) {
   const std::string loaded = gui::program_dir() + "a.zvn";
-  gui::write_file(loaded, module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  write_file(loaded, module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
   gui::dialog_answers().push_back(loaded);
   form->btn_nahrat2->Click();
   // The dialog refuses a name of no file, says so and asks again; this time it is cancelled.
@@ -332,10 +333,10 @@ TColor selected(TForm1* f, int row) {
 
 TEST_F(GuiTest, StartUpRestoresColoursPathsAndModules) {
   const std::string dir = gui::program_dir();
-  gui::write_file(dir + "a.zvn", module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-  gui::write_file(dir + "c.zvn", module_text("Gama", {"9", "9", "9", "9", "9", "9", "9", "9", "9", "9"}));
+  write_file(dir + "a.zvn", module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  write_file(dir + "c.zvn", module_text("Gama", {"9", "9", "9", "9", "9", "9", "9", "9", "9", "9"}));
   // Slot 2 and 5 point at files that are gone; colours in hex, octal, on one line and with blank lines.
-  gui::write_file(cfg_path(), dir + "a.zvn\r\n" + dir + "gone2.zvn\r\n\r\n" + dir + "c.zvn\r\n" + dir +
+  write_file(cfg_path(), dir + "a.zvn\r\n" + dir + "gone2.zvn\r\n\r\n" + dir + "c.zvn\r\n" + dir +
                                   "gone5.zvn\r\n\r\n0xFF 010\r\n\r\n65280 65535\n16711680\r\n16711935 16776960\r\n");
   Restart();
   EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + dir + "gone2.zvn",
@@ -364,12 +365,12 @@ TEST_F(GuiTest, NoSettingsFileMeansDefaultsAndNoMessage) {
 
 TEST_F(GuiTest, AShortSettingsFileLeavesWhatItDoesNotReach) {
   // Six paths, then only six colours: the seventh box keeps its default.
-  gui::write_file(cfg_path(), "\r\n\r\n\r\n\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+  write_file(cfg_path(), "\r\n\r\n\r\n\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
   Restart();
   for (int i = 0; i < 6; ++i) EXPECT_EQ(clBlack, selected(form.get(), i));
   EXPECT_EQ(clAqua, selected(form.get(), 6));
   // A colour that is not in the list: no entry selected, reported as itself until shown.
-  gui::write_file(cfg_path(), "\r\n\r\n\r\n\r\n\r\n\r\n1234567\r\n");
+  write_file(cfg_path(), "\r\n\r\n\r\n\r\n\r\n\r\n1234567\r\n");
   Restart();
   EXPECT_EQ(1234567, selected(form.get(), 0));
   EXPECT_EQ(clWhite, selected(form.get(), 1));
@@ -377,7 +378,7 @@ TEST_F(GuiTest, AShortSettingsFileLeavesWhatItDoesNotReach) {
 
 TEST_F(GuiTest, SavedSettingsAreByteForByteAndComeBackAfterARestartElsewhere) {
   const std::string dir = gui::program_dir();
-  gui::write_file(dir + "b.zvn", module_text("Beta", {"5", "5", "5", "5", "5", "5", "5", "5", "5", "5"}));
+  write_file(dir + "b.zvn", module_text("Beta", {"5", "5", "5", "5", "5", "5", "5", "5", "5", "5"}));
   gui::dialog_answers().push_back(dir + "b.zvn");
   form->btn_nahrat5->Click();
   form->clb_modul2->SetSelected(clMoneyGreen);
@@ -388,7 +389,7 @@ TEST_F(GuiTest, SavedSettingsAreByteForByteAndComeBackAfterARestartElsewhere) {
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ("\r\n\r\n\r\n\r\n" + dir + "b.zvn\r\n\r\n255\r\n16777215\r\n12639424\r\n-16777216\r\n16711680\r\n"
                                        "16711935\r\n16776960\r\n",
-            gui::read_file(cfg_path()));
+            read_file(cfg_path()));
   EXPECT_EQ("", form->opd_nahrat->FileName);
 
   // Start again from another working directory: the file beside the program is read.
@@ -408,5 +409,5 @@ TEST_F(GuiTest, SavedSettingsAreByteForByteAndComeBackAfterARestartElsewhere) {
   EXPECT_EQ("", form->edt_modul5->Text());
   form->btn_ulozit->Click();
   EXPECT_EQ("\r\n\r\n\r\n\r\n\r\n\r\n255\r\n16777215\r\n65280\r\n65535\r\n16711680\r\n16711935\r\n16776960\r\n",
-            gui::read_file(cfg_path()));
+            read_file(cfg_path()));
 }

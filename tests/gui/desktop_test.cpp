@@ -87,7 +87,7 @@ TEST_F(GuiTest, ACopyInstalledToDotLocalKeepsItsSettingsInDotConfig) {
   const std::string config = home + "/.config/zorvan/";
   std::filesystem::create_directories(exe_dir);
   std::filesystem::create_directories(home + "/.local/share/applications");
-  gui::write_file(home + "/.local/share/applications/zorvan.desktop", "[Desktop Entry]\n");
+  write_file(home + "/.local/share/applications/zorvan.desktop", "[Desktop Entry]\n");
   ScopedEnv home_env("HOME", home);
   ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
   gui::program_dir() = exe_dir;
@@ -96,7 +96,7 @@ TEST_F(GuiTest, ACopyInstalledToDotLocalKeepsItsSettingsInDotConfig) {
   EXPECT_EQ(config, form->opd_nahrat->InitialDir);
 
   const std::string module = gui::make_temp_dir() + "/m.zvn";
-  gui::write_file(module, module_text("Delta"));
+  write_file(module, module_text("Delta"));
   gui::dialog_answers().push_back(module);
   form->btn_nahrat2->Click();
   ASSERT_FALSE(gui::dialog_requests().empty());
@@ -107,7 +107,7 @@ TEST_F(GuiTest, ACopyInstalledToDotLocalKeepsItsSettingsInDotConfig) {
   form->btn_ulozit->Click();
   EXPECT_TRUE(messages().empty()) << messages().front();
   EXPECT_EQ("\r\n" + module + "\r\n\r\n\r\n\r\n\r\n255\r\n16777215\r\n8388608\r\n65535\r\n16711680\r\n16711935\r\n16776960\r\n",
-            gui::read_file(config + "Zorvan.cfg"));
+            read_file(config + "Zorvan.cfg"));
   EXPECT_TRUE(std::filesystem::is_empty(exe_dir));
 
   form = gui::start_program();
@@ -118,7 +118,7 @@ TEST_F(GuiTest, ACopyInstalledToDotLocalKeepsItsSettingsInDotConfig) {
 
 TEST_F(GuiTest, SettingsThatCannotBeSavedAreReportedWithTheirPath) {
   const std::string blocker = gui::make_temp_dir() + "/file";
-  gui::write_file(blocker, "not a folder");
+  write_file(blocker, "not a folder");
   struct Case {
     const char* name;
     std::string exe_dir, xdg, expected_path;

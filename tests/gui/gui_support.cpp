@@ -12,8 +12,8 @@
 #include "app/test_run.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
-#include "tests/unit/fake_clock.h"
-#include "tests/unit/temp_folder_test_base.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/temp_folder.h"
 
 namespace gui {
 
@@ -56,18 +56,6 @@ std::string make_temp_dir() {
   EXPECT_FALSE(d.empty()) << "no temporary folder";
   if (!d.empty()) temp_dirs().push_back(d);
   return d;
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary);
-  f << bytes;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 namespace {
@@ -117,8 +105,7 @@ void use_real_rows() {
 }
 
 std::unique_ptr<TForm1> start_program() {
-  std::memset(moduly, 0, sizeof moduly);
-  max_marks = max_marks_gfx = 0;
+  clear_table();
   auto f = std::make_unique<TForm1>();
   Form1 = f.get();
   Application->Dispatch(f->OnCreate, f.get());

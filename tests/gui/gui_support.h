@@ -15,7 +15,8 @@
 #include "bench/Zorvan_test_okno.h"
 #include "platform/testing/inspect.h"
 #include "platform/testing/seams.h"
-#include "tests/unit/scripted_interference.h"
+#include "tests/support/files.h"
+#include "tests/support/scripted_interference.h"
 
 namespace gui {
 
@@ -33,8 +34,6 @@ std::unique_ptr<TForm1> start_program();
 // Saves a window as PNG when the environment names a folder for screenshots.
 void maybe_screenshot(TForm* f, const std::string& name);
 std::string make_temp_dir();
-void write_file(const std::string& path, const std::string& bytes);
-std::string read_file(const std::string& path);
 
 // Points the window's run at the test table's rows on the scripted clock; the run calls
 // `row_run(row, window)` for each row, which runs or replaces the row's own test.

@@ -11,7 +11,7 @@
 #include "bench/run_status.h"
 #include "app/test_run.h"
 #include "db/moduly.h"
-#include "tests/unit/fake_clock.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_F(RunTest, FullRunFillsAllTenResultsInOrder) {
     }
   }
   ASSERT_TRUE(measured[4].x_server_pid);
-  EXPECT_EQ("Xvfb\n", gui::read_file("/proc/" + std::to_string(*measured[4].x_server_pid) + "/comm"));
+  EXPECT_EQ("Xvfb\n", read_file("/proc/" + std::to_string(*measured[4].x_server_pid) + "/comm"));
   EXPECT_EQ(0u, moduly[0].vysledek[result::kMarks]);
   EXPECT_EQ(0u, moduly[0].vysledek[result::kMarksGfx]);
   EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());

@@ -12,7 +12,7 @@
 
 #include "app/test_run.h"
 #include "db/moduly.h"
-#include "tests/unit/fake_clock.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST_F(TestTableRun, EachRateReachesItsResultLabelModuleLineAndLoadedSlot) {
   const std::string path = gui::make_temp_dir() + "/table.zvn";
   gui::dialog_answers().push_back(path);
   form->btn_ulozitm->Click();
-  const std::vector<std::string> lines = lines_of(gui::read_file(path));
+  const std::vector<std::string> lines = lines_of(read_file(path));
   ASSERT_EQ(17u, lines.size());
 
   gui::dialog_answers().push_back(path);

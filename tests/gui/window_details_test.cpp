@@ -11,6 +11,7 @@
 #include <map>
 
 #include "db/moduly.h"
+#include "tests/support/privileges.h"
 
 using gui::GuiTest;
 using inspect::Key;
@@ -271,7 +272,7 @@ TEST_F(GuiTest, TheCrossOfADeleteButtonIsCentred) {
 // the user was looking at.
 TEST_F(GuiTest, TheOpenDialogTakesOnlyAFileThatExists) {
   const std::string dir = gui::program_dir();
-  gui::write_file(dir + "a.zvn", "Alfa\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
+  write_file(dir + "a.zvn", "Alfa\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
   mkdir((dir + "folder.zvn").c_str(), 0755);
   struct Case {
     const char* what;
@@ -305,19 +306,19 @@ TEST_F(GuiTest, TheOpenDialogTakesOnlyAFileThatExists) {
   }
   // The refused name never reaches the saved settings either.
   form->btn_ulozit->Click();
-  EXPECT_EQ(std::string::npos, gui::read_file(dir + "Zorvan.cfg").find("typed"));
+  EXPECT_EQ(std::string::npos, read_file(dir + "Zorvan.cfg").find("typed"));
 }
 
 // A module file that exists but cannot be read: the slot keeps its module, the path
 // field shows the file, and the message names it.
 TEST_F(GuiTest, LoadingAnUnreadableFileKeepsTheSlotButShowsThePathUnprivileged) {
-  if (geteuid() == 0) GTEST_SKIP() << "needs an unprivileged user; the test command runs it as nobody";
+  SKIP_UNLESS_UNPRIVILEGED();
   const std::string dir = gui::program_dir();
-  gui::write_file(dir + "a.zvn", "Alfa\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
+  write_file(dir + "a.zvn", "Alfa\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
   gui::dialog_answers().push_back(dir + "a.zvn");
   form->btn_nahrat2->Click();
   const std::string locked = dir + "locked.zvn";
-  gui::write_file(locked, "Beta\r\n");
+  write_file(locked, "Beta\r\n");
   chmod(locked.c_str(), 0);
   gui::dialog_answers().push_back(locked);
   form->btn_nahrat2->Click();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/cpu_testy.h"
-#include "tests/unit/fake_clock.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 

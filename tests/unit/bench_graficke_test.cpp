@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bench/graficke_testy.h"
-#include "tests/unit/bench_recording_window.h"
-#include "tests/unit/fake_clock.h"
+#include "tests/support/recording_window.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 

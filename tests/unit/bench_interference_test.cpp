@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/interference.h"
-#include "tests/unit/temp_folder_test_base.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "bench/mereni.h"
 #include "platform/tick_count.h"
-#include "tests/unit/fake_clock.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "bench/run_status.h"
 #include "bench/runner.h"
 #include "bench/test_table.h"
-#include "tests/unit/scripted_interference.h"
+#include "tests/support/scripted_interference.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench/test_table.h"
-#include "tests/unit/bench_recording_window.h"
-#include "tests/unit/fake_clock.h"
+#include "tests/support/recording_window.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include "db/cp1250.h"
 #include "db/module_file.h"
 #include "db/moduly.h"
-#include "tests/unit/bench_recording_window.h"
-#include "tests/unit/fake_clock.h"
-#include "tests/unit/module_fixtures.h"
-#include "tests/unit/scripted_interference.h"
-#include "tests/unit/temp_folder_test_base.h"
+#include "tests/support/recording_window.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/module_fixtures.h"
+#include "tests/support/scripted_interference.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -14,8 +14,10 @@
 #include "db/module_file.h"
 #include "db/moduly.h"
 #include "db/settings_file.h"
-#include "tests/unit/module_fixtures.h"
-#include "tests/unit/temp_folder_test_base.h"
+#include "tests/support/module_fixtures.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/privileges.h"
 
 namespace {
 
@@ -25,24 +27,8 @@ protected:
     std::string make_file(const std::string& name, const std::string& bytes) const
     {
         const std::string p = path(name);
-        FILE* f = std::fopen(p.c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
+        write_file(p, bytes);
         return p;
-    }
-
-    std::string file_bytes(const std::string& p) const
-    {
-        std::string s;
-        if (FILE* f = std::fopen(p.c_str(), "rb")) {
-            for (int c; (c = std::fgetc(f)) != EOF;)
-                s += static_cast<char>(c);
-            std::fclose(f);
-        }
-        return s;
     }
 
 };
@@ -96,10 +82,10 @@ TEST_F(DbFiles, SavedModuleLoadsBackWithTheSameResultsAndScores)
 
     const std::string p = path("saved.zvn");
     ASSERT_TRUE(write_module(p.c_str(), texts, slot0));
-    EXPECT_EQ(file_bytes(p), join({"Pepa", "", "", "Athlon \xE8", "GF2", "256 MB", "Windows XP", "5000", "3000",
+    EXPECT_EQ(read_file(p), join({"Pepa", "", "", "Athlon \xE8", "GF2", "256 MB", "Windows XP", "5000", "3000",
                                    "200000000", "-2147483648", "50000", "30000", "2000000", "80000", "-1", "20000"}));
 
-    std::memset(moduly, 0, sizeof moduly);
+    clear_table();
     moduly[0] = slot0;
     ASSERT_TRUE(read_module(p.c_str(), moduly[3]));
     EXPECT_EQ(results_of(moduly[3]), results_of(slot0));
@@ -130,8 +116,7 @@ TEST_F(DbFiles, WritersReportFilesThatCannotBeWritten)
 // this again as an unprivileged user.
 TEST_F(DbFiles, UnprivilegedUnreadableFileAndReadOnlyFolderFail)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "needs an unprivileged user; the test command runs it as nobody";
+    SKIP_UNLESS_UNPRIVILEGED();
     const std::string unreadable = make_file("locked.zvn", join(module_lines()));
     ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
     const modul before = stale_slot();
@@ -229,7 +214,7 @@ TEST_F(DbFiles, SettingsWrittenAfterResetAreByteForByteAndReadBack)
 {
     const std::string p = path("Zorvan.cfg");
     ASSERT_TRUE(write_settings(p.c_str(), kNoPaths.data(), kDefaultColours.data()));
-    EXPECT_EQ(file_bytes(p), kResetFile);
+    EXPECT_EQ(read_file(p), kResetFile);
 
     const std::string paths[6] = {"/m/a b.zvn", "", "/m/Ji\xF8\xED.zvn", "", "", "rel/f.zvn"};
     const int32_t colours[7] = {255, -16777216, 0, 65280, 16777215, 8388608, 12632256};

@@ -21,7 +21,9 @@
 #include "db/moduly.h"
 #include "db/safe_save.h"
 #include "db/settings_file.h"
-#include "tests/unit/temp_folder_test_base.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/privileges.h"
 
 namespace {
 
@@ -53,19 +55,6 @@ const std::vector<Writer>& writers()
         {"module", [](const std::string& p) { return write_module(p.c_str(), kTexts, results()); }},
     };
     return w;
-}
-
-std::string read_all(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void write_all(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::vector<std::string> entries(const std::string& dir)
@@ -130,7 +119,7 @@ TEST_F(SafeSave, AWriteThatFailsHalfwayLeavesThePreviousFileAndNoTemporaryFile)
             std::filesystem::remove_all(dir_);
             mkdir(dir_.c_str(), 0700);
             mkdir(path("real").c_str(), 0700);
-            write_all(path("real/file"), old + "\r\n");
+            write_file(path("real/file"), old + "\r\n");
             chmod(path("real/file").c_str(), 0640);
             std::string target = path("real/file");
             if (through_link) {
@@ -138,15 +127,15 @@ TEST_F(SafeSave, AWriteThatFailsHalfwayLeavesThePreviousFileAndNoTemporaryFile)
                 target = path("link");
             }
             EXPECT_FALSE(write_with_size_limit(w, target));
-            EXPECT_EQ(old + "\r\n", read_all(path("real/file")));
+            EXPECT_EQ(old + "\r\n", read_file(path("real/file")));
             EXPECT_EQ(0640u, mode_of(path("real/file")));
             EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("real")));
             EXPECT_EQ(through_link, is_link(path("link")));
 
             // Without the limit the same save goes through and the link stays a link.
             EXPECT_TRUE(w.write(target));
-            EXPECT_NE(old + "\r\n", read_all(path("real/file")));
-            EXPECT_GT(read_all(path("real/file")).size(), kSizeLimit);
+            EXPECT_NE(old + "\r\n", read_file(path("real/file")));
+            EXPECT_GT(read_file(path("real/file")).size(), kSizeLimit);
             EXPECT_EQ(0640u, mode_of(path("real/file")));
             EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("real")));
             EXPECT_EQ(through_link, is_link(path("link")));
@@ -176,7 +165,7 @@ TEST_F(SafeSave, ALinkKeepsBeingALinkAndItsTargetIsReplaced)
         mkdir(dir_.c_str(), 0700);
         mkdir(path("data").c_str(), 0700);
         if (c.target_exists)
-            write_all(path(c.target), "old");
+            write_file(path(c.target), "old");
         for (const auto& [link, to] : c.links) {
             const std::string dest = to[0] == '@' ? dir_ + to.substr(1) : to;
             ASSERT_EQ(0, symlink(dest.c_str(), path(link).c_str()));
@@ -184,7 +173,7 @@ TEST_F(SafeSave, ALinkKeepsBeingALinkAndItsTargetIsReplaced)
         EXPECT_EQ(std::filesystem::weakly_canonical(path(c.target)),
                   std::filesystem::weakly_canonical(resolve_link_target(path(c.saved_through))));
         ASSERT_TRUE(save_file_safely(path(c.saved_through), "new\r\n"));
-        EXPECT_EQ("new\r\n", read_all(path(c.target)));
+        EXPECT_EQ("new\r\n", read_file(path(c.target)));
         for (const auto& link : c.links)
             EXPECT_TRUE(is_link(path(link.first))) << link.first;
         for (const std::string& folder : {dir_, path("data")})
@@ -208,17 +197,16 @@ TEST_F(SafeSave, ANewFileGetsTheUsualModeAndANonFileIsNotReplaced)
 
 TEST_F(SafeSave, AReadOnlyFolderKeepsItsFilesUnprivileged)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "needs an unprivileged user; the test command runs it as nobody";
+    SKIP_UNLESS_UNPRIVILEGED();
     const std::string ro = path("ro");
     mkdir(ro.c_str(), 0700);
-    write_all(ro + "/file", "saved before\r\n");
+    write_file(ro + "/file", "saved before\r\n");
     chmod(ro.c_str(), 0500);
     for (const Writer& w : writers()) {
         SCOPED_TRACE(w.name);
         EXPECT_FALSE(w.write(ro + "/file"));
         EXPECT_FALSE(w.write(ro + "/new"));
-        EXPECT_EQ("saved before\r\n", read_all(ro + "/file"));
+        EXPECT_EQ("saved before\r\n", read_file(ro + "/file"));
         EXPECT_EQ(std::vector<std::string>{"file"}, entries(ro));
     }
 }
@@ -272,8 +260,7 @@ bool as_user(uid_t uid, const std::function<bool()>& fn)
 // links and those of the folder's owner are followed there, as the kernel's rule has it.
 TEST_F(SafeSave, ALinkPlantedByAnotherUserRedirectsNoSaveAsTwoUsers)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to act as two users; the test command runs it as root";
+    SKIP_UNLESS_ROOT();
     constexpr uid_t kRoot = 0, kNobody = 65534, kUser = 65533;
     struct Case {
         const char* name;
@@ -301,7 +288,7 @@ TEST_F(SafeSave, ALinkPlantedByAnotherUserRedirectsNoSaveAsTwoUsers)
             remove_temp_folder(path("own"));
             // The saver's own folder and file, which the saver may write.
             ASSERT_EQ(0, mkdir(path("own").c_str(), 0700));
-            write_all(path("own/file"), "secret\n");
+            write_file(path("own/file"), "secret\n");
             ASSERT_EQ(0, chmod(path("own/file").c_str(), 0600));
             ASSERT_EQ(0, chown(path("own/file").c_str(), c.saver, c.saver ? 65534 : 0));
             ASSERT_EQ(0, chown(path("own").c_str(), c.saver, c.saver ? 65534 : 0));
@@ -316,7 +303,7 @@ TEST_F(SafeSave, ALinkPlantedByAnotherUserRedirectsNoSaveAsTwoUsers)
             ASSERT_EQ(0, lchown(link.c_str(), c.link_owner, 0));
 
             EXPECT_EQ(c.followed, as_user(c.saver, [&] { return w.write(saved); }));
-            EXPECT_EQ(c.followed, read_all(path("own/file")) != "secret\n");
+            EXPECT_EQ(c.followed, read_file(path("own/file")) != "secret\n");
             EXPECT_EQ(0600u, mode_of(path("own/file")));
             EXPECT_EQ(to, link_text(link));
             EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("own")));

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "db/settings_place.h"
-#include "tests/unit/temp_folder_test_base.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/privileges.h"
 
 namespace {
 
@@ -113,8 +114,7 @@ TEST_F(SettingsPlaceOnDisk, TheInstalledLayoutIsABinFolderBesideTheMenuEntry)
 // The same rule on a real file system, with the permissions that decide it.
 TEST_F(SettingsPlaceOnDisk, RealFoldersDecideTheSameWayUnprivileged)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "needs an unprivileged user; the test command runs it as nobody";
+    SKIP_UNLESS_UNPRIVILEGED();
     const std::string root = dir_;
     const std::string writable = root + "/w/", read_only = root + "/ro/", with_file = root + "/rof/";
     for (const std::string& d : {writable, read_only, with_file})
