@@ -104,6 +104,27 @@ void use_real_rows() {
   current_row_run() = nullptr;
 }
 
+void fill_slot0() {
+  const uint32_t r[12] = {0, 5000, 3000, 200000000, 150000000, 0, 50000, 30000, 2000000, 80000, 70000, 20000};
+  std::memcpy(moduly[0].vysledek, r, sizeof r);
+}
+
+std::string module_text(const std::string& nick, const std::vector<std::string>& numbers) {
+  const char* crlf = "\r\n";
+  std::string s = nick + crlf + "Jan" + crlf + "jan@x.cz" + crlf + "CPU" + crlf + "GPU" + crlf + "RAM" + crlf + "OS" + crlf;
+  for (const std::string& n : numbers) s += n + crlf;
+  return s;
+}
+
+void collect_labels(const TWinControl* c, std::vector<TLabel*>& out) {
+  for (TControl* child : c->Controls()) {
+    if (auto* l = dynamic_cast<TLabel*>(child)) out.push_back(l);
+    if (auto* w = dynamic_cast<TWinControl*>(child)) collect_labels(w, out);
+  }
+}
+
+std::string where(const TControl* c) { return std::to_string(c->WindowX()) + "," + std::to_string(c->WindowY()); }
+
 std::unique_ptr<TForm1> start_program() {
   clear_table();
   auto f = std::make_unique<TForm1>();

@@ -29,6 +29,15 @@ std::vector<FileDialogRequest>& dialog_requests();
 // The folder the program believes its executable lives in (a fresh temporary folder per test).
 std::string& program_dir();
 
+// Ten results in slot 0 that give the scores 4300 and 450.
+void fill_slot0();
+// A module file's bytes: the nickname, fixed texts and the ten results' lines.
+std::string module_text(const std::string& nick, const std::vector<std::string>& numbers);
+// Every label under a control, depth first.
+void collect_labels(const TWinControl* c, std::vector<TLabel*>& out);
+// Where a control stands in its window, "x,y", to name it in a failure.
+std::string where(const TControl* c);
+
 // A fresh main window: result table cleared, created as at start-up, shown.
 std::unique_ptr<TForm1> start_program();
 // Saves a window as PNG when the environment names a folder for screenshots.

@@ -1,11 +1,24 @@
-// The main window as a user first sees it: frame, tabs, controls and their texts.
+// The main window as app/Zorvan.cpp lays it out: frame, tabs, where controls stand, their texts,
+// limits and hints, the keyboard order and what a user meets on each tab at start.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "app/autor.h"
+#include "db/module_texts.h"
 
 using gui::GuiTest;
+
+namespace {
+
+// Handles events until the condition holds; the limit only bounds the wait for a
+// slow window system and is never measured.
+bool wait_until(const std::function<bool()>& done, double seconds = 5.0) { return inspect::RunUntil(done, seconds); }
+
+}  // namespace
 
 TEST_F(GuiTest, WindowHasItsCaptionFixedClientSizeAndFirstTabInFront) {
   inspect::Box w = inspect::WindowBounds(form.get());
@@ -23,55 +36,124 @@ TEST_F(GuiTest, WindowHasItsCaptionFixedClientSizeAndFirstTabInFront) {
   EXPECT_NEAR(screen.x + (screen.w - 472) / 2, w.x, 1);
 }
 
-// Position and size of a control, relative to the sheet or group box that holds it.
-struct Geometry {
-  const char* name;
-  TControl* control;
-  int left, top, width, height;  // width/height -1: sized by its caption
-};
-
-TEST_F(GuiTest, ControlsStandWhereTheLayoutPutsThem) {
-  TForm1* f = form.get();
-  const Geometry table[] = {
-      {"lbl_zorvan", f->lbl_zorvan, 114, 8, 222, 29},
-      {"grp_matika", f->grp_matika, 8, 72, 225, 129},
-      {"grp_grafika", f->grp_grafika, 240, 72, 201, 185},
-      {"lbl_informace", f->lbl_informace, 8, 16, 209, 57},
-      {"btn_spustit", f->btn_spustit, 245, 264, 190, 25},
-      {"chk_quicksort", f->chk_quicksort, 8, 24, 137, 25},
-      {"chk_rotace", f->chk_rotace, 8, 144, 89, 25},
-      {"grp_osoba", f->grp_osoba, 56, 8, 337, 105},
-      {"edt_system", f->edt_system, 136, 96, 177, 21},
-      {"btn_vymazat", f->btn_vymazat, 230, 264, 153, 25},
-      {"Bevel1", f->Bevel1, 8, 24, 409, 9},
-      {"cgg_modul6", f->cgg_modul6, 96, 38 + 26 * 6 - 2, 169, 17},
-      {"lbl_marks_modul3_gfx", f->lbl_marks_modul3_gfx, 280, 116, 50, 13},
-      {"grp_modul", f->grp_modul, 4, 220, 437, 77},
-      {"lbl_info_system", f->lbl_info_system, 212, 55, 223, 13},
-      {"GroupBox3", f->GroupBox3, 8, 8, 433, 289},
-      {"clb_tento", f->clb_tento, 320, 16, 105, 22},
-      {"btn_smazat4", f->btn_smazat4, 7, 144, 28, 22},
-      {"edt_modul6", f->edt_modul6, 120, 208, 193, 21},
-      {"btn_reset", f->btn_reset, 228, 248, 130, 25},
-      {"lbl_about2", f->lbl_about2, 32, 128, 374, 52},
-      {"lbl_verze2", f->lbl_verze2, 168, 48, -1, 13},
+// What the layout must achieve, over every control of the window: each lies inside the control
+// that holds it, where the toolkit was told to put it, and covers none of its neighbours; the
+// transparent score labels alone lie on their bars.
+TEST_F(GuiTest, EveryControlLiesInsideItsContainerAndClearOfItsNeighbours) {
+  // Neighbours may share one line of pixels: the check boxes, 25 high, stand 24 apart.
+  auto overlap = [](const inspect::Box& a, const inspect::Box& b) {
+    const int w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const int h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 1 && h > 1;
   };
-  for (const Geometry& g : table) {
-    SCOPED_TRACE(g.name);
-    TControl* c = g.control;
-    EXPECT_EQ(g.left, c->Left());
-    EXPECT_EQ(g.top, c->Top());
-    if (g.width >= 0) {
-      EXPECT_EQ(g.width, c->Width());
+  auto transparent = [](const TControl* c) {
+    auto* l = dynamic_cast<const TLabel*>(c);
+    return l && l->Transparent();
+  };
+  int checked = 0;
+  std::function<void(const TWinControl*)> walk = [&](const TWinControl* parent) {
+    const std::vector<TControl*>& children = parent->Controls();
+    for (size_t i = 0; i < children.size(); ++i) {
+      const TControl* c = children[i];
+      const inspect::Box box = inspect::Bounds(c);
+      SCOPED_TRACE(gui::where(c));
+      EXPECT_EQ(parent->ClientX() + c->Left(), box.x);
+      EXPECT_EQ(parent->ClientY() + c->Top(), box.y);
+      if (parent != form.get()) {
+        const inspect::Box outer = inspect::Bounds(parent);
+        EXPECT_GE(box.x, outer.x);
+        EXPECT_GE(box.y, outer.y);
+        EXPECT_LE(box.x + box.w, outer.x + outer.w);
+        EXPECT_LE(box.y + box.h, outer.y + outer.h);
+      }
+      // Sheets of a page control share its area; one is shown at a time.
+      if (!dynamic_cast<const TTabSheet*>(c)) {
+        for (size_t j = i + 1; j < children.size(); ++j) {
+          if (!transparent(c) && !transparent(children[j])) {
+            EXPECT_FALSE(overlap(box, inspect::Bounds(children[j]))) << "and " << gui::where(children[j]);
+          }
+        }
+      }
+      ++checked;
+      if (auto* w = dynamic_cast<const TWinControl*>(c)) walk(w);
     }
-    EXPECT_EQ(g.height, c->Height());
-    // The toolkit widget sits at the container's client origin plus the layout's numbers.
-    EXPECT_EQ(c->Parent()->ClientX() + g.left, inspect::Bounds(c).x);
-    EXPECT_EQ(c->Parent()->ClientY() + g.top, inspect::Bounds(c).y);
+  };
+  walk(form.get());
+  EXPECT_GT(checked, 130);
+}
+
+// Like rows line up: columns share their left edge and rows follow one another at one pitch in
+// the order of their numbers; a label stands on the line of what it names.
+TEST_F(GuiTest, RowsOfLikeControlsLineUpInTheirOrder) {
+  TForm1* f = form.get();
+  auto column = [](const std::vector<const TControl*>& cells) {
+    for (const TControl* c : cells) EXPECT_EQ(cells[0]->Left(), c->Left()) << gui::where(c);
+    for (size_t i = 2; i < cells.size(); ++i)
+      EXPECT_EQ(cells[1]->Top() - cells[0]->Top(), cells[i]->Top() - cells[i - 1]->Top()) << gui::where(cells[i]);
+    EXPECT_GT(cells[1]->Top(), cells[0]->Top());
+  };
+  // A label's middle lies within the height of the control of its row.
+  auto same_line = [](const TControl* label, const TControl* of) {
+    const int middle = label->Top() + label->Height() / 2;
+    EXPECT_GE(middle, of->Top()) << gui::where(label);
+    EXPECT_LE(middle, of->Top() + of->Height()) << gui::where(label);
+  };
+
+  std::vector<const TControl*> names, bars, marks, bars_gfx, marks_gfx;
+  for (const TForm1::DatabaseRowControls& r : f->database_rows) {
+    names.push_back(r.name);
+    bars.push_back(r.bar);
+    marks.push_back(r.marks);
+    bars_gfx.push_back(r.bar_gfx);
+    marks_gfx.push_back(r.marks_gfx);
+    same_line(r.name, r.bar);
+    // The number reads over the left part of its bar.
+    EXPECT_GT(r.marks->Left(), r.bar->Left());
+    EXPECT_LT(r.marks->Left(), r.bar->Left() + r.bar->Width() / 2);
+    EXPECT_LT(r.bar->Left() + r.bar->Width(), r.bar_gfx->Left());
   }
-  // A sheet's client area starts below the tabs, inside the page control at 8, 8.
-  EXPECT_EQ(8 + 4, form->TabSheet1->ClientX());
-  EXPECT_EQ(8 + 24, form->TabSheet1->ClientY());
+  for (const auto& cells : {names, bars, marks, bars_gfx, marks_gfx}) column(cells);
+
+  std::vector<const TControl*> deletes, loads, paths, colours;
+  for (int n = 1; n < kSlotCount; ++n) {
+    const TForm1::SlotControls& r = f->slot_rows[n];
+    deletes.push_back(r.smazat);
+    loads.push_back(r.nahrat);
+    paths.push_back(r.path);
+    colours.push_back(r.colour);
+    EXPECT_LT(r.smazat->Left() + r.smazat->Width(), r.nahrat->Left());
+    EXPECT_LT(r.nahrat->Left() + r.nahrat->Width(), r.path->Left());
+    EXPECT_LT(r.path->Left() + r.path->Width(), r.colour->Left());
+  }
+  for (const auto& cells : {deletes, loads, paths, colours}) column(cells);
+  // This computer's colour box heads the column of colours.
+  EXPECT_EQ(f->clb_modul1->Left(), f->clb_tento->Left());
+  EXPECT_LT(f->clb_tento->Top(), f->clb_modul1->Top());
+  same_line(f->lbl_nastaveni, f->clb_tento);
+
+  // The test rows in the order of the test table, each rate on the line of its box.
+  std::vector<const TControl*> cpu_boxes, gfx_boxes;
+  const TCheckBox* boxes[] = {f->chk_quicksort, f->chk_transpozice, f->chk_scitani, f->chk_nasobeni,
+                              f->chk_obdelniky, f->chk_elipsy,      f->chk_pixely,  f->chk_horizontaly,
+                              f->chk_vertikaly, f->chk_rotace};
+  const TLabel* rates[] = {f->lbl_quicksort, f->lbl_transpozice, f->lbl_scitani, f->lbl_nasobeni,
+                           f->lbl_obdelniky, f->lbl_elipsy,      f->lbl_pixely,  f->lbl_horizont,
+                           f->lbl_vertikal,  f->lbl_rotace};
+  for (int i = 0; i < 10; ++i) {
+    (i < 4 ? cpu_boxes : gfx_boxes).push_back(boxes[i]);
+    EXPECT_EQ(boxes[i]->Parent(), rates[i]->Parent());
+    same_line(rates[i], boxes[i]);
+  }
+  column(cpu_boxes);
+  column(gfx_boxes);
+
+  // The module form: each caption on the line of its field and left of it.
+  for (const TForm1::ModuleField& field : f->module_fields) {
+    const TControl* box = field.edit ? static_cast<const TControl*>(field.edit) : field.combo;
+    EXPECT_EQ(field.caption->Parent(), box->Parent());
+    same_line(field.caption, box);
+    EXPECT_LT(field.caption->Left() + field.caption->Width(), box->Left()) << gui::where(field.caption);
+  }
 }
 
 TEST_F(GuiTest, TabTestyStartsTickedWithNaResultsAndTheInitialStatusLine) {
@@ -98,17 +180,15 @@ TEST_F(GuiTest, TabTestyStartsTickedWithNaResultsAndTheInitialStatusLine) {
   EXPECT_TRUE(form->btn_spustit->Enabled());
 }
 
-TEST_F(GuiTest, RightJustifiedResultGrowsToTheLeft) {
-  TLabel* l = form->lbl_quicksort;
-  int right = l->Left() + l->Width();
-  l->SetCaption("123456789");
-  EXPECT_EQ(right, l->Left() + l->Width());
-  EXPECT_GT(l->Width(), 30);
-  l->SetCaption("n/a");
-  EXPECT_EQ(192, l->Left());
-}
-
 TEST_F(GuiTest, OtherTabsStartAsLaidOut) {
+  // Each box takes as many characters as the module's text allows; the texts that saving needs
+  // have bold captions.
+  for (int i = 0; i < kModuleTextCount; ++i) {
+    const TForm1::ModuleField& field = form->module_fields[i];
+    SCOPED_TRACE(kModuleTexts[i].key);
+    EXPECT_EQ(kModuleTexts[i].limit, field.edit ? field.edit->MaxLength() : field.combo->MaxLength());
+    EXPECT_EQ(kModuleTexts[i].required, field.caption->Font().Bold);
+  }
   EXPECT_EQ(20, form->edt_prezdivka->MaxLength());
   EXPECT_EQ(75, form->edt_system->MaxLength());
   EXPECT_EQ((std::vector<std::string>{"32 MB", "64 MB", "128 MB", "256 MB", "512 MB", "1024 MB"}),
@@ -137,42 +217,6 @@ TEST_F(GuiTest, OtherTabsStartAsLaidOut) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(defaults[i], boxes[i]->Selected());
 }
 
-TEST_F(GuiTest, HintsShowAfter100msAndHideAfterTenSeconds) {
-  EXPECT_EQ(100, Application->HintPause());
-  EXPECT_EQ(10000, Application->HintHidePause());
-  EXPECT_FLOAT_EQ(0.1f, inspect::TooltipDelay());
-  EXPECT_EQ("", form->opd_nahrat->FileName);
-}
-
-// The real pointer comes to rest on a control: its hint shows, and hiding is
-// scheduled HintPause + HintHidePause after the pointer came to rest. Resting on
-// another control schedules it anew. Time is not measured: the timer's delay is
-// read and the timer is made to expire.
-TEST_F(GuiTest, HintShowsOnRestAndItsHideTimerFollowsThePointer) {
-  inspect::Settle();
-  EXPECT_FALSE(inspect::TooltipShown());
-  EXPECT_LT(inspect::HintHideDelay(), 0);
-  inspect::Box b = inspect::Bounds(form->btn_spustit);
-  inspect::MovePointer(form.get(), b.x + 10, b.y + 10);
-  ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
-  EXPECT_DOUBLE_EQ(10.1, inspect::HintHideDelay());
-  inspect::ExpireHintHideTimer();
-  inspect::Settle();
-  EXPECT_FALSE(inspect::TooltipShown());
-  EXPECT_LT(inspect::HintHideDelay(), 0);
-
-  // Another control: a new hint and a new hide timer, with the current hide pause.
-  Application->SetHintHidePause(2000);
-  b = inspect::Bounds(form->chk_quicksort);
-  inspect::MovePointer(form.get(), b.x + 5, b.y + 5);
-  ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
-  EXPECT_DOUBLE_EQ(2.1, inspect::HintHideDelay());
-  Application->SetHintHidePause(10000);
-  inspect::ExpireHintHideTimer();
-  inspect::MovePointer(form.get(), 0, 0);
-  inspect::Settle();
-}
-
 TEST_F(GuiTest, TabOrderFollowsTheLayout) {
   // The toolkit moves the focus in the order of a group's children.
   using inspect::KeyboardIndex;
@@ -184,88 +228,62 @@ TEST_F(GuiTest, TabOrderFollowsTheLayout) {
   EXPECT_LT(KeyboardIndex(form->grp_matika), KeyboardIndex(form->btn_spustit));
 }
 
-// A text from a file or a user: symbol and shortcut characters, and a trailing line feed.
-TEST_F(GuiTest, CaptionsAreDrawnLiterally) {
-  form->PageControl1->SetActivePage(form->TabSheet3);
-  inspect::Settle();
-  TLabel* l = form->lbl_info_email;
-  auto snapshot = [&](const std::string& caption) {
-    l->SetCaption(caption);
-    l->Update();
-    inspect::Box b = inspect::Bounds(l);
-    return inspect::ReadRGB(form.get(), b.x, b.y, b.w, 13);
+// Every label of a fixed size holds its caption: on one line within its width, or
+// wrapped within its height.
+TEST_F(GuiTest, FixedSizeLabelsHoldTheirCaptions) {
+  std::vector<TLabel*> labels;
+  gui::collect_labels(form.get(), labels);
+  ASSERT_GT(labels.size(), 50u);
+  auto check = [&] {
+    for (TLabel* l : labels) {
+      if (l->AutoSize()) continue;
+      SCOPED_TRACE(l->Caption() + " at " + gui::where(l));
+      inspect::Box text = inspect::CaptionExtent(l);
+      EXPECT_LE(text.w, l->Width());
+      EXPECT_LE(text.h, l->Height());
+    }
   };
-  const std::string text = "A&B @-> x@y.cz";
-  std::vector<unsigned char> drawn = snapshot(text);
-  // The reference: the same text drawn by hand with symbols and shortcuts off.
-  EXPECT_EQ(inspect::RenderReference(text, l->Width(), 13, l->Font().Size), drawn);
-  // A trailing line feed does not move the first line.
-  EXPECT_EQ(drawn, snapshot(text + "\n"));
-  // And the text is there at all: a blank label differs.
-  EXPECT_NE(drawn, snapshot(""));
+  check();
+  // The texts the info group shows for an empty slot.
+  form->PageControl1->SetActivePage(form->TabSheet3);
+  gui::maybe_screenshot(form.get(), "databaze-info-start");
+  inspect::MouseEnter(form->lbl_modul3);
+  EXPECT_EQ("Modul není načten...", form->lbl_info_jmeno->Caption());
+  check();
 }
 
-TEST_F(GuiTest, ColourBoxOffersTwentyNamedColoursAndReportsUnlistedValues) {
-  const char* names[] = {"Black", "Maroon", "Green",  "Olive",   "Navy", "Purple", "Teal",
-                         "Gray",  "Silver", "Red",    "Lime",    "Yellow", "Blue", "Fuchsia",
-                         "Aqua",  "White",  "Money Green", "Sky Blue", "Cream", "Med Gray"};
-  const TColor values[] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
-                           0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
-                           0xFFFF00, 0xFFFFFF, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0};
-  for (int i = 0; i < 20; ++i) {
-    EXPECT_STREQ(names[i], kColorBoxColors[i].name);
-    EXPECT_EQ(values[i], kColorBoxColors[i].value);
-  }
-  EXPECT_EQ(20, inspect::ItemCount(form->clb_modul2));  // and no entry for another colour
-
-  TColorBox* box = form->clb_modul2;
-  box->SetSelected(clMoneyGreen);
-  EXPECT_EQ(16, box->ItemIndex());
-  EXPECT_EQ(clMoneyGreen, box->Selected());
-  // Not in the list: no entry selected; the value itself until shown, then 0xFF000000.
-  box->SetSelected(0x123456);
-  EXPECT_EQ(-1, box->ItemIndex());
-  EXPECT_FALSE(box->Displayed());
-  EXPECT_EQ(0x123456, box->Selected());
-  form->PageControl1->SetActivePage(form->TabSheet4);
+// The pointer rests on the part of each bar that no score label covers.
+TEST_F(GuiTest, EveryScoreBarShowsItsHintUnderThePointer) {
+  form->PageControl1->SetActivePage(form->TabSheet3);
   inspect::Settle();
-  EXPECT_TRUE(box->Displayed());
-  EXPECT_EQ(static_cast<TColor>(0xFF000000u), box->Selected());
+  TCGauge* bars[] = {form->cgg_tento,      form->cgg_modul1,     form->cgg_modul2,     form->cgg_modul3,
+                     form->cgg_modul4,     form->cgg_modul5,     form->cgg_modul6,     form->cgg_tento_gfx,
+                     form->cgg_modul1_gfx, form->cgg_modul2_gfx, form->cgg_modul3_gfx, form->cgg_modul4_gfx,
+                     form->cgg_modul5_gfx, form->cgg_modul6_gfx};
+  const std::string hint = "Znázorňuje graficky počet získaných bodů v porovnání s ostatními moduly.";
+  for (TCGauge* bar : bars) {
+    SCOPED_TRACE(gui::where(bar));
+    inspect::MovePointer(form.get(), 0, 0);
+    wait_until([] { return !inspect::TooltipShown(); });
+    inspect::Box b = inspect::Bounds(bar);
+    inspect::MovePointer(form.get(), b.x + b.w - 20, b.y + b.h / 2);
+    if (bar->ShowHint()) {
+      EXPECT_TRUE(wait_until([&] { return inspect::ShownTooltip() == hint; })) << inspect::ShownTooltip();
+    } else {
+      // Row 5 keeps the text but shows no hint: give it well over the hint pause.
+      wait_until([] { return false; }, 0.5);
+      EXPECT_EQ("", inspect::ShownTooltip());
+    }
+  }
+  inspect::MovePointer(form.get(), 0, 0);
+  wait_until([] { return !inspect::TooltipShown(); });
 }
 
-TEST_F(GuiTest, GaugeFillsItsShareOfTheRange) {
-  struct Case {
-    int max, progress, percent;
-  } cases[] = {
-      {0, 0, 0},      // max equals min: nothing filled
-      {100, 100, 100}, {400, 200, 50}, {1000, 9, 0},  // below 1 %: empty though not zero
-      {100, 250, 100},                                // clamped at the maximum
-  };
-  TCGauge* g = form->cgg_tento;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.max * 1000 + c.progress);
-    g->SetMaxValue(c.max);
-    g->SetProgress(c.progress);
-    EXPECT_EQ(c.percent, g->PercentDone());
-    EXPECT_EQ((169 - 2) * c.percent / 100, g->FilledWidth());
-  }
-  g->SetMaxValue(1000);
-  g->SetProgress(800);
-  g->SetMaxValue(500);  // a lower maximum pulls the progress down with it
-  EXPECT_EQ(500, g->Progress());
-  g->SetProgress(-5);
-  EXPECT_EQ(0, g->Progress());
-
-  // On screen: black frame, the filled part in the fore colour, the rest in the back colour.
-  form->PageControl1->SetActivePage(form->TabSheet3);
-  g->SetMaxValue(100);
-  g->SetProgress(50);
-  g->SetForeColor(clRed);
-  inspect::Settle();
-  inspect::Box b = inspect::Bounds(g);
-  EXPECT_EQ(clBlack, inspect::PixelAt(form.get(), b.x, b.y + 8));
-  EXPECT_EQ(clRed, inspect::PixelAt(form.get(), b.x + 5, b.y + 3));
-  EXPECT_EQ(clSilver, inspect::PixelAt(form.get(), b.x + 160, b.y + 3));
+TEST_F(GuiTest, HintsShowAfter100msAndHideAfterTenSeconds) {
+  EXPECT_EQ(100, Application->HintPause());
+  EXPECT_EQ(10000, Application->HintHidePause());
+  EXPECT_FLOAT_EQ(0.1f, inspect::TooltipDelay());
+  EXPECT_EQ("", form->opd_nahrat->FileName);
 }
 
 TEST_F(GuiTest, ScreenshotsOfEveryTab) {
@@ -277,26 +295,4 @@ TEST_F(GuiTest, ScreenshotsOfEveryTab) {
     EXPECT_EQ(sheets[i], form->PageControl1->ActivePage());
     gui::maybe_screenshot(form.get(), names[i]);
   }
-}
-
-// A see-through label repainted on its own must not draw its text over the old text.
-TEST_F(GuiTest, RepaintingAScoreLabelRepaintsTheBarUnderIt) {
-  form->PageControl1->SetActivePage(form->TabSheet3);
-  inspect::Settle();
-  TLabel* l = form->lbl_marks_modul2;
-  l->SetCaption("4300");
-  for (int i = 0; i < 3; ++i) l->Update();
-  inspect::Box b = inspect::Bounds(l);
-  std::vector<unsigned char> incremental = inspect::ReadRGB(form.get(), b.x, b.y, b.w, b.h);
-  inspect::RedrawAll(form.get());
-  EXPECT_EQ(inspect::ReadRGB(form.get(), b.x, b.y, b.w, b.h), incremental);
-}
-
-TEST_F(GuiTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
-  form->btn_reset->OnClick = [](TObject*) { throw std::runtime_error("Porucha @ A&B"); };
-  form->btn_reset->Click();
-  form->btn_reset->OnClick = [](TObject*) { throw 42; };  // not an exception: shown with an empty message
-  form->btn_reset->Click();
-  EXPECT_EQ((std::vector<std::string>{"Porucha @ A&B", ""}), gui::messages());
-  EXPECT_TRUE(form->btn_spustit->Enabled());
 }

@@ -1,65 +1,78 @@
-// Details of the main window that a user meets by hand: hints under the pointer, the
-// keyboard, captions that fit, glyphs, the open dialog, long texts and hover colours.
+// The window library's controls as the main window uses them (platform/): labels, hints, the
+// keyboard, colour boxes, gauges, glyphs, the open dialog and a handler that throws.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
 
 #include "db/moduly.h"
-#include "tests/support/privileges.h"
 
 using gui::GuiTest;
 using inspect::Key;
 
-namespace {
-
-// Handles events until the condition holds; the limit only bounds the wait for a
-// slow window system and is never measured.
-bool wait_until(const std::function<bool()>& done, double seconds = 5.0) { return inspect::RunUntil(done, seconds); }
-
-void collect_labels(const TWinControl* c, std::vector<TLabel*>& out) {
-  for (TControl* child : c->Controls()) {
-    if (auto* l = dynamic_cast<TLabel*>(child)) out.push_back(l);
-    if (auto* w = dynamic_cast<TWinControl*>(child)) collect_labels(w, out);
-  }
+TEST_F(GuiTest, RightJustifiedResultGrowsToTheLeft) {
+  TLabel* l = form->lbl_quicksort;
+  const int left = l->Left();
+  const int right = l->Left() + l->Width();
+  l->SetCaption("123456789");
+  EXPECT_EQ(right, l->Left() + l->Width());
+  EXPECT_GT(l->Width(), 30);
+  l->SetCaption("n/a");
+  EXPECT_EQ(left, l->Left());
 }
 
-std::string where(const TControl* c) {
-  return std::to_string(c->WindowX()) + "," + std::to_string(c->WindowY());
-}
-
-}  // namespace
-
-// The pointer rests on the part of each bar that no score label covers.
-TEST_F(GuiTest, EveryScoreBarShowsItsHintUnderThePointer) {
+// A text from a file or a user: symbol and shortcut characters, and a trailing line feed.
+TEST_F(GuiTest, CaptionsAreDrawnLiterally) {
   form->PageControl1->SetActivePage(form->TabSheet3);
   inspect::Settle();
-  TCGauge* bars[] = {form->cgg_tento,      form->cgg_modul1,     form->cgg_modul2,     form->cgg_modul3,
-                     form->cgg_modul4,     form->cgg_modul5,     form->cgg_modul6,     form->cgg_tento_gfx,
-                     form->cgg_modul1_gfx, form->cgg_modul2_gfx, form->cgg_modul3_gfx, form->cgg_modul4_gfx,
-                     form->cgg_modul5_gfx, form->cgg_modul6_gfx};
-  const std::string hint = "Znázorňuje graficky počet získaných bodů v porovnání s ostatními moduly.";
-  for (TCGauge* bar : bars) {
-    SCOPED_TRACE(where(bar));
-    inspect::MovePointer(form.get(), 0, 0);
-    wait_until([] { return !inspect::TooltipShown(); });
-    inspect::Box b = inspect::Bounds(bar);
-    inspect::MovePointer(form.get(), b.x + b.w - 20, b.y + b.h / 2);
-    if (bar->ShowHint()) {
-      EXPECT_TRUE(wait_until([&] { return inspect::ShownTooltip() == hint; })) << inspect::ShownTooltip();
-    } else {
-      // Row 5 keeps the text but shows no hint: give it well over the hint pause.
-      wait_until([] { return false; }, 0.5);
-      EXPECT_EQ("", inspect::ShownTooltip());
-    }
-  }
+  TLabel* l = form->lbl_info_email;
+  auto snapshot = [&](const std::string& caption) {
+    l->SetCaption(caption);
+    l->Update();
+    inspect::Box b = inspect::Bounds(l);
+    return inspect::ReadRGB(form.get(), b.x, b.y, b.w, 13);
+  };
+  const std::string text = "A&B @-> x@y.cz";
+  std::vector<unsigned char> drawn = snapshot(text);
+  // The reference: the same text drawn by hand with symbols and shortcuts off.
+  EXPECT_EQ(inspect::RenderReference(text, l->Width(), 13, l->Font().Size), drawn);
+  // A trailing line feed does not move the first line.
+  EXPECT_EQ(drawn, snapshot(text + "\n"));
+  // And the text is there at all: a blank label differs.
+  EXPECT_NE(drawn, snapshot(""));
+}
+
+// The real pointer comes to rest on a control: its hint shows, and hiding is
+// scheduled HintPause + HintHidePause after the pointer came to rest. Resting on
+// another control schedules it anew. Time is not measured: the timer's delay is
+// read and the timer is made to expire.
+TEST_F(GuiTest, HintShowsOnRestAndItsHideTimerFollowsThePointer) {
+  inspect::Settle();
+  EXPECT_FALSE(inspect::TooltipShown());
+  EXPECT_LT(inspect::HintHideDelay(), 0);
+  inspect::Box b = inspect::Bounds(form->btn_spustit);
+  inspect::MovePointer(form.get(), b.x + 10, b.y + 10);
+  ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
+  EXPECT_DOUBLE_EQ(10.1, inspect::HintHideDelay());
+  inspect::ExpireHintHideTimer();
+  inspect::Settle();
+  EXPECT_FALSE(inspect::TooltipShown());
+  EXPECT_LT(inspect::HintHideDelay(), 0);
+
+  // Another control: a new hint and a new hide timer, with the current hide pause.
+  Application->SetHintHidePause(2000);
+  b = inspect::Bounds(form->chk_quicksort);
+  inspect::MovePointer(form.get(), b.x + 5, b.y + 5);
+  ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
+  EXPECT_DOUBLE_EQ(2.1, inspect::HintHideDelay());
+  Application->SetHintHidePause(10000);
+  inspect::ExpireHintHideTimer();
   inspect::MovePointer(form.get(), 0, 0);
-  wait_until([] { return !inspect::TooltipShown(); });
+  inspect::Settle();
 }
 
 // Tab walks the sheet's controls and then the row of tabs, round and round; Shift+Tab
@@ -202,7 +215,7 @@ TEST_F(GuiTest, ReturnOnAFocusedButtonPressesItAsSpaceDoes) {
   form->PageControl1->SetActivePage(form->TabSheet4);
   inspect::Settle();
   for (TButton* b : buttons) {
-    SCOPED_TRACE(where(b));
+    SCOPED_TRACE(gui::where(b));
     for (Key k : {Key::Space, Key::Return}) {
       clicks = 0;
       inspect::Focus(b);
@@ -216,28 +229,80 @@ TEST_F(GuiTest, ReturnOnAFocusedButtonPressesItAsSpaceDoes) {
   }
 }
 
-// Every label of a fixed size holds its caption: on one line within its width, or
-// wrapped within its height.
-TEST_F(GuiTest, FixedSizeLabelsHoldTheirCaptions) {
-  std::vector<TLabel*> labels;
-  collect_labels(form.get(), labels);
-  ASSERT_GT(labels.size(), 50u);
-  auto check = [&] {
-    for (TLabel* l : labels) {
-      if (l->AutoSize()) continue;
-      SCOPED_TRACE(l->Caption() + " at " + where(l));
-      inspect::Box text = inspect::CaptionExtent(l);
-      EXPECT_LE(text.w, l->Width());
-      EXPECT_LE(text.h, l->Height());
-    }
+TEST_F(GuiTest, ColourBoxOffersTwentyNamedColoursAndReportsUnlistedValues) {
+  const char* names[] = {"Black", "Maroon", "Green",  "Olive",   "Navy", "Purple", "Teal",
+                         "Gray",  "Silver", "Red",    "Lime",    "Yellow", "Blue", "Fuchsia",
+                         "Aqua",  "White",  "Money Green", "Sky Blue", "Cream", "Med Gray"};
+  const TColor values[] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
+                           0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
+                           0xFFFF00, 0xFFFFFF, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0};
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_STREQ(names[i], kColorBoxColors[i].name);
+    EXPECT_EQ(values[i], kColorBoxColors[i].value);
+  }
+  EXPECT_EQ(20, inspect::ItemCount(form->clb_modul2));  // and no entry for another colour
+
+  TColorBox* box = form->clb_modul2;
+  box->SetSelected(clMoneyGreen);
+  EXPECT_EQ(16, box->ItemIndex());
+  EXPECT_EQ(clMoneyGreen, box->Selected());
+  // Not in the list: no entry selected; the value itself until shown, then 0xFF000000.
+  box->SetSelected(0x123456);
+  EXPECT_EQ(-1, box->ItemIndex());
+  EXPECT_FALSE(box->Displayed());
+  EXPECT_EQ(0x123456, box->Selected());
+  form->PageControl1->SetActivePage(form->TabSheet4);
+  inspect::Settle();
+  EXPECT_TRUE(box->Displayed());
+  EXPECT_EQ(static_cast<TColor>(0xFF000000u), box->Selected());
+}
+
+TEST_F(GuiTest, GaugeFillsItsShareOfTheRange) {
+  struct Case {
+    int max, progress, percent;
+  } cases[] = {
+      {0, 0, 0},      // max equals min: nothing filled
+      {100, 100, 100}, {400, 200, 50}, {1000, 9, 0},  // below 1 %: empty though not zero
+      {100, 250, 100},                                // clamped at the maximum
   };
-  check();
-  // The texts the info group shows for an empty slot.
+  TCGauge* g = form->cgg_tento;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.max * 1000 + c.progress);
+    g->SetMaxValue(c.max);
+    g->SetProgress(c.progress);
+    EXPECT_EQ(c.percent, g->PercentDone());
+    EXPECT_EQ((169 - 2) * c.percent / 100, g->FilledWidth());
+  }
+  g->SetMaxValue(1000);
+  g->SetProgress(800);
+  g->SetMaxValue(500);  // a lower maximum pulls the progress down with it
+  EXPECT_EQ(500, g->Progress());
+  g->SetProgress(-5);
+  EXPECT_EQ(0, g->Progress());
+
+  // On screen: black frame, the filled part in the fore colour, the rest in the back colour.
   form->PageControl1->SetActivePage(form->TabSheet3);
-  gui::maybe_screenshot(form.get(), "databaze-info-start");
-  inspect::MouseEnter(form->lbl_modul3);
-  EXPECT_EQ("Modul není načten...", form->lbl_info_jmeno->Caption());
-  check();
+  g->SetMaxValue(100);
+  g->SetProgress(50);
+  g->SetForeColor(clRed);
+  inspect::Settle();
+  inspect::Box b = inspect::Bounds(g);
+  EXPECT_EQ(clBlack, inspect::PixelAt(form.get(), b.x, b.y + 8));
+  EXPECT_EQ(clRed, inspect::PixelAt(form.get(), b.x + 5, b.y + 3));
+  EXPECT_EQ(clSilver, inspect::PixelAt(form.get(), b.x + 160, b.y + 3));
+}
+
+// A see-through label repainted on its own must not draw its text over the old text.
+TEST_F(GuiTest, RepaintingAScoreLabelRepaintsTheBarUnderIt) {
+  form->PageControl1->SetActivePage(form->TabSheet3);
+  inspect::Settle();
+  TLabel* l = form->lbl_marks_modul2;
+  l->SetCaption("4300");
+  for (int i = 0; i < 3; ++i) l->Update();
+  inspect::Box b = inspect::Bounds(l);
+  std::vector<unsigned char> incremental = inspect::ReadRGB(form.get(), b.x, b.y, b.w, b.h);
+  inspect::RedrawAll(form.get());
+  EXPECT_EQ(inspect::ReadRGB(form.get(), b.x, b.y, b.w, b.h), incremental);
 }
 
 // The red cross of a delete button sits in the middle of the button.
@@ -245,7 +310,7 @@ TEST_F(GuiTest, TheCrossOfADeleteButtonIsCentred) {
   form->PageControl1->SetActivePage(form->TabSheet4);
   inspect::Settle();
   for (TBitBtn* b : {form->btn_smazat1, form->btn_smazat6}) {
-    SCOPED_TRACE(where(b));
+    SCOPED_TRACE(gui::where(b));
     inspect::Box box = inspect::Bounds(b);
     std::vector<unsigned char> rgb = inspect::ReadRGB(form.get(), box.x, box.y, box.w, box.h);
     int top = box.h, bottom = -1, left = box.w, right = -1;
@@ -309,83 +374,11 @@ TEST_F(GuiTest, TheOpenDialogTakesOnlyAFileThatExists) {
   EXPECT_EQ(std::string::npos, read_file(dir + "Zorvan.cfg").find("typed"));
 }
 
-// A module file that exists but cannot be read: the slot keeps its module, the path
-// field shows the file, and the message names it.
-TEST_F(GuiTest, LoadingAnUnreadableFileKeepsTheSlotButShowsThePathUnprivileged) {
-  SKIP_UNLESS_UNPRIVILEGED();
-  const std::string dir = gui::program_dir();
-  write_file(dir + "a.zvn", "Alfa\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
-  gui::dialog_answers().push_back(dir + "a.zvn");
-  form->btn_nahrat2->Click();
-  const std::string locked = dir + "locked.zvn";
-  write_file(locked, "Beta\r\n");
-  chmod(locked.c_str(), 0);
-  gui::dialog_answers().push_back(locked);
-  form->btn_nahrat2->Click();
-  EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + locked}), gui::messages());
-  EXPECT_EQ(locked, form->edt_modul2->Text());
-  EXPECT_STREQ("Alfa\n", moduly[2].prezdivka);
-}
-
-// A nickname far wider than its row stays inside the page: nothing of it on the page
-// frame or the window's margin, on this tab or on the next one shown.
-TEST_F(GuiTest, ALongNicknameStaysInsideItsPage) {
-  TForm1* f = form.get();
-  TPageControl* pages = form->PageControl1;
-  inspect::Box row = inspect::Bounds(form->lbl_modul1);
-  // From the right edge of the sheet's client area (the page's 458 pixels less its
-  // frame) to the window's edge.
-  constexpr int kSheetClientWidth = 450;
-  const int strip_x = form->TabSheet3->ClientX() + kSheetClientWidth;
-  const int strip_w = inspect::WindowBounds(f).w - strip_x;
-  // Pixels are compared with ==, as EXPECT_EQ would print every byte of a mismatch.
-  auto strip = [&] { return inspect::ReadRGB(f, strip_x, row.y, strip_w, row.h); };
-  auto whole = [&] { return inspect::ReadRGB(f, 0, 0, inspect::WindowBounds(f).w, inspect::WindowBounds(f).h); };
-  pages->SetActivePage(form->TabSheet4);
-  inspect::RedrawAll(f);
-  std::vector<unsigned char> settings_strip = strip();
-  pages->SetActivePage(form->TabSheet3);
-  inspect::RedrawAll(f);
-  std::vector<unsigned char> view_strip = strip();
-
-  std::memset(moduly[1].prezdivka, 'W', 78);
-  pages->SetActivePage(form->TabSheet4);
-  pages->SetActivePage(form->TabSheet3);
-  inspect::Settle();
-  ASSERT_EQ(std::string(78, 'W'), form->lbl_modul1->Caption());
-  EXPECT_TRUE(view_strip == strip());
-  gui::maybe_screenshot(f, "databaze-long-nickname");
-  pages->SetActivePage(form->TabSheet4);
-  inspect::Settle();
-  EXPECT_TRUE(settings_strip == strip());
-  gui::maybe_screenshot(f, "nastaveni-after-long-nickname");
-
-  // Back to a short name: what is painted bit by bit equals a full repaint.
-  vymaz_modul(1);
-  pages->SetActivePage(form->TabSheet3);
-  inspect::Settle();
-  EXPECT_EQ("Modul 1", form->lbl_modul1->Caption());
-  std::vector<unsigned char> painted = whole();
-  inspect::RedrawAll(f);
-  EXPECT_TRUE(whole() == painted);
-}
-
-// A click on another tab can reach the window before the pointer's motion off the
-// name does; the name then never hears that the pointer left. Hiding its sheet counts
-// as leaving.
-TEST_F(GuiTest, ANameTurnsBlackAgainWhenItsSheetIsHidden) {
-  for (TLabel* name : {form->lbl_tento, form->lbl_modul2}) {
-    SCOPED_TRACE(name->Caption());
-    form->PageControl1->SetActivePage(form->TabSheet3);
-    inspect::Settle();
-    inspect::MouseEnter(name);
-    EXPECT_EQ(clBlue, name->Font().Color);
-    std::string info = form->lbl_info_jmeno->Caption();
-    form->PageControl1->SetActivePage(form->TabSheet4);
-    EXPECT_EQ(clBlack, name->Font().Color);
-    EXPECT_EQ(info, form->lbl_info_jmeno->Caption());  // leaving changes nothing else
-    form->PageControl1->SetActivePage(form->TabSheet3);
-    inspect::Settle();
-    EXPECT_EQ(clBlack, name->Font().Color);
-  }
+TEST_F(GuiTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+  form->btn_reset->OnClick = [](TObject*) { throw std::runtime_error("Porucha @ A&B"); };
+  form->btn_reset->Click();
+  form->btn_reset->OnClick = [](TObject*) { throw 42; };  // not an exception: shown with an empty message
+  form->btn_reset->Click();
+  EXPECT_EQ((std::vector<std::string>{"Porucha @ A&B", ""}), gui::messages());
+  EXPECT_TRUE(form->btn_spustit->Enabled());
 }

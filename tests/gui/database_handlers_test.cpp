@@ -1,0 +1,165 @@
+// The tab "Databáze" (app/database_handlers.cpp): scores over scaled coloured bars, names, and
+// the group that describes the computer under the pointer.
+#include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
+
+#include <cstring>
+#include <functional>
+
+#include "db/moduly.h"
+
+using gui::GuiTest;
+using gui::messages;
+
+TEST_F(GuiTest, DatabaseViewShowsScoresAsNumbersOverScaledColouredBars) {
+  // Slot 0: 4300 and 450. Slot 1: half of both. Slot 4: a nickname a toolkit would interpret.
+  gui::fill_slot0();
+  std::strcpy(moduly[1].prezdivka, "Polovina\n");
+  const uint32_t half[12] = {0, 2500, 1500, 100000000, 75000000, 0, 25000, 15000, 1000000, 40000, 35000, 10000};
+  std::memcpy(moduly[1].vysledek, half, sizeof half);
+  std::strcpy(moduly[4].prezdivka, "@->A&B");
+  form->clb_modul1->SetSelected(clNavy);
+  form->PageControl1->SetActivePage(form->TabSheet3);
+  inspect::Settle();
+
+  EXPECT_EQ("4300", form->lbl_marks_tento->Caption());
+  EXPECT_EQ("450", form->lbl_marks_tento_gfx->Caption());
+  EXPECT_EQ("2150", form->lbl_marks_modul1->Caption());
+  EXPECT_EQ("0", form->lbl_marks_modul2->Caption());
+  EXPECT_EQ("Polovina\n", form->lbl_modul1->Caption());
+  EXPECT_EQ("Modul 2", form->lbl_modul2->Caption());
+  EXPECT_EQ("@->A&B", form->lbl_modul4->Caption());
+  EXPECT_EQ("Tento počítač", form->lbl_tento->Caption());
+  // The maximum is set before the progress, so the largest score fills its bar at the first showing.
+  EXPECT_EQ(4300, form->cgg_tento->MaxValue());
+  EXPECT_EQ(100, form->cgg_tento->PercentDone());
+  EXPECT_EQ(50, form->cgg_modul1->PercentDone());
+  EXPECT_EQ(50, form->cgg_modul1_gfx->PercentDone());
+  EXPECT_EQ(0, form->cgg_modul2->PercentDone());
+
+  // Read back: row 0's bars red to the end, row 1's navy to the middle, silver beyond.
+  auto at = [&](TCGauge* g, int dx) {
+    inspect::Box b = inspect::Bounds(g);
+    return inspect::PixelAt(form.get(), b.x + dx, b.y + 14);
+  };
+  EXPECT_EQ(clRed, at(form->cgg_tento, 1));
+  EXPECT_EQ(clRed, at(form->cgg_tento, 167));
+  EXPECT_EQ(clRed, at(form->cgg_tento_gfx, 167));
+  EXPECT_EQ(clNavy, at(form->cgg_modul1, 1));
+  EXPECT_EQ(clNavy, at(form->cgg_modul1, 83));
+  EXPECT_EQ(clSilver, at(form->cgg_modul1, 85));
+  EXPECT_EQ(clSilver, at(form->cgg_modul2, 1));
+  EXPECT_EQ(clBlack, at(form->cgg_modul2, 0));  // the frame
+  gui::maybe_screenshot(form.get(), "database-view");
+
+  // Removing a module shows at the next showing, and not before.
+  form->PageControl1->SetActivePage(form->TabSheet4);
+  form->btn_smazat1->Click();
+  EXPECT_EQ("Polovina\n", form->lbl_modul1->Caption());
+  form->PageControl1->SetActivePage(form->TabSheet3);
+  EXPECT_EQ("Modul 1", form->lbl_modul1->Caption());
+  EXPECT_EQ("0", form->lbl_marks_modul1->Caption());
+  EXPECT_EQ(0, form->cgg_modul1->Progress());
+}
+
+TEST_F(GuiTest, HoveringANameDescribesThatComputer) {
+  std::strcpy(moduly[2].prezdivka, "Druhy\n");
+  std::strcpy(moduly[2].jmeno, "Jan\n");
+  std::strcpy(moduly[2].email, "@->\n");
+  std::strcpy(moduly[2].procesor, "P\xF8" "edn\xED\n");  // Windows-1250 "Přední"
+  std::strcpy(moduly[2].gfxkarta, "G\n");
+  std::strcpy(moduly[2].pamet, "R\n");
+  std::strcpy(moduly[2].system, "S\n");
+  form->PageControl1->SetActivePage(form->TabSheet3);
+  inspect::Settle();
+  inspect::MouseEnter(form->lbl_modul2);
+  EXPECT_EQ(clBlue, form->lbl_modul2->Font().Color);
+  EXPECT_EQ("Jméno: Jan\n", form->lbl_info_jmeno->Caption());
+  EXPECT_EQ("Email: @->\n", form->lbl_info_email->Caption());
+  EXPECT_EQ("PC: Přední\n", form->lbl_info_pc->Caption());
+  EXPECT_EQ("GFX: G\n", form->lbl_info_gfxkarta->Caption());
+  EXPECT_EQ("OS: S\n", form->lbl_info_system->Caption());
+  EXPECT_EQ("RAM: R\n", form->lbl_info_pamet->Caption());
+  inspect::MouseLeave(form->lbl_modul2);
+  EXPECT_EQ(clBlack, form->lbl_modul2->Font().Color);
+  EXPECT_EQ("Jméno: Jan\n", form->lbl_info_jmeno->Caption());  // leaving changes nothing else
+
+  inspect::MouseEnter(form->lbl_modul3);
+  EXPECT_EQ("Modul není načten...", form->lbl_info_jmeno->Caption());
+  for (TLabel* l : {form->lbl_info_email, form->lbl_info_pc, form->lbl_info_gfxkarta, form->lbl_info_system,
+                    form->lbl_info_pamet})
+    EXPECT_EQ("", l->Caption());
+
+  // This computer is described by the module form as it stands.
+  inspect::MouseEnter(form->lbl_tento);
+  EXPECT_EQ(clBlue, form->lbl_tento->Font().Color);
+  const char* prefixes[] = {"Jméno: ", "Email: ", "PC: ", "GFX: ", "OS: ", "RAM: "};
+  TLabel* info[] = {form->lbl_info_jmeno,    form->lbl_info_email,  form->lbl_info_pc,
+                    form->lbl_info_gfxkarta, form->lbl_info_system, form->lbl_info_pamet};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(prefixes[i], info[i]->Caption());
+  form->edt_system->SetText("Debian");
+  inspect::MouseEnter(form->lbl_tento);
+  EXPECT_EQ("OS: Debian", form->lbl_info_system->Caption());
+}
+
+// A nickname far wider than its row stays inside the page: nothing of it on the page
+// frame or the window's margin, on this tab or on the next one shown.
+TEST_F(GuiTest, ALongNicknameStaysInsideItsPage) {
+  TForm1* f = form.get();
+  TPageControl* pages = form->PageControl1;
+  inspect::Box row = inspect::Bounds(form->lbl_modul1);
+  // From the right edge of the sheet's client area (the page's 458 pixels less its
+  // frame) to the window's edge.
+  constexpr int kSheetClientWidth = 450;
+  const int strip_x = form->TabSheet3->ClientX() + kSheetClientWidth;
+  const int strip_w = inspect::WindowBounds(f).w - strip_x;
+  // Pixels are compared with ==, as EXPECT_EQ would print every byte of a mismatch.
+  auto strip = [&] { return inspect::ReadRGB(f, strip_x, row.y, strip_w, row.h); };
+  auto whole = [&] { return inspect::ReadRGB(f, 0, 0, inspect::WindowBounds(f).w, inspect::WindowBounds(f).h); };
+  pages->SetActivePage(form->TabSheet4);
+  inspect::RedrawAll(f);
+  std::vector<unsigned char> settings_strip = strip();
+  pages->SetActivePage(form->TabSheet3);
+  inspect::RedrawAll(f);
+  std::vector<unsigned char> view_strip = strip();
+
+  std::memset(moduly[1].prezdivka, 'W', 78);
+  pages->SetActivePage(form->TabSheet4);
+  pages->SetActivePage(form->TabSheet3);
+  inspect::Settle();
+  ASSERT_EQ(std::string(78, 'W'), form->lbl_modul1->Caption());
+  EXPECT_TRUE(view_strip == strip());
+  gui::maybe_screenshot(f, "databaze-long-nickname");
+  pages->SetActivePage(form->TabSheet4);
+  inspect::Settle();
+  EXPECT_TRUE(settings_strip == strip());
+  gui::maybe_screenshot(f, "nastaveni-after-long-nickname");
+
+  // Back to a short name: what is painted bit by bit equals a full repaint.
+  vymaz_modul(1);
+  pages->SetActivePage(form->TabSheet3);
+  inspect::Settle();
+  EXPECT_EQ("Modul 1", form->lbl_modul1->Caption());
+  std::vector<unsigned char> painted = whole();
+  inspect::RedrawAll(f);
+  EXPECT_TRUE(whole() == painted);
+}
+
+// A click on another tab can reach the window before the pointer's motion off the
+// name does; the name then never hears that the pointer left. Hiding its sheet counts
+// as leaving.
+TEST_F(GuiTest, ANameTurnsBlackAgainWhenItsSheetIsHidden) {
+  for (TLabel* name : {form->lbl_tento, form->lbl_modul2}) {
+    SCOPED_TRACE(name->Caption());
+    form->PageControl1->SetActivePage(form->TabSheet3);
+    inspect::Settle();
+    inspect::MouseEnter(name);
+    EXPECT_EQ(clBlue, name->Font().Color);
+    std::string info = form->lbl_info_jmeno->Caption();
+    form->PageControl1->SetActivePage(form->TabSheet4);
+    EXPECT_EQ(clBlack, name->Font().Color);
+    EXPECT_EQ(info, form->lbl_info_jmeno->Caption());  // leaving changes nothing else
+    form->PageControl1->SetActivePage(form->TabSheet3);
+    inspect::Settle();
+    EXPECT_EQ(clBlack, name->Font().Color);
+  }
+}

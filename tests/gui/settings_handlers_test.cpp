@@ -1,0 +1,198 @@
+// The settings file through the window (app/settings_handlers.cpp): what start-up restores,
+// "Uložit nastavení", and where an installed copy keeps the file.
+#include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/moduly.h"
+
+using gui::GuiTest;
+using gui::messages;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  // A null value unsets the variable.
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = std::make_unique<std::string>(old);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::unique_ptr<std::string> old_;
+};
+
+std::string module_of(const std::string& nickname) {
+  std::string s = nickname + "\r\n\r\n\r\nCPU\r\nGPU\r\n256 MB\r\nLinux\r\n";
+  for (int i = 1; i <= 10; ++i) s += std::to_string(i) + "\r\n";
+  return s;
+}
+
+
+std::string cfg_path() { return gui::program_dir() + "Zorvan.cfg"; }
+
+TColor selected(TForm1* f, int row) { return f->slot_rows[row].colour->Selected(); }
+
+}  // namespace
+
+TEST_F(GuiTest, StartUpRestoresColoursPathsAndModules) {
+  const std::string dir = gui::program_dir();
+  write_file(dir + "a.zvn", gui::module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  write_file(dir + "c.zvn", gui::module_text("Gama", {"9", "9", "9", "9", "9", "9", "9", "9", "9", "9"}));
+  // Slot 2 and 5 point at files that are gone; colours in hex, octal, on one line and with blank lines.
+  write_file(cfg_path(), dir + "a.zvn\r\n" + dir + "gone2.zvn\r\n\r\n" + dir + "c.zvn\r\n" + dir +
+                                  "gone5.zvn\r\n\r\n0xFF 010\r\n\r\n65280 65535\n16711680\r\n16711935 16776960\r\n");
+  Restart();
+  EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + dir + "gone2.zvn",
+                                      "Chyba: Nelze otevřít modul " + dir + "gone5.zvn"}),
+            messages());
+  EXPECT_EQ(dir + "a.zvn", form->edt_modul1->Text());
+  EXPECT_EQ(dir + "gone2.zvn", form->edt_modul2->Text());
+  EXPECT_EQ("", form->edt_modul3->Text());
+  EXPECT_EQ(dir + "c.zvn", form->edt_modul4->Text());
+  EXPECT_STREQ("Alfa\n", moduly[1].prezdivka);
+  EXPECT_EQ('\0', moduly[2].prezdivka[0]);
+  EXPECT_STREQ("Gama\n", moduly[4].prezdivka);
+  const TColor expected[] = {255, 8, 65280, 65535, 16711680, 16711935, 16776960};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(expected[i], selected(form.get(), i)) << i;
+  EXPECT_EQ(100, Application->HintPause());
+  EXPECT_EQ("", form->opd_nahrat->FileName);
+  EXPECT_EQ(gui::program_dir(), form->opd_nahrat->InitialDir);
+}
+
+TEST_F(GuiTest, NoSettingsFileMeansDefaultsAndNoMessage) {
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(clRed, selected(form.get(), 0));
+  EXPECT_EQ(clAqua, selected(form.get(), 6));
+  EXPECT_EQ("", form->edt_modul1->Text());
+}
+
+TEST_F(GuiTest, AShortSettingsFileLeavesWhatItDoesNotReach) {
+  // Six paths, then only six colours: the seventh box keeps its default.
+  write_file(cfg_path(), "\r\n\r\n\r\n\r\n\r\n\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+  Restart();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(clBlack, selected(form.get(), i));
+  EXPECT_EQ(clAqua, selected(form.get(), 6));
+  // A colour that is not in the list: no entry selected, reported as itself until shown.
+  write_file(cfg_path(), "\r\n\r\n\r\n\r\n\r\n\r\n1234567\r\n");
+  Restart();
+  EXPECT_EQ(1234567, selected(form.get(), 0));
+  EXPECT_EQ(clWhite, selected(form.get(), 1));
+}
+
+TEST_F(GuiTest, SavedSettingsAreByteForByteAndComeBackAfterARestartElsewhere) {
+  const std::string dir = gui::program_dir();
+  write_file(dir + "b.zvn", gui::module_text("Beta", {"5", "5", "5", "5", "5", "5", "5", "5", "5", "5"}));
+  gui::dialog_answers().push_back(dir + "b.zvn");
+  form->btn_nahrat5->Click();
+  form->clb_modul2->SetSelected(clMoneyGreen);
+  form->clb_modul3->SetSelected(0x123456);  // unlisted: saved as 0xFF000000 once the box was shown
+  form->PageControl1->SetActivePage(form->TabSheet4);
+  inspect::Settle();
+  form->btn_ulozit->Click();
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ("\r\n\r\n\r\n\r\n" + dir + "b.zvn\r\n\r\n255\r\n16777215\r\n12639424\r\n-16777216\r\n16711680\r\n"
+                                       "16711935\r\n16776960\r\n",
+            read_file(cfg_path()));
+  EXPECT_EQ("", form->opd_nahrat->FileName);
+
+  // Start again from another working directory: the file beside the program is read.
+  char old_cwd[4096];
+  ASSERT_NE(nullptr, getcwd(old_cwd, sizeof old_cwd));
+  ASSERT_EQ(0, chdir(gui::make_temp_dir().c_str()));
+  Restart();
+  EXPECT_EQ(0, chdir(old_cwd));
+  EXPECT_EQ(dir + "b.zvn", form->edt_modul5->Text());
+  EXPECT_STREQ("Beta\n", moduly[5].prezdivka);
+  EXPECT_EQ(clMoneyGreen, selected(form.get(), 2));
+  EXPECT_EQ(clNoSelection, selected(form.get(), 3));
+
+  // Reset, then save: six empty lines and the seven default colours.
+  form->btn_resetClick(nullptr);
+  EXPECT_EQ('\0', moduly[5].prezdivka[0]);
+  EXPECT_EQ("", form->edt_modul5->Text());
+  form->btn_ulozit->Click();
+  EXPECT_EQ("\r\n\r\n\r\n\r\n\r\n\r\n255\r\n16777215\r\n65280\r\n65535\r\n16711680\r\n16711935\r\n16776960\r\n",
+            read_file(cfg_path()));
+}
+
+// A user who installed the program to ~/.local: its bin folder is the user's own and
+// writable, yet the settings go to ~/.config/zorvan and the load dialog starts there.
+TEST_F(GuiTest, ACopyInstalledToDotLocalKeepsItsSettingsInDotConfig) {
+  const std::string home = gui::make_temp_dir();
+  const std::string exe_dir = home + "/.local/bin/";
+  const std::string config = home + "/.config/zorvan/";
+  std::filesystem::create_directories(exe_dir);
+  std::filesystem::create_directories(home + "/.local/share/applications");
+  write_file(home + "/.local/share/applications/zorvan.desktop", "[Desktop Entry]\n");
+  ScopedEnv home_env("HOME", home);
+  ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+  gui::program_dir() = exe_dir;
+  form = gui::start_program();
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(config, form->opd_nahrat->InitialDir);
+
+  const std::string module = gui::make_temp_dir() + "/m.zvn";
+  write_file(module, module_of("Delta"));
+  gui::dialog_answers().push_back(module);
+  form->btn_nahrat2->Click();
+  ASSERT_FALSE(gui::dialog_requests().empty());
+  EXPECT_EQ(config + "Modules", gui::dialog_requests().back().initial_dir);
+
+  // Saving creates the folder and stays silent; nothing lands beside the program.
+  form->clb_modul2->SetSelected(clNavy);
+  form->btn_ulozit->Click();
+  EXPECT_TRUE(messages().empty()) << messages().front();
+  EXPECT_EQ("\r\n" + module + "\r\n\r\n\r\n\r\n\r\n255\r\n16777215\r\n8388608\r\n65535\r\n16711680\r\n16711935\r\n16776960\r\n",
+            read_file(config + "Zorvan.cfg"));
+  EXPECT_TRUE(std::filesystem::is_empty(exe_dir));
+
+  form = gui::start_program();
+  EXPECT_EQ(module, form->edt_modul2->Text());
+  EXPECT_STREQ("Delta\n", moduly[2].prezdivka);
+  EXPECT_EQ(clNavy, form->clb_modul2->Selected());
+}
+
+TEST_F(GuiTest, SettingsThatCannotBeSavedAreReportedWithTheirPath) {
+  const std::string blocker = gui::make_temp_dir() + "/file";
+  write_file(blocker, "not a folder");
+  struct Case {
+    const char* name;
+    std::string exe_dir, xdg, expected_path;
+  };
+  const std::string beside = gui::program_dir();
+  mkdir((beside + "Zorvan.cfg").c_str(), 0700);  // a folder where the file should be
+  const Case cases[] = {
+      {"beside the program", beside, "/unused", beside + "Zorvan.cfg"},
+      {"config folder cannot be made", beside + "missing/", blocker + "/conf", blocker + "/conf/zorvan/Zorvan.cfg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    gui::program_dir() = c.exe_dir;
+    form = gui::start_program();
+    messages().clear();
+    form->btn_ulozit->Click();
+    EXPECT_EQ(std::vector<std::string>{"Chyba: Nelze uložit nastavení " + c.expected_path}, messages());
+    EXPECT_EQ("", form->opd_nahrat->FileName);
+  }
+}
