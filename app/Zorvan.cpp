@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/autor.h"
+#include "app/test_run.h"
+#include "bench/tests.h"
 #include "db/settings_file.h"
 #include "zorvan_version.h"
 
@@ -56,8 +58,14 @@ TLabel* wrapped(TLabel* l, TAlignment a) {
   return l;
 }
 
-// The check boxes of the tab "Testy" are all 25 pixels high.
+// The check boxes of the tab "Testy" are all 25 pixels high; their widths and hints, in the
+// order of the test table.
 constexpr int kCheckHeight = 25;
+constexpr int kTestBoxWidths[bench::kTestCount] = {137, 129, 129, 129, 89, 89, 89, 89, 89, 89};
+constexpr const char* kTestHints[bench::kTestCount] = {
+    "Třídění pole o 1000 prvcích algoritmem Quicksort. Výsledek je počet setříděných polí za sekundu.",
+    "Transponování matice 250x250 (62500 prvků). Výsledek je počet transponovaných matic za sekundu.",
+};
 // Score labels and info labels are 13 pixels high.
 constexpr int kLabelHeight = 13;
 // The info group's texts are one step below the window font, so that its start text,
@@ -121,37 +129,23 @@ void TForm1::create_tab_testy() {
   btn_spustit = bold_button(hinted(new TButton(t, 245, 264, 190, 25, "Spustit testy"),
                                    "Spuštění označených testů - každý test trvá přesně 10 sekund."));
 
-  TGroupBox* m = grp_matika;
-  chk_quicksort = hinted(new TCheckBox(m, 8, 24, 137, kCheckHeight, "Třídění pole - Quicksort"),
-                         "Třídění pole o 1000 prvcích algoritmem Quicksort. Výsledek je počet setříděných polí za sekundu.");
-  chk_transpozice = hinted(new TCheckBox(m, 8, 48, 129, kCheckHeight, "Transponování matice"),
-                           "Transponování matice 250x250 (62500 prvků). Výsledek je počet transponovaných matic za sekundu.");
-  chk_scitani = new TCheckBox(m, 8, 72, 129, kCheckHeight, "Sčítání čísel");
-  chk_nasobeni = new TCheckBox(m, 8, 96, 129, kCheckHeight, "Násobení čísel");
-  lbl_quicksort = result_label(m, 192, 29);
-  lbl_transpozice = result_label(m, 192, 53);
-  lbl_scitani = result_label(m, 192, 77);
-  lbl_nasobeni = result_label(m, 192, 101);
-
-  TGroupBox* g = grp_grafika;
-  chk_obdelniky = new TCheckBox(g, 8, 24, 89, kCheckHeight, "Obdélníky");
-  chk_elipsy = new TCheckBox(g, 8, 48, 89, kCheckHeight, "Elipsy");
-  chk_pixely = new TCheckBox(g, 8, 72, 89, kCheckHeight, "Pixely");
-  chk_horizontaly = new TCheckBox(g, 8, 96, 89, kCheckHeight, "Horizontály");
-  chk_vertikaly = new TCheckBox(g, 8, 120, 89, kCheckHeight, "Vertikály");
-  chk_rotace = new TCheckBox(g, 8, 144, 89, kCheckHeight, "Rotace");
-  lbl_obdelniky = result_label(g, 168, 29);
-  lbl_elipsy = result_label(g, 168, 53);
-  lbl_pixely = result_label(g, 168, 77);
-  lbl_horizont = result_label(g, 168, 101);
-  lbl_vertikal = result_label(g, 168, 125);
-  lbl_rotace = result_label(g, 168, 149);
-
-  TCheckBox* boxes[] = {chk_quicksort, chk_transpozice, chk_scitani, chk_nasobeni, chk_obdelniky,
-                        chk_elipsy,    chk_pixely,      chk_horizontaly, chk_vertikaly, chk_rotace};
-  for (TCheckBox* b : boxes) b->SetChecked(true);
-  for (int i = 0; i < 4; ++i) m->SetTabOrder(boxes[i], i);
-  for (int i = 0; i < 6; ++i) g->SetTabOrder(boxes[4 + i], i);
+  // One row a test, in the order of the test table: the processor tests in grp_matika, the
+  // drawing tests in grp_grafika, each box ticked and captioned as the table names its test.
+  for (int first : {0, bench::kCpuTestCount}) {
+    const bool cpu = first == 0;
+    TGroupBox* group = cpu ? grp_matika : grp_grafika;
+    const int end = cpu ? bench::kCpuTestCount : bench::kTestCount;
+    for (int i = first; i < end; ++i) {
+      auto* box =
+          new TCheckBox(group, 8, 24 + 24 * (i - first), kTestBoxWidths[i], kCheckHeight, bench::kTests[i].label);
+      if (kTestHints[i]) box->SetHint(kTestHints[i]);
+      box->SetChecked(true);
+      group->SetTabOrder(box, i - first);
+      this->*kTestControls[i].box = box;
+    }
+    for (int i = first; i < end; ++i)
+      this->*kTestControls[i].label = result_label(group, cpu ? 192 : 168, 29 + 24 * (i - first));
+  }
   t->SetTabOrder(grp_matika, 0);
   t->SetTabOrder(grp_grafika, 1);
   t->SetTabOrder(grp_informace, 2);
@@ -197,7 +191,8 @@ void TForm1::ModuleField::SetFocus() {
 namespace {
 
 template <size_t N>
-void add_module_fields(TGroupBox* g, const FieldPlace (&fields)[N], TForm1::ModuleField (&module_fields)[kModuleTextCount]) {
+void add_module_fields(TGroupBox* g, const FieldPlace (&fields)[N],
+                       TForm1::ModuleField (&module_fields)[kModuleTextCount]) {
   for (size_t i = 0; i < N; ++i) {
     const int top = 24 + 24 * static_cast<int>(i);
     const ModuleText& text = kModuleTexts[fields[i].text];
