@@ -74,7 +74,10 @@ constexpr int kInfoFontSize = 10;
 
 }  // namespace
 
-TForm1::TForm1() : TForm(kClientWidth, kClientHeight, main_window_style()) {
+TForm1::TForm1()
+    : TForm(kClientWidth, kClientHeight, main_window_style()),
+      testy_behu(program_test_rows()),
+      run_interference(&program_interference()) {
   SetCaption(std::string("Zorvan Benchmark - ") + jmeno_autora);
 
   PageControl1 = new TPageControl(this, 8, 8, 458, 329);

@@ -12,6 +12,13 @@
 #include "db/moduly_ui.h"
 #include "platform/vcl.h"
 
+class TForm2;
+namespace bench {
+template <class Window>
+struct TestRow;
+class InterferenceMeter;
+}  // namespace bench
+
 // The controls that a part of the program names keep those names; rows of like controls are
 // structs, and the names of their controls refer to the struct's fields.
 class TForm1 : public TForm {
@@ -190,6 +197,11 @@ class TForm1 : public TForm {
   TLabel* lbl_about3;
   TLabel* lbl_autor;
   TLabel* lbl_webova_stranka;
+
+  // What "Spustit testy" runs: the rows of the test table and the measure of other programs'
+  // load (app/test_run.h); tests point them at scripted ones.
+  const bench::TestRow<TForm2>* testy_behu;
+  bench::InterferenceMeter* run_interference;
 
   // Components that are not shown
   TSaveDialog* svd_ulozit;

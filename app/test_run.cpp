@@ -22,12 +22,12 @@ const TestControls kTestControls[bench::kTestCount] = {
     {&TForm1::chk_vertikaly, &TForm1::lbl_vertikal},      {&TForm1::chk_rotace, &TForm1::lbl_rotace},
 };
 
-const bench::TestRow<TForm2>* testy_behu = bench::test_table<TickClock, TForm2>();
+const bench::TestRow<TForm2>* program_test_rows() { return bench::test_table<TickClock, TForm2>(); }
 
-namespace {
-bench::ProcInterferenceMeter proc_interference;
-}  // namespace
-bench::InterferenceMeter* run_interference = &proc_interference;
+bench::InterferenceMeter& program_interference() {
+  static bench::ProcInterferenceMeter meter;
+  return meter;
+}
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The test run behind the button "Spustit testy": which rows and which measure of other
-// programs' load it uses, and the main window's controls of each row.
+// The test run behind the button "Spustit testy": the rows and the measure of other programs'
+// load that the program runs it with, and the main window's controls of each row.
 #pragma once
 
 #include "bench/Zorvan_test_okno.h"
@@ -8,10 +8,10 @@
 
 class TForm1;
 
-// The rows a run walks; tests point it at the same rows driven by a scripted clock.
-extern const bench::TestRow<TForm2>* testy_behu;
-// What measures other programs' load during the window's run; tests script it.
-extern bench::InterferenceMeter* run_interference;
+// What a new main window's run works on: the test table's rows on the tick count, and the
+// load of other programs read from /proc.
+const bench::TestRow<TForm2>* program_test_rows();
+bench::InterferenceMeter& program_interference();
 
 // Row i of the test table is ticked in `box` and shows its rate in `label`.
 struct TestControls {

@@ -83,25 +83,15 @@ ScriptedInterference& scripted_interference() {
   return s;
 }
 
-namespace {
-bench::InterferenceMeter* const real_interference = run_interference;
-}  // namespace
-
-void use_scripted_rows(RowRun row_run) {
+void use_scripted_rows(TForm1& form, RowRun row_run) {
   scripted_interference() = ScriptedInterference();
-  run_interference = &scripted_interference();
+  form.run_interference = &scripted_interference();
   static bench::TestRow<TForm2> rows[bench::kTestCount];
   current_row_run() = std::move(row_run);
   const bench::TestRow<TForm2>* table = bench::test_table<FakeClock, TForm2>();
   for (int i = 0; i < bench::kTestCount; ++i) rows[i] = table[i];
   bind_rows(rows, std::make_integer_sequence<int, bench::kTestCount>());
-  testy_behu = rows;
-}
-
-void use_real_rows() {
-  run_interference = real_interference;
-  testy_behu = bench::test_table<TickClock, TForm2>();
-  current_row_run() = nullptr;
+  form.testy_behu = rows;
 }
 
 void fill_slot0() {

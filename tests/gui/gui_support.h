@@ -46,12 +46,10 @@ std::string make_temp_dir();
 
 // Points the window's run at the test table's rows on the scripted clock; the run calls
 // `row_run(row, window)` for each row, which runs or replaces the row's own test.
-// `use_real_rows` puts the tick-clock table back.
 // The scripted rows come with a scripted measure of other programs' load, 0 % unless a test
 // gives figures, so that no window test depends on how busy the machine is.
 using RowRun = std::function<int32_t(int row, TForm2* window)>;
-void use_scripted_rows(RowRun row_run);
-void use_real_rows();
+void use_scripted_rows(TForm1& form, RowRun row_run);
 ScriptedInterference& scripted_interference();
 
 class GuiTest : public ::testing::Test {

@@ -47,11 +47,10 @@ TEST_F(RealRun, AdditionAndRectanglesForTenSecondsEach) {
     (form.get()->*kTestControls[i].box)->SetChecked(i == kAddition || i == kRectangles);
   }
   table[kRectangles].run = watched_rectangles;
-  testy_behu = table;
+  form->testy_behu = table;
   int32_t start = GetTickCount();
   form->btn_spustit->Click();
   int32_t total = GetTickCount() - start;
-  testy_behu = real();
 
   // Each test lasts at least ten seconds, and not much longer.
   EXPECT_GE(total, 20000);

@@ -51,7 +51,7 @@ class RunTest : public gui::GuiTest {
  protected:
   void SetUp() override {
     gui::GuiTest::SetUp();
-    gui::use_scripted_rows(fast);
+    gui::use_scripted_rows(*form, fast);
     the_form = form.get();
     seen.clear();
     before_test = nullptr;
@@ -59,7 +59,6 @@ class RunTest : public gui::GuiTest {
     Form2 = nullptr;
   }
   void TearDown() override {
-    gui::use_real_rows();
     before_test = nullptr;
     at_first_check = nullptr;
     gui::GuiTest::TearDown();

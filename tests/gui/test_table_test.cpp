@@ -73,12 +73,8 @@ class TestTableRun : public gui::GuiTest {
  protected:
   void SetUp() override {
     gui::GuiTest::SetUp();
-    gui::use_scripted_rows(scripted_row);
+    gui::use_scripted_rows(*form, scripted_row);
     ran.clear();
-  }
-  void TearDown() override {
-    gui::use_real_rows();
-    gui::GuiTest::TearDown();
   }
   void tick_only(const Expected& e) {
     for (const Expected& x : kExpected) (form.get()->*x.box)->SetChecked(&x == &e);
