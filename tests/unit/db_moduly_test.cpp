@@ -90,3 +90,56 @@ TEST(Scores, ClearingASlotLeavesMaximaUntilRecomputed)
     EXPECT_EQ(max_marks, 0u);
     EXPECT_EQ(max_marks_gfx, 0u);
 }
+
+TEST(ResultTable, EachTestsRateLandsInItsOwnResultAndNowhereElse)
+{
+    // The test table's order (bench/tests.h) against the record's layout, written out here.
+    const result::Index expected[10] = {result::kQuicksort, result::kTransposition, result::kAddition,
+                                        result::kMultiplication, result::kRectangles, result::kEllipses,
+                                        result::kPixels, result::kHlines, result::kVlines, result::kRotation};
+    for (int test = 0; test < 10; ++test) {
+        SCOPED_TRACE(test);
+        clear_table();
+        set_result(0, test, 1234);
+        for (int r = 0; r < result::kCount; ++r)
+            EXPECT_EQ(moduly[0].vysledek[r], r == expected[test] ? 1234u : 0u) << r;
+        for (int slot = 1; slot < kSlotCount; ++slot)
+            EXPECT_FALSE(moduly[slot].vysledek[expected[test]]) << slot;
+    }
+}
+
+TEST(ResultTable, CompletenessOfEachGroupDecidesItsScoreAndSaving)
+{
+    clear_table();
+    const uint32_t cpu[4] = {5000, 3000, 200000000, 150000000};
+    const uint32_t gfx[6] = {50000, 30000, 2000000, 80000, 70000, 20000};
+    set_results(0, cpu, gfx);
+    EXPECT_TRUE(cpu_results_present(moduly[0]));
+    EXPECT_TRUE(gfx_results_present(moduly[0]));
+    EXPECT_TRUE(all_results_present(moduly[0]));
+    for (int test = 0; test < 10; ++test) {
+        SCOPED_TRACE(test);
+        modul m = moduly[0];
+        m.vysledek[kMeasuredResults[test]] = 0;
+        EXPECT_EQ(cpu_results_present(m), test >= kCpuResultCount);
+        EXPECT_EQ(gfx_results_present(m), test < kCpuResultCount);
+        EXPECT_FALSE(all_results_present(m));
+        // The scores are never part of it.
+        m.vysledek[kMeasuredResults[test]] = 1;
+        m.vysledek[result::kMarks] = m.vysledek[result::kMarksGfx] = 0;
+        EXPECT_TRUE(all_results_present(m));
+    }
+}
+
+TEST(ResultTable, OnlySlotsOneToSixLoadAndAMissingFileLeavesTheSlot)
+{
+    clear_table();
+    std::strcpy(moduly[2].prezdivka, "Alfa\n");
+    for (int n : {0, 7, -1})
+        EXPECT_FALSE(load_slot(n, "/proc/self/status")) << n;
+    EXPECT_FALSE(load_slot(2, "/nonexistent/zorvan/module.zvn"));
+    EXPECT_STREQ(moduly[2].prezdivka, "Alfa\n");
+    EXPECT_TRUE(slot_loaded(moduly[2]));
+    vymaz_modul(2);
+    EXPECT_FALSE(slot_loaded(moduly[2]));
+}
