@@ -19,8 +19,8 @@ struct TestRow;
 class InterferenceMeter;
 }  // namespace bench
 
-// The controls that a part of the program names keep those names; rows of like controls are
-// structs, and the names of their controls refer to the struct's fields.
+// Every control keeps the name the program has always given it; rows of like controls are
+// structs, and the names of their controls refer to the structs' fields.
 class TForm1 : public TForm {
  public:
   TForm1();
