@@ -9,6 +9,7 @@
 #include "bench/cpu_testy.h"
 #include "bench/graficke_testy.h"
 #include "bench/tests.h"
+#include "bench/timed_tests.h"
 #include "db/moduly.h"
 
 namespace bench {
