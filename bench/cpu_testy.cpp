@@ -1,6 +1,6 @@
 #include "bench/cpu_testy.h"
 
-int32_t pole[1000];
+alignas(4096) int32_t pole[1000];
 
 void quicksort(int32_t lo, int32_t hi) {
   int32_t i = lo;

@@ -1,13 +1,16 @@
 // The four processor tests. The templates take the clock as a parameter so that tests can
 // script time; the program runs them with the tick count through the test table.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <new>
 
 #include "bench/mereni.h"
 
-extern int32_t pole[1000];
+// Starts a page of its own, so that where it lies within a page never depends on the link.
+alignas(4096) extern int32_t pole[1000];
 
 // Sorts pole[lo..hi] (inclusive bounds) in place.
 void quicksort(int32_t lo, int32_t hi);
@@ -54,34 +57,46 @@ inline void transponuj(int32_t* m) {
 }
 
 template <class Clock>
-int32_t test_quicksort() {
+[[gnu::noinline]] int32_t test_quicksort() {
   NahodnaCisla nahoda(static_cast<uint32_t>(std::time(nullptr)));
   uint32_t pocet = 0;
   Mereni<Clock> mereni;
-  while (mereni.bezi()) {
+  do {
     for (int32_t k = 0; k < 1000; ++k) pole[k] = nahoda.dalsi();
     quicksort(0, 999);
     pouzij_pamet(pole);
     pocet = pocet + 1;
     mereni.kontrola_casu();
-  }
+  } while (mereni.bezi());
   return mereni.rychlost(pocet);
 }
 
+// The matrix starts a page of its own. A plain allocation of its size lies at another offset
+// within a page the first time (a fresh mapping) than later (memory the allocator kept), and
+// the loop's speed may depend on that offset.
+constexpr std::size_t kPageBytes = 4096;
+struct FreePageAligned {
+  void operator()(int32_t* p) const { ::operator delete[](p, std::align_val_t(kPageBytes)); }
+};
+inline std::unique_ptr<int32_t[], FreePageAligned> new_page_aligned_matrix() {
+  return std::unique_ptr<int32_t[], FreePageAligned>(new (std::align_val_t(kPageBytes))
+                                                         int32_t[kStranaMatice * kStranaMatice]);
+}
+
 template <class Clock>
-int32_t test_transpozice() {
+[[gnu::noinline]] int32_t test_transpozice() {
   // Allocated and filled before the start reading: none of it is measured.
-  std::unique_ptr<int32_t[]> matice(new int32_t[kStranaMatice * kStranaMatice]);
+  const auto matice = new_page_aligned_matrix();
   napln_matici(matice.get());
   int32_t pocet = 0;
   Mereni<Clock> mereni;
-  while (mereni.bezi()) {
+  do {
     transponuj(matice.get());
     pouzij_pamet(matice.get());
     // Signed counter, wrapping like the 32-bit register it stands for.
     pocet = static_cast<int32_t>(static_cast<uint32_t>(pocet) + 1u);
     mereni.kontrola_casu();
-  }
+  } while (mereni.bezi());
   return mereni.rychlost(pocet);
 }
 
@@ -90,19 +105,19 @@ int32_t test_transpozice() {
 // loads n for the comparison; none of it can be kept in registers, merged across iterations or
 // dropped although t is never read. n is loaded before m, as in `n + m`.
 template <class Clock, class Op>
-int32_t test_aritmetiky() {
+[[gnu::noinline]] int32_t test_aritmetiky() {
   volatile uint32_t n = 0;
   volatile uint32_t m = 0;
   [[maybe_unused]] volatile uint32_t t = 0;
   Mereni<Clock> mereni;
-  while (mereni.bezi()) {
+  do {
     n = n + 1;
     m = m + 1;
     const uint32_t a = n;
     const uint32_t b = m;
     t = Op::apply(a, b);
     if (n >= kScitaniBezHodin) mereni.kontrola_casu();
-  }
+  } while (mereni.bezi());
   return mereni.rychlost(static_cast<uint32_t>(n));
 }
 

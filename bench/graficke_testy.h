@@ -21,26 +21,26 @@ void smaz_testovaci_okno(Okno& okno) {
 // Rectangles and ellipses share their walk: rows 35 high, 25 apart, one pixel further right
 // per step; `okraj` is how far before the right edge a row ends.
 template <class Clock, class Okno, class Kresli>
-int32_t radky_55x35(Okno& okno, int32_t okraj, Kresli kresli) {
+[[gnu::noinline]] int32_t radky_55x35(Okno& okno, int32_t okraj, Kresli kresli) {
   int32_t x = 1;
   int32_t radek = 1;
   uint32_t pocet = 1;
   Mereni<Clock> mereni;
-  while (mereni.bezi()) {
+  do {
     pocet = pocet + 1;
     okno.Canvas->Brush->Color = static_cast<TColor>(pocet);
     kresli(x, 25 * (radek - 1), x + 55, 25 * (radek - 1) + 35);
     x = x + 1;
-    if (x >= okno.Width() - okraj) {
+    if (rarely(x >= okno.Width() - okraj)) {
       radek = radek + 1;
       x = 1;
       mereni.kontrola_casu();
     }
-    if (radek >= okno.Height() / 25 + 1) {
+    if (rarely(radek >= okno.Height() / 25 + 1)) {
       radek = 1;
       bench::smaz_testovaci_okno(okno);
     }
-  }
+  } while (mereni.bezi());
   bench::smaz_testovaci_okno(okno);
   return mereni.rychlost(pocet);
 }
@@ -62,26 +62,26 @@ int32_t test_elipsy(Okno& okno) {
 
 // Column 0 and row 0 are never set.
 template <class Clock, class Okno>
-int32_t test_pixely(Okno& okno) {
+[[gnu::noinline]] int32_t test_pixely(Okno& okno) {
   okno.Canvas->Pen->Style = psSolid;
   int32_t x = 1;
   int32_t y = 1;
   uint32_t pocet = 1;
   Mereni<Clock> mereni;
-  while (mereni.bezi()) {
+  do {
     pocet = pocet + 1;
     okno.Canvas->SetPixel(x, y, static_cast<TColor>(pocet));
     x = x + 1;
-    if (x >= okno.Width()) {
+    if (rarely(x >= okno.Width())) {
       y = y + 1;
       x = 1;
       mereni.kontrola_casu();
     }
-    if (y >= okno.Height()) {
+    if (rarely(y >= okno.Height())) {
       y = 1;
       bench::smaz_testovaci_okno(okno);
     }
-  }
+  } while (mereni.bezi());
   bench::smaz_testovaci_okno(okno);
   okno.Canvas->Pen->Style = psClear;
   return mereni.rychlost(pocet);
@@ -89,44 +89,44 @@ int32_t test_pixely(Okno& okno) {
 
 // Each sweep paints over the previous one; the window is cleared only at the end.
 template <class Clock, class Okno>
-int32_t test_horizontaly(Okno& okno) {
+[[gnu::noinline]] int32_t test_horizontaly(Okno& okno) {
   okno.Canvas->Pen->Style = psSolid;
   int32_t y = 1;
   uint32_t pocet = 1;
   Mereni<Clock> mereni;
-  while (mereni.bezi()) {
+  do {
     pocet = pocet + 1;
     okno.Canvas->Pen->Color = static_cast<TColor>(pocet);
     okno.Canvas->MoveTo(1, y);
     okno.Canvas->LineTo(okno.Width(), y);
     y = y + 1;
-    if (y >= okno.Height()) {
+    if (rarely(y >= okno.Height())) {
       y = 1;
       mereni.kontrola_casu();
     }
-  }
+  } while (mereni.bezi());
   bench::smaz_testovaci_okno(okno);
   okno.Canvas->Pen->Style = psClear;
   return mereni.rychlost(pocet);
 }
 
 template <class Clock, class Okno>
-int32_t test_vertikaly(Okno& okno) {
+[[gnu::noinline]] int32_t test_vertikaly(Okno& okno) {
   okno.Canvas->Pen->Style = psSolid;
   int32_t x = 1;
   uint32_t pocet = 1;
   Mereni<Clock> mereni;
-  while (mereni.bezi()) {
+  do {
     pocet = pocet + 1;
     okno.Canvas->Pen->Color = static_cast<TColor>(pocet);
     okno.Canvas->MoveTo(x, 1);
     okno.Canvas->LineTo(x, okno.Height());
     x = x + 1;
-    if (x >= okno.Width()) {
+    if (rarely(x >= okno.Width())) {
       x = 1;
       mereni.kontrola_casu();
     }
-  }
+  } while (mereni.bezi());
   bench::smaz_testovaci_okno(okno);
   okno.Canvas->Pen->Style = psClear;
   return mereni.rychlost(pocet);
@@ -135,7 +135,7 @@ int32_t test_vertikaly(Okno& okno) {
 // A line through the centre turning by half a turn per cycle of Width + Height lines; the
 // colour changes every 20 lines and the pen colour is set on every line all the same.
 template <class Clock, class Okno>
-int32_t test_rotace(Okno& okno) {
+[[gnu::noinline]] int32_t test_rotace(Okno& okno) {
   int32_t x1 = 0;
   int32_t y1 = 0;
   int32_t x2 = okno.Width();
@@ -144,7 +144,7 @@ int32_t test_rotace(Okno& okno) {
   uint32_t pocet = 1;
   okno.Canvas->Pen->Style = psSolid;
   Mereni<Clock> mereni;
-  while (mereni.bezi()) {
+  do {
     pocet = pocet + 1;
     okno.Canvas->Pen->Color = barva;
     if (std::fmod(static_cast<double>(pocet), 20.0) == 0) barva = barva + 1;
@@ -152,22 +152,22 @@ int32_t test_rotace(Okno& okno) {
     okno.Canvas->LineTo(x2, y2);
     x1 = x1 + 1;
     x2 = x2 - 1;
-    if (x1 >= okno.Width()) {
+    if (rarely(x1 >= okno.Width())) {
       x1 = okno.Width();
       y1 = y1 + 1;
       mereni.kontrola_casu();
     }
-    if (x2 < 0) {
+    if (rarely(x2 < 0)) {
       x2 = 0;
       y2 = y2 - 1;
     }
-    if (x2 == 0 && y2 == 0) {
+    if (rarely(x2 == 0 && y2 == 0)) {
       x1 = 0;
       y1 = 0;
       x2 = okno.Width();
       y2 = okno.Height();
     }
-  }
+  } while (mereni.bezi());
   bench::smaz_testovaci_okno(okno);
   okno.Canvas->Pen->Style = psClear;
   return mereni.rychlost(pocet);

@@ -11,6 +11,11 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 constexpr int32_t kDelkaMereniMs = 10000;
 
+// For the conditions that end a row, a sweep or a measurement: they hold once in hundreds of
+// steps or less, and saying so lets the compiler lay each loop out around the way that goes on
+// (and align it, bench/sources.cmake).
+inline bool rarely(bool condition) { return __builtin_expect(condition, 0); }
+
 // Two's-complement difference, so a wrap of the tick count between the readings does no harm.
 inline int32_t uplynulo_ms(int32_t start, int32_t ted) {
   return static_cast<int32_t>(static_cast<uint32_t>(ted) - static_cast<uint32_t>(start));
@@ -50,7 +55,7 @@ class Mereni {
 
   // The second reading is taken only when the first one has ended the measurement.
   void kontrola_casu() {
-    if (cas_vyprsel(uplynulo_ms(start_, Clock::now()))) {
+    if (rarely(cas_vyprsel(uplynulo_ms(start_, Clock::now())))) {
       bezi_ = false;
       konec_ = Clock::now();
     }

@@ -1,14 +1,16 @@
 // The ten tests in the order a run performs them: the processor tests, then the drawing tests.
 // Each row names its test for the command line and the window and says how to run it; where
-// its rate is kept is the result table's business (kMeasuredResults in db/moduly.h). The table is a template over the clock and the window the drawing tests draw
-// on, so the program runs it with the tick count and its test window while tests and perf
-// script the time and record the drawing; the timed loops themselves are the same templates.
+// its rate is kept is the result table's business (kMeasuredResults in db/modul.h). The table
+// is a template over the clock and the window the drawing tests draw on, so the program runs
+// it with the tick count and its test window while tests and perf script the time and record
+// the drawing; the timed loops themselves are the same templates.
 #pragma once
 #include <cstdint>
 
 #include "bench/cpu_testy.h"
 #include "bench/graficke_testy.h"
 #include "bench/tests.h"
+#include "bench/timed_tests.h"
 
 namespace bench {
 

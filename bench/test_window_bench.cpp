@@ -1,6 +1,7 @@
 #include "bench/test_window_bench.h"
 
 #include "bench/Zorvan_test_okno.h"
+#include "bench/placed_stack.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"
 
@@ -38,7 +39,9 @@ void TestWindowBench::process_test_window() {
   if (Form2) Form2->antifreeze->Process();
 }
 
-int32_t TestWindowBench::run_test(int row) { return rows_[row].run(rows_[row].draws ? Form2 : nullptr); }
+int32_t TestWindowBench::run_test(int row) {
+  return bench::run_on_placed_stack(rows_[row].run, rows_[row].draws ? Form2 : nullptr);
+}
 
 std::optional<int> TestWindowBench::x_server_pid() { return ::x_server_pid(); }
 
