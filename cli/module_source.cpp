@@ -76,7 +76,8 @@ std::optional<std::string> read_module_bytes(const std::string& path, int stdin_
   bytes.clear();
   if (path == "-") {
     struct stat st;
-    if (fstat(stdin_fd, &st) == 0 && S_ISDIR(st.st_mode)) return std::string(std::strerror(EISDIR));
+    if (fstat(stdin_fd, &st) != 0) return std::string(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return std::string(std::strerror(EISDIR));
     return read_all(stdin_fd, std::nullopt, bytes);
   }
   // Devices are named without being opened: opening some of them does something.
