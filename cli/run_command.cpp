@@ -323,10 +323,10 @@ Exit run_command(int argc, char** argv, Io& io) {
   std::string texts[kModuleTextCount];
   if (auto f = describe(p, io, save.has_value(), texts)) return *f;
   if (save) {
+    if (auto f = try_save_folder(*save)) return *f;
     std::string no_drawing;
     if (!io.bench.can_draw(no_drawing))
       return failure("cannot save a module without the drawing tests: " + no_drawing);
-    if (auto f = try_save_folder(*save)) return *f;
   }
 
   Header header{ZORVAN_VERSION, "run", iso8601_local(io.wall_clock()), false};
