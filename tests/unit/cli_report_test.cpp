@@ -11,6 +11,7 @@
 
 #include "db/cp1250.h"
 #include "db/module_file.h"
+#include "tests/binary/html_markup.h"
 #include "tests/unit/cli_fixture.h"
 
 namespace {
@@ -282,29 +283,6 @@ TEST_F(Cli, FileNamesThatAreNotUtf8StayValidInEveryFormat) {
   EXPECT_TRUE(no_raw_controls(text.out));
   const Result html = call({"report", "--format", "html", name});
   EXPECT_NE(html.out.find("caf\xEF\xBF\xBD?[2J.zvn"), std::string::npos);
-}
-
-// The tags and attribute names of a page in order: what its texts cannot add to.
-std::vector<std::string> markup_of(const std::string& html) {
-  std::vector<std::string> out;
-  for (size_t i = html.find('<'); i != std::string::npos; i = html.find('<', i + 1)) {
-    size_t j = i + 1;
-    while (j < html.size() && !std::isspace(static_cast<unsigned char>(html[j])) && html[j] != '>') ++j;
-    out.push_back(html.substr(i, j - i));
-    while (j < html.size() && html[j] != '>') {
-      if (html[j] == '"') {
-        j = html.find('"', j + 1);
-        if (j == std::string::npos) return out;
-      } else if (std::isalpha(static_cast<unsigned char>(html[j]))) {
-        size_t k = j;
-        while (k < html.size() && (std::isalnum(static_cast<unsigned char>(html[k])) || html[k] == '-')) ++k;
-        out.push_back("@" + html.substr(j, k - j));
-        j = k - 1;
-      }
-      ++j;
-    }
-  }
-  return out;
 }
 
 // The page: Czech, self-contained, one chart per score and per test with bars scaled to each
