@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/format.h"
 
 namespace cli {
 namespace {
@@ -36,7 +37,8 @@ Exit dispatch(int argc, char** argv, Io& io) {
 int cli_main(int argc, char** argv, Io& io) {
   const Exit e = argc < 2 ? usage("no command given (see 'zorvan --help')") : dispatch(argc, argv, io);
   io.out << std::flush;
-  if (!e.message.empty()) io.err << "zorvan: " << e.message << "\n" << std::flush;
+  // A message may quote a path or an argument: no control character of theirs reaches the terminal.
+  if (!e.message.empty()) io.err << "zorvan: " << printable(e.message) << "\n" << std::flush;
   return e.status;
 }
 

@@ -371,7 +371,7 @@ Exit run_command(int argc, char** argv, Io& io) {
     errno = 0;
     if (!write_module(save->c_str(), texts, measured))
       return failure(*save + ": " + (errno ? std::strerror(errno) : "cannot be written") + "; the module was not saved");
-    io.err << "Saved " << *save << "; please send it to " << email_autora << ". Thank you.\n";
+    io.err << "Saved " << printable(*save) << "; please send it to " << email_autora << ". Thank you.\n";
   }
   return {};
 }

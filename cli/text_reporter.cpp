@@ -1,7 +1,6 @@
 // Columns for people on a terminal: texts are made printable, long ones cut with "…".
 #include <algorithm>
 #include <ostream>
-#include <sstream>
 
 #include "cli/format.h"
 #include "cli/reporter.h"

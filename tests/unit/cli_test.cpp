@@ -30,6 +30,7 @@ TEST_F(Cli, WrongCommandLinesSayWhatIsWrongInOneLineAndRunNothing) {
       {{"run", "-r"}, 2, "unknown option '-r' for 'run'"},
       {{"run", "quicksort", "blit"}, 2, "unknown test 'blit'"},
       {{"run", "QuickSort"}, 2, "unknown test 'QuickSort'"},
+      {{"run", "bl\x1B[5mink"}, 2, "unknown test 'bl?[5mink'"},
       {{"run", "--repeat"}, 2, "--repeat needs a value"},
       {{"run", "--repeat", "0"}, 2, "from 1 to 100, not '0'"},
       {{"run", "--repeat", "101"}, 2, "not '101'"},
@@ -63,6 +64,7 @@ TEST_F(Cli, WrongCommandLinesSayWhatIsWrongInOneLineAndRunNothing) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(r.err.rfind("zorvan: ", 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(no_raw_controls(r.err)) << "an argument quoted in a message is made printable";
     EXPECT_TRUE(bench.ran.empty());
   }
 }
