@@ -320,14 +320,16 @@ Exit run_command(int argc, char** argv, Io& io) {
       if (!c) return usage("--save-module needs all ten tests");
     if (save->empty()) return usage("--save-module needs a file name");
   }
+  if (save)
+    if (auto f = try_save_folder(*save)) return *f;
+  // The display is opened before the machine is described: the X server names the graphics.
+  bool draws = false;
+  for (int i = 0; i < bench::kTestCount; ++i) draws = draws || (chosen[i] && bench::kTests[i].draws);
+  std::string no_drawing;
+  if (draws && !io.bench.can_draw(no_drawing) && save)
+    return failure("cannot save a module without the drawing tests: " + no_drawing);
   std::string texts[kModuleTextCount];
   if (auto f = describe(p, io, save.has_value(), texts)) return *f;
-  if (save) {
-    if (auto f = try_save_folder(*save)) return *f;
-    std::string no_drawing;
-    if (!io.bench.can_draw(no_drawing))
-      return failure("cannot save a module without the drawing tests: " + no_drawing);
-  }
 
   Header header{ZORVAN_VERSION, "run", iso8601_local(io.wall_clock()), false};
   ModuleView machine;

@@ -264,7 +264,9 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "zorvan: warning: the counted runs of addition differ by 100.0 % of their median (more than 5 %)\n");
-    if (std::string(c.format) == "json") EXPECT_TRUE(valid_json(r.out));
+    if (std::string(c.format) == "json") {
+      EXPECT_TRUE(valid_json(r.out));
+    }
   }
 }
 
@@ -513,7 +515,9 @@ TEST_F(Cli, CountdownGoesToATerminalOnStderrAndNeverIntoTheData) {
     EXPECT_NE(tty.err.find("] 10 s left"), std::string::npos) << tty.err;
     EXPECT_TRUE(contains(tty.err, "] 10 s left\r\033[Kzorvan: warning: ")) << "the countdown leaves no line behind";
     EXPECT_TRUE(no_raw_controls(tty.out)) << tty.out;
-    if (std::string(format) == "json") EXPECT_TRUE(valid_json(tty.out)) << tty.out;
+    if (std::string(format) == "json") {
+      EXPECT_TRUE(valid_json(tty.out)) << tty.out;
+    }
 
     bench.canned = {123, 456};
     const Result piped = call({"run", "addition", "--repeat", "2", "--format", format});
