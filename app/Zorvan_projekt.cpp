@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     try {
       bench::ProcInterferenceMeter meter;
       TestWindowBench bench(bench::test_table<TickClock, TForm2>(), meter, true);
-      cli::Io io{std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, bench};
+      cli::Io io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1, bench};
       return cli::cli_main(argc, argv, io);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "zorvan: %s\n", e.what());

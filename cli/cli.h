@@ -2,26 +2,30 @@
 // Nothing here knows the toolkit; the program hands in the real tests and test window, the
 // unit tests a scripted clock.
 #pragma once
-#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 
 #include "bench/runner.h"
+#include "cli/args.h"
 
 namespace cli {
 
-// Exit statuses: 2 is a usage error, 1 a failure while doing what was asked.
-constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
-
 struct Io {
-  std::ostream& out;
-  std::ostream& err;
-  bool out_is_terminal;
+  std::ostream& out;  // data only: the chosen format and nothing else
+  std::ostream& err;  // errors, warnings and, on a terminal, the countdown
+  bool err_is_terminal;
   // The tests, the test window and the measure of other programs' load.
   bench::Workbench& bench;
   // Where /proc, /sys and /etc are read for the machine description.
   std::string machine_root = "/";
+  // What `zorvan report -` reads.
+  int stdin_fd = 0;
+  // How long a FIFO named as a module may stay silent before the report gives it up.
+  int fifo_quiet_limit_ms = 30000;
+  // The start time of a run.
+  std::function<std::time_t()> wall_clock = [] { return std::time(nullptr); };
 };
 
 int cli_main(int argc, char** argv, Io& io);

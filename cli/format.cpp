@@ -1,9 +1,86 @@
 #include "cli/format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace cli {
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is ill-formed.
+size_t sequence_length(std::string_view s, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) return 1;
+  size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c == 0xE0) n = 3, lo = 0xA0;
+  else if (c == 0xED) n = 3, hi = 0x9F;  // no surrogates
+  else if (c >= 0xE1 && c <= 0xEF) n = 3;
+  else if (c == 0xF0) n = 4, lo = 0x90;
+  else if (c >= 0xF1 && c <= 0xF3) n = 4;
+  else if (c == 0xF4) n = 4, hi = 0x8F;
+  else return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if (i + k >= s.size()) return 0;
+    const unsigned char b = static_cast<unsigned char>(s[i + k]);
+    if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
+  }
+  return n;
+}
+
+// How many bytes of an ill-formed sequence at s[i] make one maximal part (at least 1).
+size_t ill_formed_length(std::string_view s, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t want = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+  size_t k = 1;
+  while (k < want && i + k < s.size()) {
+    // The prefix is still the start of a valid sequence when the longer one would be valid.
+    std::string probe(s.substr(i, k + 1));
+    probe.append(want - k - 1, '\x80');
+    if (sequence_length(probe, 0) != want) break;
+    ++k;
+  }
+  return k;
+}
+
+bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+}  // namespace
+
+std::string valid_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    if (const size_t n = sequence_length(bytes, i)) {
+      out.append(bytes.substr(i, n));
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      i += ill_formed_length(bytes, i);
+    }
+  }
+  return out;
+}
+
+std::string printable(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (is_control(c)) {
+      out += '?';
+    } else if (c == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(bytes[i + 1]) <= 0x9F) {
+      out += '?';  // a C1 control such as U+009B, which some terminals take for CSI
+      ++i;
+    } else {
+      out += bytes[i];
+    }
+  }
+  return out;
+}
 
 std::string csv_field(std::string_view s) {
   if (s.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(s);
@@ -17,8 +94,16 @@ std::string csv_field(std::string_view s) {
 
 std::string json_string(std::string_view utf8) {
   std::string j = "\"";
-  for (char ch : utf8) {
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const char ch = utf8[i];
     const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      char esc[8];  // a C1 control
+      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned char>(utf8[++i]));
+      j += esc;
+      continue;
+    }
     switch (c) {
       case '"': j += "\\\""; break;
       case '\\': j += "\\\\"; break;
@@ -26,7 +111,7 @@ std::string json_string(std::string_view utf8) {
       case '\r': j += "\\r"; break;
       case '\t': j += "\\t"; break;
       default:
-        if (c < 0x20 || c == 0x7F) {
+        if (is_control(c)) {
           char esc[8];
           std::snprintf(esc, sizeof esc, "\\u%04x", c);
           j += esc;
@@ -38,11 +123,20 @@ std::string json_string(std::string_view utf8) {
   return j + "\"";
 }
 
-std::string printable(std::string_view utf8) {
-  std::string p(utf8);
-  for (char& c : p)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return p;
+std::string html_text(std::string_view utf8) {
+  std::string h;
+  h.reserve(utf8.size());
+  for (char ch : printable(utf8)) {
+    switch (ch) {
+      case '&': h += "&amp;"; break;
+      case '<': h += "&lt;"; break;
+      case '>': h += "&gt;"; break;
+      case '"': h += "&quot;"; break;
+      case '\'': h += "&#39;"; break;
+      default: h += ch;
+    }
+  }
+  return h;
 }
 
 size_t utf8_length(std::string_view s) {
@@ -64,6 +158,41 @@ std::string column(std::string_view utf8, size_t width, bool right_aligned) {
   if (utf8_length(text) > width) text = utf8_prefix(text, width - 1) + "…";
   const std::string pad(width - utf8_length(text), ' ');
   return right_aligned ? pad + text : text + pad;
+}
+
+std::string exact_number(double v) {
+  char buf[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+
+std::string readable_number(double v, int min_decimals) {
+  int decimals = min_decimals;
+  if (v != 0 && std::isfinite(v)) decimals = std::max(decimals, 2 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals, 20), v);
+  return buf;
+}
+
+std::string percent_rounded_up(double p) {
+  char buf[32];
+  // The small allowance keeps 5.0 from reading 5.1 after binary rounding; no "-0.0" either.
+  std::snprintf(buf, sizeof buf, "%.1f", std::max(0.0, std::ceil(p * 10 - 1e-6) / 10));
+  return buf;
+}
+
+std::string iso8601_local(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buf[40];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &local);
+  std::string s = buf;
+  // strftime writes the offset as +0100; ISO 8601's extended form has +01:00.
+  if (s.size() >= 5) s.insert(s.size() - 2, ":");
+  return s;
 }
 
 Spread spread_of(std::vector<int32_t> rates) {

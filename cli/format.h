@@ -1,24 +1,45 @@
-// Text helpers of the command line's three output formats.
+// Text helpers of the command line's output formats. Module texts arrive as UTF-8 decoded
+// from Windows-1250; file names arrive as the system's bytes, which need not be UTF-8.
 #pragma once
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cli {
 
+// Malformed UTF-8 becomes U+FFFD, one for each maximal ill-formed part; valid text is unchanged.
+std::string valid_utf8(std::string_view bytes);
+// C0 controls, DEL and the C1 controls (U+0080..U+009F) become '?', so no text can drive a
+// terminal; other bytes, malformed UTF-8 included, stay as they are (a terminal shows those
+// as it shows any file name).
+std::string printable(std::string_view bytes);
 // One field of an RFC 4180 record: quoted when it holds a comma, quote, CR or LF.
 std::string csv_field(std::string_view s);
-// A JSON string literal with its quotes; control characters become \uXXXX escapes.
+// A JSON string literal with its quotes; control characters become \uXXXX escapes. Give it
+// valid UTF-8.
 std::string json_string(std::string_view utf8);
-// Control characters become '?', so a hostile module cannot drive the terminal.
-std::string printable(std::string_view utf8);
+// Text for an HTML element or a quoted attribute: & < > " ' as references, controls as '?'.
+std::string html_text(std::string_view utf8);
 // Number of UTF-8 characters (continuation bytes are not counted).
 size_t utf8_length(std::string_view s);
 // The first `n` UTF-8 characters.
 std::string utf8_prefix(std::string_view s, size_t n);
 // Pads with spaces to `width` characters; longer texts are cut and end in "…".
 std::string column(std::string_view utf8, size_t width, bool right_aligned = false);
+
+// The shortest decimal that reads back as the same double: full precision without noise.
+std::string exact_number(double v);
+// For people: at least `min_decimals` decimals, and as many more as three significant
+// digits need, so that a small ratio never reads as 0.
+std::string readable_number(double v, int min_decimals);
+// A share in percent with one decimal, rounded up, so that a figure above a limit never
+// reads as the limit.
+std::string percent_rounded_up(double p);
+// The local time with its offset from UTC, 2026-12-15T11:17:00+01:00.
+std::string iso8601_local(std::time_t t);
 
 struct Spread {
   int32_t min, median, max;

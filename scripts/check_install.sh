@@ -85,7 +85,7 @@ if [[ -f "$prefix/$manpage" ]]; then
   for word in Vytvořit Uložit Nastavení; do
     grep -qw "$word" <<<"$text" || fault "$manpage under C.UTF-8 does not show $word"
   done
-  for section in NAME SYNOPSIS DESCRIPTION "COMMAND LINE" TESTS SCORES FILES; do
+  for section in NAME SYNOPSIS DESCRIPTION "COMMAND LINE" OUTPUT EXAMPLES TESTS SCORES FILES "SEE ALSO"; do
     grep -qx "$section" <<<"$text" || fault "$manpage has no section $section"
   done
 fi

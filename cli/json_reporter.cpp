@@ -1,0 +1,96 @@
+// One JSON document for scripts: the program's version, the units, then the modules, each
+// with its seven texts and its twelve figures under their keys.
+#include <ostream>
+
+#include "cli/format.h"
+#include "cli/reporter.h"
+
+namespace cli {
+namespace {
+
+std::string str(std::string_view bytes) { return json_string(valid_utf8(bytes)); }
+
+std::string head(const Header& h) {
+  std::string s = "{\"version\":" + str(h.version) + ",\"command\":" + str(h.command);
+  if (h.started) s += ",\"started\":" + str(*h.started);
+  if (h.command == "report") s += std::string(",\"relative\":") + (h.relative ? "true" : "false");
+  s += ",\"unit\":" + str(kRateUnit) + ",\"score_unit\":" + str(kScoreUnit) + ",\"modules\":[";
+  return s;
+}
+
+// The file, the seven texts, and the opening of the figures.
+std::string module_head(const ModuleView& m) {
+  std::string s = "\n{\"file\":" + (m.file.empty() ? std::string("null") : str(m.file));
+  for (int i = 0; i < kModuleTextCount; ++i) s += "," + str(kModuleTexts[i].key) + ":" + str(m.texts[i]);
+  return s + ",\"results\":{";
+}
+
+std::string figure_head(const Figure& f, bool first) {
+  return std::string(first ? "\n" : ",\n") + str(f.key) + ":{\"label\":" + str(f.label) + ",\"result\":";
+}
+
+class JsonReporter : public RunReporter {
+ public:
+  explicit JsonReporter(std::ostream& out) : out_(out) {}
+
+  void run_started(const Header& header, const ModuleView& machine) override {
+    out_ << head(header) << module_head(machine) << std::flush;
+  }
+
+  void test_done(const TestFigures& t) override {
+    const Figure f = figures()[t.row];
+    const bool counted = t.status == TestStatus::kCounted;
+    auto number = [&](int32_t v) { return counted ? std::to_string(v) : std::string("null"); };
+    std::string s = figure_head(f, first_) + number(t.result) + ",\"min\":" + number(t.min) +
+                    ",\"median\":" + number(t.median) + ",\"max\":" + number(t.max) +
+                    ",\"runs\":" + std::to_string(t.runs) + ",\"not_counted\":" + std::to_string(t.not_counted) +
+                    ",\"interference\":" + (t.interference ? percent_rounded_up(*t.interference) : "null");
+    if (bench::kTests[t.row].draws && t.interference)
+      s += std::string(",\"x_server_measured\":") + (t.x_server_measured ? "true" : "false");
+    s += std::string(",\"status\":") + str(status_name(t.status)) +
+         ",\"reason\":" + (counted ? std::string("null") : str(t.reason)) + "}";
+    first_ = false;
+    out_ << s << std::flush;
+  }
+
+  void run_finished(const ScoreFigures& cpu, const ScoreFigures& gfx) override {
+    const ScoreFigures* scores[2] = {&cpu, &gfx};
+    for (int i = 0; i < 2; ++i) {
+      out_ << figure_head(figures()[bench::kTestCount + i], first_)
+           << (scores[i]->value ? std::to_string(*scores[i]->value) : "null");
+      if (!scores[i]->value) out_ << ",\"reason\":" << str(scores[i]->reason);
+      out_ << "}";
+      first_ = false;
+    }
+    out_ << "}}\n]}\n" << std::flush;
+  }
+
+  void report(const Header& header, const std::vector<ModuleView>& mods) override {
+    std::string s = head(header);
+    for (size_t k = 0; k < mods.size(); ++k) {
+      s += (k ? "," : "") + module_head(mods[k]);
+      bool first = true;
+      for (const Figure& f : figures()) {
+        s += figure_head(f, first) + std::to_string(figure_value(mods[k].record, f));
+        if (header.relative) {
+          const std::optional<double> r = ratio_of(mods[k].record, mods[0].record, f);
+          s += ",\"ratio\":" + (r ? exact_number(*r) : std::string("null"));
+        }
+        s += "}";
+        first = false;
+      }
+      s += "}}";
+    }
+    out_ << s << "\n]}\n" << std::flush;
+  }
+
+ private:
+  std::ostream& out_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<RunReporter> make_json_reporter(std::ostream& out) { return std::make_unique<JsonReporter>(out); }
+
+}  // namespace cli

@@ -1,0 +1,46 @@
+#include "cli/model.h"
+
+#include "db/cp1250.h"
+
+namespace cli {
+
+std::array<Figure, kFigureCount> figures() {
+  std::array<Figure, kFigureCount> f{};
+  for (int i = 0; i < bench::kTestCount; ++i)
+    f[i] = {bench::kTests[i].key, bench::kTests[i].label, kMeasuredResults[i], false, i};
+  f[bench::kTestCount] = {"cpu_score", "processor score", result::kMarks, true, -1};
+  f[bench::kTestCount + 1] = {"gfx_score", "graphics score", result::kMarksGfx, true, -1};
+  return f;
+}
+
+int64_t figure_value(const modul& m, const Figure& f) {
+  const uint32_t v = m.vysledek[f.index];
+  return f.is_score ? int64_t{v} : int64_t{static_cast<int32_t>(v)};
+}
+
+std::array<std::string, kModuleTextCount> texts_of_record(const modul& m) {
+  std::array<std::string, kModuleTextCount> texts;
+  for (int i = 0; i < kModuleTextCount; ++i) {
+    std::string s(m.*kModuleTexts[i].field);
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    texts[i] = cp1250_to_utf8(s);
+  }
+  return texts;
+}
+
+const char* status_name(TestStatus s) {
+  switch (s) {
+    case TestStatus::kCounted: return "counted";
+    case TestStatus::kNotCounted: return "not counted";
+    case TestStatus::kSkipped: return "skipped";
+  }
+  return "";
+}
+
+std::optional<double> ratio_of(const modul& m, const modul& base, const Figure& f) {
+  const int64_t b = figure_value(base, f);
+  if (b == 0) return std::nullopt;
+  return static_cast<double>(figure_value(m, f)) / static_cast<double>(b);
+}
+
+}  // namespace cli

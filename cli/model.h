@@ -1,0 +1,79 @@
+// What `zorvan run` and `zorvan report` hand to a reporter: one schema for both commands.
+// Each prints modules, each with the seven texts that describe a computer and twelve
+// figures under fixed keys: the ten tests (bench/tests.h) and the two scores.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "bench/tests.h"
+#include "db/module_texts.h"
+#include "db/moduly.h"
+
+namespace cli {
+
+// Rates count operations per second; scores are points computed from them.
+inline constexpr const char* kRateUnit = "operations per second";
+inline constexpr const char* kScoreUnit = "points";
+
+// One of the twelve figures of a module, in the order every format prints them.
+struct Figure {
+  const char* key;    // the test's key, or cpu_score / gfx_score
+  const char* label;  // the window's name of the test, or the English name of the score
+  result::Index index;
+  bool is_score;
+  int test_row;  // the row in bench::kTests, -1 for a score
+};
+
+inline constexpr int kFigureCount = bench::kTestCount + 2;
+std::array<Figure, kFigureCount> figures();
+
+// A figure as it is written: rates are signed 32-bit numbers everywhere, scores unsigned sums.
+int64_t figure_value(const modul& m, const Figure& f);
+
+// One module as both commands describe it.
+struct ModuleView {
+  std::string file;  // the system's bytes; may be empty (a run that saves nothing)
+  std::array<std::string, kModuleTextCount> texts;  // UTF-8, without the line end a loaded text keeps
+  modul record{};  // the ten results and both scores
+};
+
+// The seven texts of a record in UTF-8, each without the line end the module reader keeps.
+std::array<std::string, kModuleTextCount> texts_of_record(const modul& m);
+
+// What a command prints before its modules.
+struct Header {
+  std::string version;
+  std::string command;                // "run" or "report"
+  std::optional<std::string> started;  // ISO 8601 with offset, for a run
+  bool relative = false;               // report -r: ratios to the first module
+};
+
+// ---- zorvan run -------------------------------------------------------------------------
+
+enum class TestStatus { kCounted, kNotCounted, kSkipped };
+const char* status_name(TestStatus s);
+
+// One test of a run, after all its repetitions.
+struct TestFigures {
+  int row = 0;
+  TestStatus status = TestStatus::kCounted;
+  int32_t result = 0, min = 0, median = 0, max = 0;  // when counted
+  int runs = 0;                                     // counted runs
+  int not_counted = 0;                              // runs that did not count
+  std::optional<double> interference;               // percent, the largest of the runs behind the result
+  bool x_server_measured = true;                    // for a drawing test with a figure
+  std::string reason;                               // why it did not count or was skipped
+};
+
+// A score of a group that is not complete is no score.
+struct ScoreFigures {
+  std::optional<uint32_t> value;
+  std::string reason;  // when there is no value
+};
+
+// The ratio of a figure to the first module's, nothing where that one is 0.
+std::optional<double> ratio_of(const modul& m, const modul& base, const Figure& f);
+
+}  // namespace cli

@@ -1,0 +1,20 @@
+#include "cli/reporter.h"
+
+namespace cli {
+
+std::unique_ptr<RunReporter> make_run_reporter(Format f, std::ostream& out) {
+  switch (f) {
+    case Format::kText: return make_text_reporter(out);
+    case Format::kCsv: return make_csv_reporter(out);
+    case Format::kJson: return make_json_reporter(out);
+    case Format::kHtml: return nullptr;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Reporter> make_reporter(Format f, std::ostream& out) {
+  if (f == Format::kHtml) return make_html_reporter(out);
+  return make_run_reporter(f, out);
+}
+
+}  // namespace cli

@@ -1,0 +1,41 @@
+// One reporter per output format behind one interface: the commands decide what is measured
+// or read, a reporter only how it is written. Everything a reporter writes goes to its stream
+// and is data; progress and warnings go elsewhere.
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/model.h"
+
+namespace cli {
+
+enum class Format { kText, kCsv, kJson, kHtml };
+
+// Prints modules that were read from files: `zorvan report`.
+class Reporter {
+ public:
+  virtual ~Reporter() = default;
+  virtual void report(const Header& header, const std::vector<ModuleView>& modules) = 0;
+};
+
+// Also prints a run as it goes: the description before the first test, each test once its
+// last repetition is done, the scores last.
+class RunReporter : public Reporter {
+ public:
+  virtual void run_started(const Header& header, const ModuleView& machine) = 0;
+  virtual void test_done(const TestFigures& test) = 0;
+  virtual void run_finished(const ScoreFigures& cpu, const ScoreFigures& gfx) = 0;
+};
+
+std::unique_ptr<RunReporter> make_text_reporter(std::ostream& out);
+std::unique_ptr<RunReporter> make_csv_reporter(std::ostream& out);
+std::unique_ptr<RunReporter> make_json_reporter(std::ostream& out);
+std::unique_ptr<Reporter> make_html_reporter(std::ostream& out);
+
+// The reporter of a format that can print a run; nothing for one that cannot (HTML).
+std::unique_ptr<RunReporter> make_run_reporter(Format f, std::ostream& out);
+std::unique_ptr<Reporter> make_reporter(Format f, std::ostream& out);
+
+}  // namespace cli

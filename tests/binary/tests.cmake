@@ -1,0 +1,7 @@
+# The HTML report in a real browser: headless Chromium opens the pages that the built zorvan
+# writes, and their screenshots are sampled bar by bar. Alone, as the browser takes both cores.
+add_executable(html_report_check tests/binary/html_report_check.cpp)
+target_include_directories(html_report_check PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(html_report_check PRIVATE png)
+add_test(NAME html_report_browser COMMAND html_report_check $<TARGET_FILE:zorvan>)
+set_tests_properties(html_report_browser PROPERTIES TIMEOUT ${ZORVAN_TEST_TIMEOUT} RUN_SERIAL TRUE)

@@ -1,0 +1,111 @@
+// The text helpers every output format is written with.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/format.h"
+
+namespace {
+
+TEST(CliFormat, SpreadCsvAndJson) {
+  const struct {
+    std::vector<int32_t> rates;
+    int32_t min, median, max;
+  } spreads[] = {
+      {{7}, 7, 7, 7}, {{4, 1, 3, 2}, 1, 2, 4}, {{5, 5, 1}, 1, 5, 5}, {{-3, 2147483647, 0}, -3, 0, 2147483647}};
+  for (const auto& s : spreads) {
+    const cli::Spread got = cli::spread_of(s.rates);
+    EXPECT_EQ(got.min, s.min);
+    EXPECT_EQ(got.median, s.median);
+    EXPECT_EQ(got.max, s.max);
+  }
+  const struct {
+    std::string in, csv, json;
+  } texts[] = {
+      {"plain", "plain", "\"plain\""},
+      {"a,b", "\"a,b\"", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \\\"hi\\\"\""},
+      {"two\r\nlines\n", "\"two\r\nlines\n\"", "\"two\\r\\nlines\\n\""},
+      {std::string("nul\0\x1A\x7F\t\\", 8), std::string("nul\0\x1A\x7F\t\\", 8), "\"nul\\u0000\\u001a\\u007f\\t\\\\\""},
+      {"Jiří Čermák", "Jiří Čermák", "\"Jiří Čermák\""},
+      {"csi \xC2\x9B" "2J", "csi \xC2\x9B" "2J", "\"csi \\u009b2J\""},
+  };
+  for (const auto& t : texts) {
+    EXPECT_EQ(cli::csv_field(t.in), t.csv);
+    EXPECT_EQ(cli::json_string(t.in), t.json);
+  }
+  EXPECT_EQ(cli::utf8_prefix("Čůčkovaťěšíčžýáéúů", 4), "Čůčk");
+  EXPECT_EQ(cli::column("Příliš žluťoučký kůň", 8), "Příliš …");
+  EXPECT_EQ(cli::column("kůň", 5, true), "  kůň");
+}
+
+// Any bytes become valid UTF-8, one U+FFFD for each maximal ill-formed part; a terminal gets
+// them without any control character.
+TEST(CliFormat, BytesBecomeValidUtf8AndPrintableText) {
+  const std::string r = "\xEF\xBF\xBD";
+  const struct {
+    std::string in, utf8, printable;
+  } cases[] = {
+      {"café", "café", "café"},
+      {"caf\xE9", "caf" + r, "caf\xE9"},
+      {"\xE2\x82", r, "\xE2\x82"},                             // a cut three-byte sequence is one part
+      {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},
+      {"\xC0\xAF", r + r, "\xC0\xAF"},                         // an overlong slash
+      {"\xED\xA0\x80", r + r + r, "\xED\xA0\x80"},             // a surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r, "\xF4\x90\x80\x80"},  // beyond U+10FFFF
+      {"a\x1B[31mb\x07\x7F", "a\x1B[31mb\x07\x7F", "a?[31mb??"},
+      {"\xC2\x9B" "31m\xC2\xA0", "\xC2\x9B" "31m\xC2\xA0", "?31m\xC2\xA0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(cli::valid_utf8(c.in), c.utf8);
+    EXPECT_EQ(cli::printable(c.in), c.printable);
+  }
+  EXPECT_EQ(cli::html_text("<a href=\"x\">Tom & 'Jerry'</a>\x1B"),
+            "&lt;a href=&quot;x&quot;&gt;Tom &amp; &#39;Jerry&#39;&lt;/a&gt;?");
+}
+
+// Ratios keep full precision for scripts and three significant digits for people; a share
+// above a limit never reads as the limit.
+TEST(CliFormat, NumbersKeepTheirPrecision) {
+  for (double v : {1.0, 0.5, 2.0, 1.0 / 3, 0.001, 1.0 / 3000, 1234567.125, 1e-9, 4294967295.0, -0.25}) {
+    const std::string s = cli::exact_number(v);
+    EXPECT_EQ(std::strtod(s.c_str(), nullptr), v) << s;
+  }
+  EXPECT_EQ(cli::exact_number(0.5), "0.5");
+  EXPECT_EQ(cli::exact_number(1.0 / 3), "0.3333333333333333");
+  const struct {
+    double v;
+    int decimals;
+    const char* text;
+  } readable[] = {{2, 2, "2.00"}, {0.5, 2, "0.500"}, {1.0 / 3, 2, "0.333"}, {0.001, 2, "0.00100"}, {1234.5, 2, "1234.50"},
+                  {0, 2, "0.00"}, {100, 1, "100.0"}, {0.0123, 1, "0.0123"}};
+  for (const auto& r : readable) EXPECT_EQ(cli::readable_number(r.v, r.decimals), r.text) << r.v;
+  EXPECT_EQ(cli::percent_rounded_up(5.0), "5.0");
+  EXPECT_EQ(cli::percent_rounded_up(5.01), "5.1");
+  EXPECT_EQ(cli::percent_rounded_up(-0.0), "0.0");
+}
+
+// ISO 8601 with the offset of the local zone, in its extended form.
+TEST(CliFormat, StartTimeCarriesItsOffset) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  const struct {
+    const char* zone;
+    const char* text;
+  } zones[] = {{"UTC0", "2026-12-15T10:17:00+00:00"},
+               {"CET-1", "2026-12-15T11:17:00+01:00"},
+               {"NST+3:30", "2026-12-15T06:47:00-03:30"}};
+  for (const auto& z : zones) {
+    setenv("TZ", z.zone, 1);
+    tzset();
+    EXPECT_EQ(cli::iso8601_local(1797329820), z.text) << z.zone;
+  }
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
+}  // namespace
