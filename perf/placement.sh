@@ -29,13 +29,14 @@ build() {  # build DIR [SOURCE_DIR]
 }
 
 # Runs a command line of zorvan run (with whatever runs it, env or setarch, in front) and prints
-# "test rate interference" lines; the rate is "-" when the test was not counted.
+# "test rate interference" lines from its text output; the rate is "-" when the test was not
+# counted.
 rates() {  # rates [env ...] ZORVAN run TEST...
-  "$@" --format csv 2>/dev/null | awk -F, '
-    { sub(/\r$/, "") }
-    NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; rate = col["result"] ? col["result"] : col["rate"]; next }
-    $col["test"] ~ /_score$/ || $col["test"] == "" { next }
-    { r = $rate; if (r == "") r = "-"; printf "%s %s %s\n", $col["test"], r, $col["interference"] }'
+  "$@" 2>/dev/null | awk '
+    $1 ~ /^(quicksort|transposition|addition|multiplication)$/ {
+      for (i = 3; i <= NF; i++) if ($i == "%") { rate = $(i - 2); load = $(i - 1); break }
+      printf "%s %s %s\n", $1, (rate ~ /^[0-9]+$/ ? rate : "-"), load
+    }'
 }
 
 # Reads "label test rate" lines and prints per test the launches' minimum, median, maximum and
