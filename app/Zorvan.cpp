@@ -173,7 +173,8 @@ const FieldPlace kComputerFields[] = {
     {3, "Procesor:", {}},
     {4, "Grafická karta:", {}},
     {5, "Operační paměť:", {"32 MB", "64 MB", "128 MB", "256 MB", "512 MB", "1024 MB"}},
-    {6, "Operační systém:",
+    {6,
+     "Operační systém:",
      {"Windows 95", "Windows 98", "Windows 98 SE", "Windows ME", "Windows NT", "Windows 2000", "Windows XP"}},
 };
 
@@ -182,13 +183,17 @@ const FieldPlace kComputerFields[] = {
 std::string TForm1::ModuleField::Text() const { return edit ? edit->Text() : combo->Text(); }
 
 void TForm1::ModuleField::SetText(const std::string& text) {
-  if (edit) edit->SetText(text);
-  else combo->SetText(text);
+  if (edit)
+    edit->SetText(text);
+  else
+    combo->SetText(text);
 }
 
 void TForm1::ModuleField::SetFocus() {
-  if (edit) edit->SetFocus();
-  else combo->SetFocus();
+  if (edit)
+    edit->SetFocus();
+  else
+    combo->SetFocus();
 }
 
 namespace {
@@ -224,10 +229,11 @@ void TForm1::create_tab_modul() {
   grp_pocitac = new TGroupBox(t, 56, 120, 337, 129, "Konfigurace počítače");
   add_module_fields(grp_pocitac, kComputerFields, module_fields);
 
-  btn_ulozitm = bold_button(hinted(new TButton(t, 70, 264, 153, 25, "Uložit modul..."),
-                                   "Uloží modul do soubouru - výsledky pak lze porovnávat i po vypnutí a zapnutí programu Zorvan."));
-  btn_vymazat = bold_button(hinted(new TBitBtn(t, 230, 264, 153, 25, "Vymazat údaje"),
-                                   "Vymaže všechny údaje ve formuláři."));
+  btn_ulozitm = bold_button(
+      hinted(new TButton(t, 70, 264, 153, 25, "Uložit modul..."),
+             "Uloží modul do soubouru - výsledky pak lze porovnávat i po vypnutí a zapnutí programu Zorvan."));
+  btn_vymazat =
+      bold_button(hinted(new TBitBtn(t, 230, 264, 153, 25, "Vymazat údaje"), "Vymaže všechny údaje ve formuláři."));
   t->SetTabOrder(grp_osoba, 0);
   t->SetTabOrder(grp_pocitac, 1);
   t->SetTabOrder(btn_ulozitm, 2);
@@ -296,8 +302,8 @@ void TForm1::create_tab_nastaveni() {
     int y = 16 + 32 * n;
     SlotControls& row = slot_rows[n];
     row.smazat = hinted(new TBitBtn(g, 7, y, 28, 22, ""), "Vymaže modul z databáze.");
-    row.nahrat = hinted(new TButton(g, 40, y, 73, 22, "Modul " + std::to_string(n) + " ..."),
-                        "Načtení modulu ze souboru.");
+    row.nahrat =
+        hinted(new TButton(g, 40, y, 73, 22, "Modul " + std::to_string(n) + " ..."), "Načtení modulu ze souboru.");
     row.path = hinted(new TEdit(g, 120, y, 193, 21), "Zobrazuje cestu k danému modulu.");
     row.path->SetReadOnly(true);
     row.colour = hinted(new TColorBox(g, 320, y, 105, 22), colour_hint);
@@ -307,8 +313,9 @@ void TForm1::create_tab_nastaveni() {
     g->SetTabOrder(row.colour, 12 + n);
   }
 
-  btn_ulozit = bold_button(hinted(new TButton(g, 88, 248, 130, 25, "Uložit nastavení"),
-                                  "Uloží nastavení a při příštíp spuštění programu Zorvan nebudete muset znovu moduly nastavovat."));
+  btn_ulozit = bold_button(
+      hinted(new TButton(g, 88, 248, 130, 25, "Uložit nastavení"),
+             "Uloží nastavení a při příštíp spuštění programu Zorvan nebudete muset znovu moduly nastavovat."));
   btn_reset = bold_button(hinted(new TButton(g, 228, 248, 130, 25, "Reset"),
                                  "Vrátí nastavení do základního stavu - prázdné moduly a přednastavené barvy."));
   g->SetTabOrder(btn_ulozit, 19);

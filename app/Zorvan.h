@@ -69,7 +69,7 @@ class TForm1 : public TForm {
   // (db/module_texts.h), which gives each its limit and whether saving needs it.
   struct ModuleField {
     TLabel* caption = nullptr;
-    TEdit* edit = nullptr;  // an edit box, or
+    TEdit* edit = nullptr;       // an edit box, or
     TComboBox* combo = nullptr;  // a combo box that also takes typed text
     std::string Text() const;
     void SetText(const std::string& text);

@@ -15,11 +15,11 @@ static_assert(bench::kTestCount == kMeasuredResultCount && bench::kCpuTestCount 
 
 // In the order of the test table's rows.
 const TestControls kTestControls[bench::kTestCount] = {
-    {&TForm1::chk_quicksort, &TForm1::lbl_quicksort},     {&TForm1::chk_transpozice, &TForm1::lbl_transpozice},
-    {&TForm1::chk_scitani, &TForm1::lbl_scitani},         {&TForm1::chk_nasobeni, &TForm1::lbl_nasobeni},
-    {&TForm1::chk_obdelniky, &TForm1::lbl_obdelniky},     {&TForm1::chk_elipsy, &TForm1::lbl_elipsy},
-    {&TForm1::chk_pixely, &TForm1::lbl_pixely},           {&TForm1::chk_horizontaly, &TForm1::lbl_horizont},
-    {&TForm1::chk_vertikaly, &TForm1::lbl_vertikal},      {&TForm1::chk_rotace, &TForm1::lbl_rotace},
+    {&TForm1::chk_quicksort, &TForm1::lbl_quicksort}, {&TForm1::chk_transpozice, &TForm1::lbl_transpozice},
+    {&TForm1::chk_scitani, &TForm1::lbl_scitani},     {&TForm1::chk_nasobeni, &TForm1::lbl_nasobeni},
+    {&TForm1::chk_obdelniky, &TForm1::lbl_obdelniky}, {&TForm1::chk_elipsy, &TForm1::lbl_elipsy},
+    {&TForm1::chk_pixely, &TForm1::lbl_pixely},       {&TForm1::chk_horizontaly, &TForm1::lbl_horizont},
+    {&TForm1::chk_vertikaly, &TForm1::lbl_vertikal},  {&TForm1::chk_rotace, &TForm1::lbl_rotace},
 };
 
 const bench::TestRow<TForm2>* program_test_rows() { return bench::test_table<TickClock, TForm2>(); }

@@ -47,17 +47,15 @@ template <class Clock, class Okno, class Kresli>
 
 template <class Clock, class Okno>
 int32_t test_obdelniky(Okno& okno) {
-  return radky_55x35<Clock>(okno, 45, [&okno](int x1, int y1, int x2, int y2) {
-    okno.Canvas->FillRect(Rect(x1, y1, x2, y2));
-  });
+  return radky_55x35<Clock>(okno, 45,
+                            [&okno](int x1, int y1, int x2, int y2) { okno.Canvas->FillRect(Rect(x1, y1, x2, y2)); });
 }
 
 // The pen stays psClear from the window's preparation, so the ellipses have no outline.
 template <class Clock, class Okno>
 int32_t test_elipsy(Okno& okno) {
-  return radky_55x35<Clock>(okno, 55, [&okno](int x1, int y1, int x2, int y2) {
-    okno.Canvas->Ellipse(x1, y1, x2, y2);
-  });
+  return radky_55x35<Clock>(okno, 55,
+                            [&okno](int x1, int y1, int x2, int y2) { okno.Canvas->Ellipse(x1, y1, x2, y2); });
 }
 
 // Column 0 and row 0 are never set.

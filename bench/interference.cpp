@@ -137,7 +137,9 @@ Interference interference_between(const ProcSample& before, const ProcSample& af
   const bool server = before.server_wait_ns && after.server_wait_ns && before.server_cpu_ns && after.server_cpu_ns;
   r.server_measured = server;
   if (wall == 0 || !before.own_wait_ns || !after.own_wait_ns) return r;
-  auto percent = [wall](uint64_t ns) { return std::min(100.0, 100.0 * static_cast<double>(ns) / static_cast<double>(wall)); };
+  auto percent = [wall](uint64_t ns) {
+    return std::min(100.0, 100.0 * static_cast<double>(ns) / static_cast<double>(wall));
+  };
 
   uint64_t waits = minus(*after.own_wait_ns, *before.own_wait_ns);
   if (server) waits += delta(*before.server_wait_ns, *after.server_wait_ns);

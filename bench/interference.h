@@ -21,9 +21,9 @@ struct Interference {
   // entries unreadable): then only the benchmark's own side is in the figure.
   bool server_measured = true;
   // The parts of the figure, in percent of the wall time, for reports and checks.
-  double waits = 0;                     // run-queue waits of the benchmark thread and the X server
-  std::optional<double> others;         // processor time other processes used where the two may run
-  double steal = 0;                     // time the hypervisor gave those processors to other machines
+  double waits = 0;              // run-queue waits of the benchmark thread and the X server
+  std::optional<double> others;  // processor time other processes used where the two may run
+  double steal = 0;              // time the hypervisor gave those processors to other machines
 };
 
 inline bool too_busy(const Interference& i) { return i.percent > kMaxInterferencePercent; }

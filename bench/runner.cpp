@@ -53,8 +53,10 @@ class Run {
     bench_.interference().begin(Subject{row, draws, draws ? server_ : std::nullopt});
     const int32_t rate = bench_.run_test(row);
     o.interference = bench_.interference().end();
-    if (o.interference && too_busy(*o.interference)) o.verdict = Verdict::kBusy;
-    else o.rate = rate;
+    if (o.interference && too_busy(*o.interference))
+      o.verdict = Verdict::kBusy;
+    else
+      o.rate = rate;
     return o;
   }
 

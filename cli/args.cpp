@@ -44,13 +44,19 @@ std::optional<Exit> parse(int argc, char** argv, const char* command, const std:
 
 std::optional<Exit> parse_format(const Parsed& p, bool html_allowed, Format& f) {
   const std::string v = p.value("--format").value_or("text");
-  if (v == "text") f = Format::kText;
-  else if (v == "csv") f = Format::kCsv;
-  else if (v == "json") f = Format::kJson;
-  else if (v == "html" && html_allowed) f = Format::kHtml;
-  else if (v == "html") return usage("--format html is for 'zorvan report'; a run prints text, csv or json");
-  else return usage(std::string("--format must be ") + (html_allowed ? "text, csv, json or html" : "text, csv or json") +
-                    ", not '" + v + "'");
+  if (v == "text")
+    f = Format::kText;
+  else if (v == "csv")
+    f = Format::kCsv;
+  else if (v == "json")
+    f = Format::kJson;
+  else if (v == "html" && html_allowed)
+    f = Format::kHtml;
+  else if (v == "html")
+    return usage("--format html is for 'zorvan report'; a run prints text, csv or json");
+  else
+    return usage(std::string("--format must be ") + (html_allowed ? "text, csv, json or html" : "text, csv or json") +
+                 ", not '" + v + "'");
   return std::nullopt;
 }
 

@@ -14,14 +14,22 @@ size_t sequence_length(std::string_view s, size_t i) {
   if (c < 0x80) return 1;
   size_t n;
   unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  else if (c == 0xE0) n = 3, lo = 0xA0;
-  else if (c == 0xED) n = 3, hi = 0x9F;  // no surrogates
-  else if (c >= 0xE1 && c <= 0xEF) n = 3;
-  else if (c == 0xF0) n = 4, lo = 0x90;
-  else if (c >= 0xF1 && c <= 0xF3) n = 4;
-  else if (c == 0xF4) n = 4, hi = 0x8F;
-  else return 0;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2;
+  else if (c == 0xE0)
+    n = 3, lo = 0xA0;
+  else if (c == 0xED)
+    n = 3, hi = 0x9F;  // no surrogates
+  else if (c >= 0xE1 && c <= 0xEF)
+    n = 3;
+  else if (c == 0xF0)
+    n = 4, lo = 0x90;
+  else if (c >= 0xF1 && c <= 0xF3)
+    n = 4;
+  else if (c == 0xF4)
+    n = 4, hi = 0x8F;
+  else
+    return 0;
   for (size_t k = 1; k < n; ++k) {
     if (i + k >= s.size()) return 0;
     const unsigned char b = static_cast<unsigned char>(s[i + k]);
@@ -105,11 +113,21 @@ std::string json_string(std::string_view utf8) {
       continue;
     }
     switch (c) {
-      case '"': j += "\\\""; break;
-      case '\\': j += "\\\\"; break;
-      case '\n': j += "\\n"; break;
-      case '\r': j += "\\r"; break;
-      case '\t': j += "\\t"; break;
+      case '"':
+        j += "\\\"";
+        break;
+      case '\\':
+        j += "\\\\";
+        break;
+      case '\n':
+        j += "\\n";
+        break;
+      case '\r':
+        j += "\\r";
+        break;
+      case '\t':
+        j += "\\t";
+        break;
       default:
         if (is_control(c)) {
           char esc[8];
@@ -128,21 +146,31 @@ std::string html_text(std::string_view utf8) {
   h.reserve(utf8.size());
   for (char ch : printable(utf8)) {
     switch (ch) {
-      case '&': h += "&amp;"; break;
-      case '<': h += "&lt;"; break;
-      case '>': h += "&gt;"; break;
-      case '"': h += "&quot;"; break;
-      case '\'': h += "&#39;"; break;
-      default: h += ch;
+      case '&':
+        h += "&amp;";
+        break;
+      case '<':
+        h += "&lt;";
+        break;
+      case '>':
+        h += "&gt;";
+        break;
+      case '"':
+        h += "&quot;";
+        break;
+      case '\'':
+        h += "&#39;";
+        break;
+      default:
+        h += ch;
     }
   }
   return h;
 }
 
 size_t utf8_length(std::string_view s) {
-  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string utf8_prefix(std::string_view s, size_t n) {
@@ -171,7 +199,8 @@ std::string exact_number(double v) {
 
 std::string readable_number(double v, int min_decimals) {
   int decimals = min_decimals;
-  if (v != 0 && std::isfinite(v)) decimals = std::max(decimals, 2 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
+  if (v != 0 && std::isfinite(v))
+    decimals = std::max(decimals, 2 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals, 20), v);
   return buf;

@@ -12,9 +12,10 @@ namespace {
 // The window's default colours of rows 0 to 6, then the other colours its colour boxes offer,
 // in their list's order (0x00BBGGRR); after the twentieth module they come round again.
 constexpr uint32_t kBarColours[] = {
-    0x0000FF, 0xFFFFFF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00,  // red, white, lime, yellow, blue, fuchsia, aqua
-    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080, 0xC0C0C0,
-    0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0,
+    0x0000FF, 0xFFFFFF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00,  // red, white, lime, yellow, blue, fuchsia,
+                                                                           // aqua
+    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
+    0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0,
 };
 constexpr size_t kBarColourCount = sizeof kBarColours / sizeof kBarColours[0];
 
@@ -77,9 +78,14 @@ class HtmlReporter : public Reporter {
     h += "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<meta name=\"generator\" content=\"zorvan " + text(header.version) + "\">\n"
-         "<title>Zorvan Benchmark: porovnání počítačů</title>\n<style>" + kStyle + "</style>\n</head>\n"
-         "<body style=\"--value:" + (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
+         "<meta name=\"generator\" content=\"zorvan " +
+         text(header.version) +
+         "\">\n"
+         "<title>Zorvan Benchmark: porovnání počítačů</title>\n<style>" +
+         kStyle +
+         "</style>\n</head>\n"
+         "<body style=\"--value:" +
+         (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
     h += "<p class=\"note\">Počet počítačů: " + std::to_string(mods.size()) +
          ". Testy měří operace za sekundu, body procesoru a grafiky se počítají z nich. Nejdelší pruh "
          "každého grafu patří jeho největší hodnotě.";

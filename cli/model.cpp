@@ -30,9 +30,12 @@ std::array<std::string, kModuleTextCount> texts_of_record(const modul& m) {
 
 const char* status_name(TestStatus s) {
   switch (s) {
-    case TestStatus::kCounted: return "counted";
-    case TestStatus::kNotCounted: return "not counted";
-    case TestStatus::kSkipped: return "skipped";
+    case TestStatus::kCounted:
+      return "counted";
+    case TestStatus::kNotCounted:
+      return "not counted";
+    case TestStatus::kSkipped:
+      return "skipped";
   }
   return "";
 }

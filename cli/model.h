@@ -34,9 +34,9 @@ int64_t figure_value(const modul& m, const Figure& f);
 
 // One module as both commands describe it.
 struct ModuleView {
-  std::string file;  // the system's bytes; may be empty (a run that saves nothing)
+  std::string file;                                 // the system's bytes; may be empty (a run that saves nothing)
   std::array<std::string, kModuleTextCount> texts;  // UTF-8, without the line end a loaded text keeps
-  modul record{};  // the ten results and both scores
+  modul record{};                                   // the ten results and both scores
 };
 
 // The seven texts of a record in UTF-8, each without the line end the module reader keeps.
@@ -45,7 +45,7 @@ std::array<std::string, kModuleTextCount> texts_of_record(const modul& m);
 // What a command prints before its modules.
 struct Header {
   std::string version;
-  std::string command;                // "run" or "report"
+  std::string command;                 // "run" or "report"
   std::optional<std::string> started;  // ISO 8601 with offset, for a run
   bool relative = false;               // report -r: ratios to the first module
 };
@@ -60,11 +60,11 @@ struct TestFigures {
   int row = 0;
   TestStatus status = TestStatus::kCounted;
   int32_t result = 0, min = 0, median = 0, max = 0;  // when counted
-  int runs = 0;                                     // counted runs
-  int not_counted = 0;                              // runs that did not count
-  std::optional<double> interference;               // percent, the largest of the runs behind the result
-  bool x_server_measured = true;                    // for a drawing test with a figure
-  std::string reason;                               // why it did not count or was skipped
+  int runs = 0;                                      // counted runs
+  int not_counted = 0;                               // runs that did not count
+  std::optional<double> interference;                // percent, the largest of the runs behind the result
+  bool x_server_measured = true;                     // for a drawing test with a figure
+  std::string reason;                                // why it did not count or was skipped
 };
 
 // A score of a group that is not complete is no score.

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-#include <algorithm>
 
 #include "cli/format.h"
 #include "db/cp1250.h"
@@ -88,7 +88,8 @@ std::optional<std::string> read_module_bytes(const std::string& path, int stdin_
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return std::string(std::strerror(errno));
   std::optional<std::string> why;
-  if (fstat(fd, &st) != 0) why = std::string(std::strerror(errno));
+  if (fstat(fd, &st) != 0)
+    why = std::string(std::strerror(errno));
   else if (!(why = not_a_file(st.st_mode)))
     why = read_all(fd, S_ISFIFO(st.st_mode) ? std::optional<int>(quiet_limit_ms) : std::nullopt, bytes);
   close(fd);
@@ -111,9 +112,10 @@ std::optional<std::string> shape_problem(std::string_view bytes) {
   for (size_t n = 1; n <= kLines; ++n) {
     const std::string at = "line " + std::to_string(n) + ": ";
     if (n > lines.size())
-      return at + "missing, " + (lines.empty() ? std::string("the file is empty")
-                                               : "the file has " + std::to_string(lines.size()) +
-                                                     (lines.size() == 1 ? " line" : " lines"));
+      return at + "missing, " +
+             (lines.empty()
+                  ? std::string("the file is empty")
+                  : "the file has " + std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines"));
     const std::string_view line = lines[n - 1];
     if (n <= kTexts) {
       if (line.size() > kLongestText)
@@ -126,7 +128,8 @@ std::optional<std::string> shape_problem(std::string_view bytes) {
     if (!fits) return at + quoted(line) + " does not fit in 32 bits";
   }
   for (size_t n = kLines + 1; n <= lines.size(); ++n)
-    if (!is_blank(lines[n - 1])) return "line " + std::to_string(n) + ": more than " + std::to_string(kLines) + " lines";
+    if (!is_blank(lines[n - 1]))
+      return "line " + std::to_string(n) + ": more than " + std::to_string(kLines) + " lines";
   return std::nullopt;
 }
 

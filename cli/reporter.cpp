@@ -4,10 +4,14 @@ namespace cli {
 
 std::unique_ptr<RunReporter> make_run_reporter(Format f, std::ostream& out) {
   switch (f) {
-    case Format::kText: return make_text_reporter(out);
-    case Format::kCsv: return make_csv_reporter(out);
-    case Format::kJson: return make_json_reporter(out);
-    case Format::kHtml: return nullptr;
+    case Format::kText:
+      return make_text_reporter(out);
+    case Format::kCsv:
+      return make_csv_reporter(out);
+    case Format::kJson:
+      return make_json_reporter(out);
+    case Format::kHtml:
+      return nullptr;
   }
   return nullptr;
 }

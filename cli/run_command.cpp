@@ -91,8 +91,8 @@ std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, std::string t
   }
   if (saving && p.value("--nickname").value_or("").empty()) return usage("--save-module needs --nickname");
   const MachineDescription found = detect_machine(io.machine_root, io.bench.x_server_vendor());
-  const std::string* detected[kModuleTextCount] = {nullptr, nullptr, nullptr, &found.cpu, &found.gpu, &found.memory,
-                                                   &found.os};
+  const std::string* detected[kModuleTextCount] = {nullptr,    nullptr,       nullptr,  &found.cpu,
+                                                   &found.gpu, &found.memory, &found.os};
   for (int i = 0; i < kModuleTextCount; ++i) {
     const ModuleText& t = kModuleTexts[i];
     std::optional<std::string> text = p.value(option_of(t).c_str());
@@ -150,8 +150,10 @@ class Countdown {
     const int filled =
         static_cast<int>(std::min<int64_t>(kBarWidth, int64_t{elapsed} * kBarWidth / bench::kDelkaMereniMs));
     out_ << "\r\033[K" << title_ << " [" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] ";
-    if (left_ms > 0) out_ << (left_ms + 999) / 1000 << " s left";
-    else out_ << "finishing";
+    if (left_ms > 0)
+      out_ << (left_ms + 999) / 1000 << " s left";
+    else
+      out_ << "finishing";
     out_ << std::flush;
   }
 
@@ -190,8 +192,10 @@ TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
       t.reason = o.skipped;
       continue;
     }
-    if (o.counted()) rates.push_back(o.rate);
-    else ++t.not_counted;
+    if (o.counted())
+      rates.push_back(o.rate);
+    else
+      ++t.not_counted;
     if (o.verdict == bench::Verdict::kBusy) {
       busy = true;
       busy_worst = std::max(busy_worst, o.interference->percent);
@@ -348,8 +352,10 @@ Exit run_command(int argc, char** argv, Io& io) {
   for (const TestFigures& t : host.tests) {
     if (t.status == TestStatus::kSkipped) continue;
     ++ran;
-    if (t.status == TestStatus::kCounted) measured.vysledek[kMeasuredResults[t.row]] = static_cast<uint32_t>(t.result);
-    else not_counted.push_back(std::string(bench::kTests[t.row].key) + " (" + t.reason + ")");
+    if (t.status == TestStatus::kCounted)
+      measured.vysledek[kMeasuredResults[t.row]] = static_cast<uint32_t>(t.result);
+    else
+      not_counted.push_back(std::string(bench::kTests[t.row].key) + " (" + t.reason + ")");
   }
   spocitej_body_modulu(measured);
   bool cpu = true, gfx = true;
@@ -373,7 +379,8 @@ Exit run_command(int argc, char** argv, Io& io) {
       return failure("module not saved: every one of the ten tests needs a non-zero result");
     errno = 0;
     if (!write_module(save->c_str(), texts, measured))
-      return failure(*save + ": " + (errno ? std::strerror(errno) : "cannot be written") + "; the module was not saved");
+      return failure(*save + ": " + (errno ? std::strerror(errno) : "cannot be written") +
+                     "; the module was not saved");
     io.err << "Saved " << printable(*save) << "; please send it to " << email_autora << ". Thank you.\n";
   }
   return {};

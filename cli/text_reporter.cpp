@@ -89,18 +89,21 @@ class TextReporter : public RunReporter {
       for (size_t k = 0; k < mods.size(); ++k) l += column(cell_text(k), width - 2, numbers) + "  ";
       out_ << without_trailing_blanks(l) << "\n";
     };
-    line("", [&](size_t k) { return path_tail(printable(mods[k].file), width - 2); }, false);
+    line(
+        "", [&](size_t k) { return path_tail(printable(mods[k].file), width - 2); }, false);
     for (int t = 0; t < kModuleTextCount; ++t)
-      line(kModuleTexts[t].label, [&](size_t k) { return printable(mods[k].texts[t]); }, false);
+      line(
+          kModuleTexts[t].label, [&](size_t k) { return printable(mods[k].texts[t]); }, false);
     for (const Figure& f : figures()) {
-      line(f.key,
-           [&](size_t k) -> std::string {
-             // The first module of a relative table keeps its own figures: the others are measured against it.
-             if (!header.relative || k == 0) return std::to_string(figure_value(mods[k].record, f));
-             const std::optional<double> r = ratio_of(mods[k].record, mods[0].record, f);
-             return r ? readable_number(*r, 2) : "-";
-           },
-           true);
+      line(
+          f.key,
+          [&](size_t k) -> std::string {
+            // The first module of a relative table keeps its own figures: the others are measured against it.
+            if (!header.relative || k == 0) return std::to_string(figure_value(mods[k].record, f));
+            const std::optional<double> r = ratio_of(mods[k].record, mods[0].record, f);
+            return r ? readable_number(*r, 2) : "-";
+          },
+          true);
     }
     out_ << std::flush;
   }

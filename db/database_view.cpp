@@ -5,72 +5,60 @@
 namespace {
 
 // Scores become text as signed decimals.
-std::string decimal(uint32_t v)
-{
-    return std::to_string(static_cast<int32_t>(v));
-}
+std::string decimal(uint32_t v) { return std::to_string(static_cast<int32_t>(v)); }
 
-std::string utf8(const char (&field)[80])
-{
-    return cp1250_to_utf8(text_bytes(field));
-}
+std::string utf8(const char (&field)[80]) { return cp1250_to_utf8(text_bytes(field)); }
 
 // Each line of the group is a prefix and one text; this is the order the labels are written in.
 struct InfoLine {
-    const char* prefix;
-    char (modul::*field)[80];
+  const char* prefix;
+  char (modul::*field)[80];
 };
 constexpr InfoLine kInfoLines[kInfoLineCount] = {
-    {"Jméno: ", &modul::jmeno},   {"Email: ", &modul::email}, {"PC: ", &modul::procesor},
-    {"GFX: ", &modul::gfxkarta},  {"OS: ", &modul::system},   {"RAM: ", &modul::pamet},
+    {"Jméno: ", &modul::jmeno},  {"Email: ", &modul::email}, {"PC: ", &modul::procesor},
+    {"GFX: ", &modul::gfxkarta}, {"OS: ", &modul::system},   {"RAM: ", &modul::pamet},
 };
 
-int text_index(char (modul::*field)[80])
-{
-    for (int i = 0; i < kModuleTextCount; ++i)
-        if (kModuleTexts[i].field == field)
-            return i;
-    return 0;
+int text_index(char (modul::*field)[80]) {
+  for (int i = 0; i < kModuleTextCount; ++i)
+    if (kModuleTexts[i].field == field) return i;
+  return 0;
 }
 
 }  // namespace
 
-DatabaseView compute_database_view()
-{
-    spocitej_body();
-    DatabaseView view;
-    for (int r = 0; r < kSlotCount; ++r) {
-        const uint32_t* v = moduly[r].vysledek;
-        DatabaseRow& row = view.rows[r];
-        row.name = r == 0 ? std::string()
-                          : slot_loaded(moduly[r]) ? utf8(moduly[r].prezdivka) : "Modul " + std::to_string(r);
-        row.marks = decimal(v[result::kMarks]);
-        row.marks_gfx = decimal(v[result::kMarksGfx]);
-        row.progress = static_cast<int>(v[result::kMarks]);
-        row.progress_gfx = static_cast<int>(v[result::kMarksGfx]);
-    }
-    view.max_marks = static_cast<int>(max_marks);
-    view.max_marks_gfx = static_cast<int>(max_marks_gfx);
-    return view;
+DatabaseView compute_database_view() {
+  spocitej_body();
+  DatabaseView view;
+  for (int r = 0; r < kSlotCount; ++r) {
+    const uint32_t* v = moduly[r].vysledek;
+    DatabaseRow& row = view.rows[r];
+    row.name = r == 0                   ? std::string()
+               : slot_loaded(moduly[r]) ? utf8(moduly[r].prezdivka)
+                                        : "Modul " + std::to_string(r);
+    row.marks = decimal(v[result::kMarks]);
+    row.marks_gfx = decimal(v[result::kMarksGfx]);
+    row.progress = static_cast<int>(v[result::kMarks]);
+    row.progress_gfx = static_cast<int>(v[result::kMarksGfx]);
+  }
+  view.max_marks = static_cast<int>(max_marks);
+  view.max_marks_gfx = static_cast<int>(max_marks_gfx);
+  return view;
 }
 
-InfoLines module_info(int n)
-{
-    InfoLines lines;
-    const modul& m = moduly[n];
-    if (!slot_loaded(m)) {
-        lines[0] = "Modul není načten...";
-        return lines;
-    }
-    for (int i = 0; i < kInfoLineCount; ++i)
-        lines[i] = kInfoLines[i].prefix + utf8(m.*kInfoLines[i].field);
+InfoLines module_info(int n) {
+  InfoLines lines;
+  const modul& m = moduly[n];
+  if (!slot_loaded(m)) {
+    lines[0] = "Modul není načten...";
     return lines;
+  }
+  for (int i = 0; i < kInfoLineCount; ++i) lines[i] = kInfoLines[i].prefix + utf8(m.*kInfoLines[i].field);
+  return lines;
 }
 
-InfoLines this_computer_info(const ModuleFormTexts& form)
-{
-    InfoLines lines;
-    for (int i = 0; i < kInfoLineCount; ++i)
-        lines[i] = kInfoLines[i].prefix + form[text_index(kInfoLines[i].field)];
-    return lines;
+InfoLines this_computer_info(const ModuleFormTexts& form) {
+  InfoLines lines;
+  for (int i = 0; i < kInfoLineCount; ++i) lines[i] = kInfoLines[i].prefix + form[text_index(kInfoLines[i].field)];
+  return lines;
 }

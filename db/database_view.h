@@ -10,14 +10,14 @@
 
 // Row 0 is this computer, rows 1 to 6 the slots of the same number.
 struct DatabaseRow {
-    std::string name;  // UTF-8; rows 1 to 6 only: row 0 keeps "Tento počítač"
-    std::string marks, marks_gfx;  // the scores as signed decimals
-    int progress, progress_gfx;    // the scores as the bars take them
+  std::string name;              // UTF-8; rows 1 to 6 only: row 0 keeps "Tento počítač"
+  std::string marks, marks_gfx;  // the scores as signed decimals
+  int progress, progress_gfx;    // the scores as the bars take them
 };
 
 struct DatabaseView {
-    DatabaseRow rows[kSlotCount];
-    int max_marks, max_marks_gfx;  // the bars' maxima
+  DatabaseRow rows[kSlotCount];
+  int max_marks, max_marks_gfx;  // the bars' maxima
 };
 
 // Runs spocitej_body, then reads scores, maxima and names from the table.

@@ -8,12 +8,12 @@
 #include "db/modul.h"
 
 struct ModuleText {
-    char (modul::*field)[80];
-    const char* key;    // command line option without "--", and the CSV and JSON key
-    const char* label;  // English row name of the text report
-    int limit;          // characters the window's box takes
-    bool required;
-    const char* missing;  // the window's message when a required text is empty, else nullptr
+  char (modul::*field)[80];
+  const char* key;    // command line option without "--", and the CSV and JSON key
+  const char* label;  // English row name of the text report
+  int limit;          // characters the window's box takes
+  bool required;
+  const char* missing;  // the window's message when a required text is empty, else nullptr
 };
 
 constexpr int kModuleTextCount = 7;

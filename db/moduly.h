@@ -25,4 +25,3 @@ bool load_slot(int n, const std::string& path);
 
 // The rate of test row `test` (bench/tests.h) is kept in slot n; a rate that does not count is 0.
 void set_result(int n, int test, uint32_t rate);
-

@@ -8,10 +8,10 @@
 // Zorvan.cfg keeps the six module paths of slots 1 to 6 and the seven bar colours
 // (this computer first), one a line, colours as signed decimals.
 struct SettingsRead {
-    std::string paths[6];
-    int paths_read;         // paths[paths_read..5] were not in the file: leave those fields alone
-    int32_t colours[7];
-    int colours_read;       // colours[colours_read..6] were missing or unreadable (they hold 0)
+  std::string paths[6];
+  int paths_read;  // paths[paths_read..5] were not in the file: leave those fields alone
+  int32_t colours[7];
+  int colours_read;  // colours[colours_read..6] were missing or unreadable (they hold 0)
 };
 
 // The bar colours of this computer and slots 1 to 6 before a settings file is read and

@@ -13,99 +13,80 @@ const char kFileName[] = "Zorvan.cfg";
 // Installed beside the executable by cmake --install and by the package.
 const char kMenuEntry[] = "share/applications/zorvan.desktop";
 
-bool is_folder(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool is_folder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool is_file(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool is_file(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string with_slash(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
+std::string with_slash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
 }
 
-std::string config_base(const char* xdg_config_home, const char* home)
-{
-    if (xdg_config_home && xdg_config_home[0] == '/')
-        return with_slash(xdg_config_home);
-    if (home && home[0] != '\0')
-        return with_slash(home) + ".config/";
-    return "";
+std::string config_base(const char* xdg_config_home, const char* home) {
+  if (xdg_config_home && xdg_config_home[0] == '/') return with_slash(xdg_config_home);
+  if (home && home[0] != '\0') return with_slash(home) + ".config/";
+  return "";
 }
 
 }  // namespace
 
-SettingsPlace choose_settings_place(const ProgramFolder& program, const char* xdg_config_home, const char* home)
-{
-    const std::string base = config_base(xdg_config_home, home);
-    const bool beside = program.settings_beside || (!program.installed && program.writable) || base.empty();
-    if (beside)
-        return {program.path, program.path + kFileName, true};
-    const std::string folder = base + "zorvan/";
-    return {folder, folder + kFileName, false};
+SettingsPlace choose_settings_place(const ProgramFolder& program, const char* xdg_config_home, const char* home) {
+  const std::string base = config_base(xdg_config_home, home);
+  const bool beside = program.settings_beside || (!program.installed && program.writable) || base.empty();
+  if (beside) return {program.path, program.path + kFileName, true};
+  const std::string folder = base + "zorvan/";
+  return {folder, folder + kFileName, false};
 }
 
-std::string module_dialog_folder(const ProgramFolder& program, const SettingsPlace& place)
-{
-    if (!place.beside_program && !program.installed && program.modules_beside)
-        return program.path + "Modules";
-    return place.folder + "Modules";
+std::string module_dialog_folder(const ProgramFolder& program, const SettingsPlace& place) {
+  if (!place.beside_program && !program.installed && program.modules_beside) return program.path + "Modules";
+  return place.folder + "Modules";
 }
 
-bool is_installed_layout(const std::string& exe_folder)
-{
-    // "<prefix>/bin/": the folder's own name, then its parent.
-    const std::string folder = with_slash(exe_folder);
-    const size_t end = folder.size() - 1;
-    const size_t slash = folder.rfind('/', end - 1);
-    if (slash == std::string::npos || folder.compare(slash + 1, end - slash - 1, "bin") != 0)
-        return false;
-    return is_file(folder.substr(0, slash + 1) + kMenuEntry);
+bool is_installed_layout(const std::string& exe_folder) {
+  // "<prefix>/bin/": the folder's own name, then its parent.
+  const std::string folder = with_slash(exe_folder);
+  const size_t end = folder.size() - 1;
+  const size_t slash = folder.rfind('/', end - 1);
+  if (slash == std::string::npos || folder.compare(slash + 1, end - slash - 1, "bin") != 0) return false;
+  return is_file(folder.substr(0, slash + 1) + kMenuEntry);
 }
 
-ProgramFolder look_at_program_folder(const std::string& exe_folder)
-{
-    ProgramFolder p;
-    p.path = exe_folder;
-    p.settings_beside = access((exe_folder + kFileName).c_str(), F_OK) == 0;
-    p.installed = !exe_folder.empty() && is_installed_layout(exe_folder);
-    p.writable = !exe_folder.empty() && access(exe_folder.c_str(), W_OK | X_OK) == 0;
-    p.modules_beside = is_folder(exe_folder + "Modules");
-    return p;
+ProgramFolder look_at_program_folder(const std::string& exe_folder) {
+  ProgramFolder p;
+  p.path = exe_folder;
+  p.settings_beside = access((exe_folder + kFileName).c_str(), F_OK) == 0;
+  p.installed = !exe_folder.empty() && is_installed_layout(exe_folder);
+  p.writable = !exe_folder.empty() && access(exe_folder.c_str(), W_OK | X_OK) == 0;
+  p.modules_beside = is_folder(exe_folder + "Modules");
+  return p;
 }
 
-SettingsPlace find_settings_place(const std::string& exe_folder)
-{
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* pw = getpwuid(getuid());
-        home = pw ? pw->pw_dir : nullptr;
-    }
-    return choose_settings_place(look_at_program_folder(exe_folder), std::getenv("XDG_CONFIG_HOME"), home);
+SettingsPlace find_settings_place(const std::string& exe_folder) {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* pw = getpwuid(getuid());
+    home = pw ? pw->pw_dir : nullptr;
+  }
+  return choose_settings_place(look_at_program_folder(exe_folder), std::getenv("XDG_CONFIG_HOME"), home);
 }
 
-std::string find_module_dialog_folder(const std::string& exe_folder)
-{
-    return module_dialog_folder(look_at_program_folder(exe_folder), find_settings_place(exe_folder));
+std::string find_module_dialog_folder(const std::string& exe_folder) {
+  return module_dialog_folder(look_at_program_folder(exe_folder), find_settings_place(exe_folder));
 }
 
-bool make_settings_folder(const SettingsPlace& place)
-{
-    if (place.beside_program)
-        return true;  // the program's own folder is never created
-    const std::string& folder = place.folder;
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return is_folder(folder);
+bool make_settings_folder(const SettingsPlace& place) {
+  if (place.beside_program) return true;  // the program's own folder is never created
+  const std::string& folder = place.folder;
+  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return is_folder(folder);
 }

@@ -11,18 +11,18 @@
 // - Any other copy, in its build folder or unpacked in a folder of its own, keeps the
 //   file beside itself while that folder is writable, else in the configuration folder.
 struct SettingsPlace {
-    std::string folder;  // with its trailing '/'
-    std::string file;    // folder + "Zorvan.cfg"
-    bool beside_program;
+  std::string folder;  // with its trailing '/'
+  std::string file;    // folder + "Zorvan.cfg"
+  bool beside_program;
 };
 
 // What the file system says about the folder of the executable.
 struct ProgramFolder {
-    std::string path;             // with its trailing '/'
-    bool settings_beside = false;  // Zorvan.cfg exists there
-    bool installed = false;        // the installed layout, see above
-    bool writable = false;
-    bool modules_beside = false;   // a folder "Modules" there
+  std::string path;              // with its trailing '/'
+  bool settings_beside = false;  // Zorvan.cfg exists there
+  bool installed = false;        // the installed layout, see above
+  bool writable = false;
+  bool modules_beside = false;  // a folder "Modules" there
 };
 
 // xdg_config_home and home are the environment's values, null when unset. A relative

@@ -13,26 +13,26 @@ FILE* open_for_reading(const char* path);
 // CR LF and a lone LF are each one line-end character, delivered as LF; a lone CR is
 // an ordinary character. Does not own the stream.
 class TextReader {
-public:
-    explicit TextReader(FILE* f) : f_(f) {}
+ public:
+  explicit TextReader(FILE* f) : f_(f) {}
 
-    // Like fgets: at most size-1 characters, stops after a line end (stored as LF),
-    // zero-terminates. At end of file with nothing read returns false and leaves buf
-    // as it was. len, when given, receives the number of characters stored.
-    bool read_line(char* buf, size_t size, size_t* len = nullptr);
+  // Like fgets: at most size-1 characters, stops after a line end (stored as LF),
+  // zero-terminates. At end of file with nothing read returns false and leaves buf
+  // as it was. len, when given, receives the number of characters stored.
+  bool read_line(char* buf, size_t size, size_t* len = nullptr);
 
-    // Like scanf "%i": skips white space (line ends too), optional sign, then 0x/0X
-    // hexadecimal, leading 0 octal or decimal. A value wider than 32 bits keeps its low
-    // 32 bits. Without a number returns false and leaves it unread, so later reads fail too.
-    bool read_int(int32_t& out);
+  // Like scanf "%i": skips white space (line ends too), optional sign, then 0x/0X
+  // hexadecimal, leading 0 octal or decimal. A value wider than 32 bits keeps its low
+  // 32 bits. Without a number returns false and leaves it unread, so later reads fail too.
+  bool read_int(int32_t& out);
 
-private:
-    int get();
-    void unget(int c);
+ private:
+  int get();
+  void unget(int c);
 
-    FILE* f_;
-    int pushed_[4];
-    int npushed_ = 0;
+  FILE* f_;
+  int pushed_[4];
+  int npushed_ = 0;
 };
 
 // Like atoi for a result line: leading white space, optional sign, decimal digits up to

@@ -18,7 +18,9 @@ void BM_ClockGettime(benchmark::State& state) {
     benchmark::DoNotOptimize(ts);
   }
 }
-BENCHMARK_TEMPLATE(BM_ClockGettime, CLOCK_MONOTONIC_COARSE)->Name("clock/CLOCK_MONOTONIC_COARSE")->ComputeStatistics("min", minimum);
+BENCHMARK_TEMPLATE(BM_ClockGettime, CLOCK_MONOTONIC_COARSE)
+    ->Name("clock/CLOCK_MONOTONIC_COARSE")
+    ->ComputeStatistics("min", minimum);
 BENCHMARK_TEMPLATE(BM_ClockGettime, CLOCK_MONOTONIC)->Name("clock/CLOCK_MONOTONIC")->ComputeStatistics("min", minimum);
 
 void BM_GetTickCount(benchmark::State& state) {

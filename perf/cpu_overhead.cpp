@@ -14,8 +14,8 @@
 #include "bench/test_table.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
-#include "tests/support/recording_window.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/recording_window.h"
 
 // Allocations of the whole process so far (cpu_alloc_count.cpp).
 uint64_t perf_allocation_count();

@@ -20,12 +20,12 @@ static int32_t rate(uint64_t count, int32_t ms) {
   return (int32_t)(uint32_t)((count * 1000u + (uint64_t)ms - 1u) / (uint64_t)ms - 1u);
 }
 
-#define TIME_CHECK(start, end, running)                                      \
-  do {                                                                       \
-    if ((int32_t)((uint32_t)ticks() - (uint32_t)(start)) >= measure_ms) {   \
-      (running) = 0;                                                         \
-      (end) = ticks();                                                       \
-    }                                                                        \
+#define TIME_CHECK(start, end, running)                                   \
+  do {                                                                    \
+    if ((int32_t)((uint32_t)ticks() - (uint32_t)(start)) >= measure_ms) { \
+      (running) = 0;                                                      \
+      (end) = ticks();                                                    \
+    }                                                                     \
   } while (0)
 
 static int32_t array[1000];
@@ -121,11 +121,16 @@ int main(int argc, char** argv) {
   }
   if (argc > 2) measure_ms = atoi(argv[2]);
   int32_t r;
-  if (!strcmp(argv[1], "quicksort")) r = quicksort_test();
-  else if (!strcmp(argv[1], "transposition")) r = transposition_test();
-  else if (!strcmp(argv[1], "addition")) r = arithmetic_test(0);
-  else if (!strcmp(argv[1], "multiplication")) r = arithmetic_test(1);
-  else return 2;
+  if (!strcmp(argv[1], "quicksort"))
+    r = quicksort_test();
+  else if (!strcmp(argv[1], "transposition"))
+    r = transposition_test();
+  else if (!strcmp(argv[1], "addition"))
+    r = arithmetic_test(0);
+  else if (!strcmp(argv[1], "multiplication"))
+    r = arithmetic_test(1);
+  else
+    return 2;
   printf("%s %d\n", argv[1], r);
   return 0;
 }

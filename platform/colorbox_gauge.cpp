@@ -11,11 +11,26 @@
 using namespace vcl_detail;
 
 const ColorBoxEntry kColorBoxColors[20] = {
-    {clBlack, "Black"},   {clMaroon, "Maroon"},           {clGreen, "Green"},     {clOlive, "Olive"},
-    {clNavy, "Navy"},     {clPurple, "Purple"},           {clTeal, "Teal"},       {clGray, "Gray"},
-    {clSilver, "Silver"}, {clRed, "Red"},                 {clLime, "Lime"},       {clYellow, "Yellow"},
-    {clBlue, "Blue"},     {clFuchsia, "Fuchsia"},         {clAqua, "Aqua"},       {clWhite, "White"},
-    {clMoneyGreen, "Money Green"}, {clSkyBlue, "Sky Blue"}, {clCream, "Cream"},   {clMedGray, "Med Gray"},
+    {clBlack, "Black"},
+    {clMaroon, "Maroon"},
+    {clGreen, "Green"},
+    {clOlive, "Olive"},
+    {clNavy, "Navy"},
+    {clPurple, "Purple"},
+    {clTeal, "Teal"},
+    {clGray, "Gray"},
+    {clSilver, "Silver"},
+    {clRed, "Red"},
+    {clLime, "Lime"},
+    {clYellow, "Yellow"},
+    {clBlue, "Blue"},
+    {clFuchsia, "Fuchsia"},
+    {clAqua, "Aqua"},
+    {clWhite, "White"},
+    {clMoneyGreen, "Money Green"},
+    {clSkyBlue, "Sky Blue"},
+    {clCream, "Cream"},
+    {clMedGray, "Med Gray"},
 };
 
 namespace vcl_detail {
@@ -25,9 +40,15 @@ void to_rgb(TColor c, unsigned char& r, unsigned char& g, unsigned char& b) {
   if ((v >> 24) == 0xFF) {
     // System colours of the classic desktop; the scroll bar grey stands in for all but two.
     switch (v & 0xFF) {
-      case 5: v = 0xFFFFFF; break;   // window
-      case 8: v = 0x000000; break;   // window text
-      default: v = 0xC8D0D4; break;  // scroll bar, button face
+      case 5:
+        v = 0xFFFFFF;
+        break;  // window
+      case 8:
+        v = 0x000000;
+        break;  // window text
+      default:
+        v = 0xC8D0D4;
+        break;  // scroll bar, button face
     }
   }
   r = v & 0xFF;

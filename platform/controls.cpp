@@ -133,7 +133,6 @@ void TControl::Update() {
 TWinControl::TWinControl(TWinControl* parent, int left, int top, int width, int height)
     : TControl(parent, left, top, width, height) {}
 
-
 int TWinControl::ClientX() const { return WindowX(); }
 int TWinControl::ClientY() const { return WindowY(); }
 
@@ -326,9 +325,8 @@ void button_cb(Fl_Widget* w, void*) {
 
 // The standard cancel glyph: a red cross.
 const char* const kCancelGlyph[] = {
-    "12 12 3 1",    "  c None",     ". c #C00000", "+ c #FF2020",
-    "            ", " ..      .. ", " .+.    .+. ", "  .+.  .+.  ",
-    "   .+..+.   ", "    .++.    ", "    .++.    ", "   .+..+.   ",
+    "12 12 3 1",    "  c None",     ". c #C00000",  "+ c #FF2020",  "            ", " ..      .. ",
+    " .+.    .+. ", "  .+.  .+.  ", "   .+..+.   ", "    .++.    ", "    .++.    ", "   .+..+.   ",
     "  .+.  .+.  ", " .+.    .+. ", " ..      .. ", "            ",
 };
 

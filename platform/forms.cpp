@@ -41,8 +41,8 @@ void request_wm_state(Fl_Window* win, bool above, bool full_screen) {
   ev.xclient.data.l[1] = static_cast<long>(full_screen ? full_atom : above_atom);
   ev.xclient.data.l[2] = full_screen && above ? static_cast<long>(above_atom) : 0;
   ev.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &ev);
   XFlush(fl_display);
 }
 
@@ -207,7 +207,6 @@ TForm::~TForm() {
   canvas_.reset();
 }
 
-
 void TForm::SetCaption(const std::string& caption) {
   caption_ = caption;
   window_of(this)->copy_label(caption_.c_str());
@@ -348,8 +347,8 @@ bool TCanvas::prepare() {
   impl_->gc = XCreateGC(fl_display, xid, 0, nullptr);
   impl_->line_width = -1;
   Visual* v = fl_visual->visual;
-  impl_->true_color = v->c_class == TrueColor && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 &&
-                      v->blue_mask == 0xFF;
+  impl_->true_color =
+      v->c_class == TrueColor && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
   impl_->rshift = shift_of(v->red_mask);
   impl_->gshift = shift_of(v->green_mask);
   impl_->bshift = shift_of(v->blue_mask);

@@ -192,8 +192,7 @@ class TEdit : public TControl {
 // An editable drop-down list with fixed items that also takes any typed text.
 class TComboBox : public TControl {
  public:
-  TComboBox(TWinControl* parent, int left, int top, int width, int height,
-            const std::vector<std::string>& items);
+  TComboBox(TWinControl* parent, int left, int top, int width, int height, const std::vector<std::string>& items);
   std::string Text() const;
   void SetText(const std::string& text);
   void SetMaxLength(int n);
@@ -366,7 +365,7 @@ class TCanvas {
 };
 
 struct TFormStyle {
-  bool border = true;         // false: no frame and no caption bar
+  bool border = true;  // false: no frame and no caption bar
   bool stay_on_top = false;
   // Covers the whole screen that holds the main window, panels included, and asks the
   // window manager for full-screen state.

@@ -18,8 +18,8 @@
 #include "bench/test_table.h"
 #include "db/moduly.h"
 #include "platform/testing/inspect.h"
-#include "platform/tick_count.h"
 #include "platform/testing/xlib_reference.h"
+#include "platform/tick_count.h"
 #include "tests/support/fake_clock.h"
 
 // Allocations of the whole process so far, and those of them called from libX11 or libxcb
@@ -259,8 +259,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kCount; ++i) rows[i] = measure(kGfx[i], ref, reps, seconds, W, H);
 
   std::printf("Test window %dx%d; %d pairs of batches of about %.2f s each; medians.\n\n", W, H, reps, seconds);
-  std::printf("| test | primitive | our canvas (per s) | bare Xlib loop (per s) | canvas / Xlib, median (min-max) |%s\n",
-              x11perf.empty() ? "" : " x11perf test | x11perf (per s) |");
+  std::printf(
+      "| test | primitive | our canvas (per s) | bare Xlib loop (per s) | canvas / Xlib, median (min-max) |%s\n",
+      x11perf.empty() ? "" : " x11perf test | x11perf (per s) |");
   std::printf("|---|---|--:|--:|--:|%s\n", x11perf.empty() ? "" : "---|--:|");
   bool target_met = true;
   for (int i = 0; i < kCount; ++i) {
@@ -276,21 +277,23 @@ int main(int argc, char** argv) {
   std::printf("\nThis process's processor time per primitive (the client's share; the X server's is not in it):\n\n");
   std::printf("| test | primitives per batch | our canvas (ns) | bare Xlib loop (ns) |\n|---|--:|--:|--:|\n");
   for (int i = 0; i < kCount; ++i)
-    std::printf("| `%s` | %s | %.1f | %.1f |\n", row_of(kGfx[i]).key, grouped(rows[i].drawn).c_str(), rows[i].canvas_cpu_ns,
-                rows[i].xlib_cpu_ns);
+    std::printf("| `%s` | %s | %.1f | %.1f |\n", row_of(kGfx[i]).key, grouped(rows[i].drawn).c_str(),
+                rows[i].canvas_cpu_ns, rows[i].xlib_cpu_ns);
 
-  std::printf("\nHeap allocations (malloc, calloc, realloc) inside the measured loops, all / of them called by "
-              "libX11 or libxcb:\n\n");
-  std::printf("| test | first run on a new window | primitives in all timed batches | our canvas, all timed batches "
-              "| bare Xlib loop, same work |\n|---|--:|--:|--:|--:|\n");
+  std::printf(
+      "\nHeap allocations (malloc, calloc, realloc) inside the measured loops, all / of them called by "
+      "libX11 or libxcb:\n\n");
+  std::printf(
+      "| test | first run on a new window | primitives in all timed batches | our canvas, all timed batches "
+      "| bare Xlib loop, same work |\n|---|--:|--:|--:|--:|\n");
   for (int i = 0; i < kCount; ++i) {
     const Row& r = rows[i];
-    std::printf("| `%s` | %llu / %llu | %s | %llu / %llu | %llu / %llu |\n", row_of(kGfx[i]).key,
-                static_cast<unsigned long long>(first[i].all), static_cast<unsigned long long>(first[i].xlib),
-                grouped(static_cast<double>(r.drawn) * r.reps).c_str(),
-                static_cast<unsigned long long>(r.canvas_allocs.all),
-                static_cast<unsigned long long>(r.canvas_allocs.xlib),
-                static_cast<unsigned long long>(r.xlib_allocs.all), static_cast<unsigned long long>(r.xlib_allocs.xlib));
+    std::printf(
+        "| `%s` | %llu / %llu | %s | %llu / %llu | %llu / %llu |\n", row_of(kGfx[i]).key,
+        static_cast<unsigned long long>(first[i].all), static_cast<unsigned long long>(first[i].xlib),
+        grouped(static_cast<double>(r.drawn) * r.reps).c_str(), static_cast<unsigned long long>(r.canvas_allocs.all),
+        static_cast<unsigned long long>(r.canvas_allocs.xlib), static_cast<unsigned long long>(r.xlib_allocs.all),
+        static_cast<unsigned long long>(r.xlib_allocs.xlib));
   }
 
   std::printf("\nCanvas at least 0.9 of the bare Xlib loop for every test: %s\n", target_met ? "yes" : "NO");

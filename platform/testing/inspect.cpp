@@ -7,8 +7,8 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
-#include <X11/Xutil.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <png.h>
 
 #include <chrono>
@@ -118,11 +118,26 @@ void PressKey(TForm* f, Key key, int modifiers) {
   static char text[2] = {0, 0};
   int sym = 0;
   switch (key) {
-    case Key::Tab: sym = FL_Tab; text[0] = '\t'; break;
-    case Key::Return: sym = FL_Enter; text[0] = '\r'; break;
-    case Key::Space: sym = ' '; text[0] = ' '; break;
-    case Key::Up: sym = FL_Up; text[0] = 0; break;
-    case Key::Down: sym = FL_Down; text[0] = 0; break;
+    case Key::Tab:
+      sym = FL_Tab;
+      text[0] = '\t';
+      break;
+    case Key::Return:
+      sym = FL_Enter;
+      text[0] = '\r';
+      break;
+    case Key::Space:
+      sym = ' ';
+      text[0] = ' ';
+      break;
+    case Key::Up:
+      sym = FL_Up;
+      text[0] = 0;
+      break;
+    case Key::Down:
+      sym = FL_Down;
+      text[0] = 0;
+      break;
   }
   Fl::e_keysym = sym;
   Fl::e_state = ((modifiers & kShift) ? FL_SHIFT : 0) | ((modifiers & kCtrl) ? FL_CTRL : 0);

@@ -139,12 +139,24 @@ uint32_t Loop::draw(Kind kind, int checks) {
   if (!ready() || checks < 1) return 0;
   uint32_t n = 0;
   switch (kind) {
-    case kObdelniky: n = impl_->rows<false>(checks); break;
-    case kElipsy: n = impl_->rows<true>(checks); break;
-    case kPixely: n = impl_->points(checks); break;
-    case kHorizontaly: n = impl_->sweeps(true, checks); break;
-    case kVertikaly: n = impl_->sweeps(false, checks); break;
-    case kRotace: n = impl_->rotation(checks); break;
+    case kObdelniky:
+      n = impl_->rows<false>(checks);
+      break;
+    case kElipsy:
+      n = impl_->rows<true>(checks);
+      break;
+    case kPixely:
+      n = impl_->points(checks);
+      break;
+    case kHorizontaly:
+      n = impl_->sweeps(true, checks);
+      break;
+    case kVertikaly:
+      n = impl_->sweeps(false, checks);
+      break;
+    case kRotace:
+      n = impl_->rotation(checks);
+      break;
   }
   impl_->clear();
   return n;

@@ -161,9 +161,9 @@ const uint32_t kColours[] = {0xff0000, 0xffffff, 0x00ff00, 0xffff00, 0x0000ff, 0
 
 // Module texts are Windows-1250: the Czech letters these pages use, from UTF-8.
 std::string cp1250(const std::string& utf8) {
-  static const std::pair<const char*, char> kLetters[] = {
-      {"á", '\xE1'}, {"č", '\xE8'}, {"é", '\xE9'}, {"ě", '\xEC'}, {"í", '\xED'}, {"ř", '\xF8'},
-      {"š", '\x9A'}, {"ú", '\xFA'}, {"ů", '\xF9'}, {"ý", '\xFD'}, {"ž", '\x9E'}};
+  static const std::pair<const char*, char> kLetters[] = {{"á", '\xE1'}, {"č", '\xE8'}, {"é", '\xE9'}, {"ě", '\xEC'},
+                                                          {"í", '\xED'}, {"ř", '\xF8'}, {"š", '\x9A'}, {"ú", '\xFA'},
+                                                          {"ů", '\xF9'}, {"ý", '\xFD'}, {"ž", '\x9E'}};
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     bool letter = false;
@@ -307,8 +307,8 @@ int main(int argc, char** argv) {
           "a blocked script shows in the console log, so the log is read:\n" + console);
   }
 
-  auto report = [&](const std::string& name, const std::vector<Machine>& machines, const std::vector<std::string>& texts,
-                    bool relative) {
+  auto report = [&](const std::string& name, const std::vector<Machine>& machines,
+                    const std::vector<std::string>& texts, bool relative) {
     std::vector<std::string> args = {zorvan, "report", "--format", "html"};
     if (relative) args.push_back("-r");
     for (size_t k = 0; k < machines.size(); ++k) {
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
                            read_file(dir + "/zorvan.err"));
     return page;
   };
-  const std::vector<std::string> description = {"", "Jan Novák", "jan@example.cz", "Athlon 1200", "GeForce2 MX",
+  const std::vector<std::string> description = {"",       "Jan Novák", "jan@example.cz", "Athlon 1200", "GeForce2 MX",
                                                 "256 MB", "Windows XP"};
 
   // Three machines: every bar length from a sliver to full, a zero, and the window's first colours.
@@ -346,8 +346,8 @@ int main(int argc, char** argv) {
     Image img;
     check(load_png(png, img), what + ": the screenshot reads");
     check_bars(what, img, three);
-    if (!shots.empty() && w == 900) std::filesystem::copy_file(png, shots + "/report-3.png",
-                                                              std::filesystem::copy_options::overwrite_existing);
+    if (!shots.empty() && w == 900)
+      std::filesystem::copy_file(png, shots + "/report-3.png", std::filesystem::copy_options::overwrite_existing);
   }
 
   // Twenty machines: the seven colours of the window, then the rest of its list, names that

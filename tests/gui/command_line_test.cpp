@@ -51,7 +51,12 @@ TEST_F(CommandLine, SavedModuleIsByteForByteTheWindows) {
   // Table order; one rate above 2^31 - 1 and texts with Czech letters and a character that
   // Windows-1250 cannot hold.
   const std::vector<int32_t> rates = {5000, 3000, 200000000, -2147483647, 50000, 30000, 2000000, 80000, 70000, 20000};
-  const char* texts[7] = {"Čestmír", "Jiří Čermák", "jiri@example.cz", "Ryzen 5 → 3600", "Radeon ™", "16 GB",
+  const char* texts[7] = {"Čestmír",
+                          "Jiří Čermák",
+                          "jiri@example.cz",
+                          "Ryzen 5 → 3600",
+                          "Radeon ™",
+                          "16 GB",
                           "Debian GNU/Linux 12 (bookworm)"};
   const std::string dir = gui::make_temp_dir();
   for (int i = 0; i < bench::kTestCount; ++i) moduly[0].vysledek[kMeasuredResults[i]] = static_cast<uint32_t>(rates[i]);
@@ -67,9 +72,9 @@ TEST_F(CommandLine, SavedModuleIsByteForByteTheWindows) {
   CannedBench bench({rates.begin(), rates.end()});
   std::ostringstream out, err;
   cli::Io io{out, err, false, bench};
-  std::vector<std::string> args = {"zorvan", "run", "--save-module", dir + "/cli.zvn", "--nickname", texts[0],
-                                   "--name", texts[1], "--email", texts[2], "--cpu", texts[3], "--gpu", texts[4],
-                                   "--memory", texts[5], "--os", texts[6]};
+  std::vector<std::string> args = {"zorvan", "run",    "--save-module", dir + "/cli.zvn", "--nickname", texts[0],
+                                   "--name", texts[1], "--email",       texts[2],         "--cpu",      texts[3],
+                                   "--gpu",  texts[4], "--memory",      texts[5],         "--os",       texts[6]};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   ASSERT_EQ(0, cli::cli_main(static_cast<int>(argv.size()), argv.data(), io)) << err.str();

@@ -188,8 +188,10 @@ TEST_F(GuiTest, CtrlTabBringsTheNextSheetToTheFrontAndRunsItsOnShow) {
     int modifiers;
     TTabSheet* expected;
   } steps[] = {
-      {inspect::kCtrl, form->TabSheet2}, {inspect::kCtrl, form->TabSheet3},
-      {inspect::kCtrl, form->TabSheet4}, {inspect::kCtrl, form->TabSheet5},
+      {inspect::kCtrl, form->TabSheet2},
+      {inspect::kCtrl, form->TabSheet3},
+      {inspect::kCtrl, form->TabSheet4},
+      {inspect::kCtrl, form->TabSheet5},
       {inspect::kCtrl, form->TabSheet1},  // round to the first
       {inspect::kCtrl | inspect::kShift, form->TabSheet5},
       {inspect::kCtrl | inspect::kShift, form->TabSheet4},
@@ -230,9 +232,9 @@ TEST_F(GuiTest, ReturnOnAFocusedButtonPressesItAsSpaceDoes) {
 }
 
 TEST_F(GuiTest, ColourBoxOffersTwentyNamedColoursAndReportsUnlistedValues) {
-  const char* names[] = {"Black", "Maroon", "Green",  "Olive",   "Navy", "Purple", "Teal",
-                         "Gray",  "Silver", "Red",    "Lime",    "Yellow", "Blue", "Fuchsia",
-                         "Aqua",  "White",  "Money Green", "Sky Blue", "Cream", "Med Gray"};
+  const char* names[] = {"Black", "Maroon", "Green",       "Olive",    "Navy",   "Purple",  "Teal",
+                         "Gray",  "Silver", "Red",         "Lime",     "Yellow", "Blue",    "Fuchsia",
+                         "Aqua",  "White",  "Money Green", "Sky Blue", "Cream",  "Med Gray"};
   const TColor values[] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
                            0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
                            0xFFFF00, 0xFFFFFF, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0};
@@ -261,7 +263,7 @@ TEST_F(GuiTest, GaugeFillsItsShareOfTheRange) {
   struct Case {
     int max, progress, percent;
   } cases[] = {
-      {0, 0, 0},      // max equals min: nothing filled
+      {0, 0, 0},                                      // max equals min: nothing filled
       {100, 100, 100}, {400, 200, 50}, {1000, 9, 0},  // below 1 %: empty though not zero
       {100, 250, 100},                                // clamped at the maximum
   };

@@ -65,7 +65,9 @@ TEST_F(GuiTest, HoveringANameDescribesThatComputer) {
   std::strcpy(moduly[2].prezdivka, "Druhy\n");
   std::strcpy(moduly[2].jmeno, "Jan\n");
   std::strcpy(moduly[2].email, "@->\n");
-  std::strcpy(moduly[2].procesor, "P\xF8" "edn\xED\n");  // Windows-1250 "Přední"
+  std::strcpy(moduly[2].procesor,
+              "P\xF8"
+              "edn\xED\n");  // Windows-1250 "Přední"
   std::strcpy(moduly[2].gfxkarta, "G\n");
   std::strcpy(moduly[2].pamet, "R\n");
   std::strcpy(moduly[2].system, "S\n");
@@ -85,8 +87,8 @@ TEST_F(GuiTest, HoveringANameDescribesThatComputer) {
 
   inspect::MouseEnter(form->lbl_modul3);
   EXPECT_EQ("Modul není načten...", form->lbl_info_jmeno->Caption());
-  for (TLabel* l : {form->lbl_info_email, form->lbl_info_pc, form->lbl_info_gfxkarta, form->lbl_info_system,
-                    form->lbl_info_pamet})
+  for (TLabel* l :
+       {form->lbl_info_email, form->lbl_info_pc, form->lbl_info_gfxkarta, form->lbl_info_system, form->lbl_info_pamet})
     EXPECT_EQ("", l->Caption());
 
   // This computer is described by the module form as it stands.

@@ -29,8 +29,8 @@ TEST_F(GuiTest, WindowsCarryTheDesktopClassAndLegacyNamesThatAreNotRawUtf8) {
     EXPECT_EQ(c.caption, names.net_wm_name);
     EXPECT_EQ(c.caption, names.net_wm_icon_name);
     // Decoded by its own type each reads as the caption: not UTF-8 bytes labelled as Latin-1.
-    for (const auto& [type, text] : {std::pair{names.wm_name_type, names.wm_name},
-                                     std::pair{names.wm_icon_name_type, names.wm_icon_name}}) {
+    for (const auto& [type, text] :
+         {std::pair{names.wm_name_type, names.wm_name}, std::pair{names.wm_icon_name_type, names.wm_icon_name}}) {
       EXPECT_TRUE(type == "STRING" || type == "COMPOUND_TEXT") << type;
       EXPECT_EQ(c.caption, text);
     }

@@ -101,7 +101,8 @@ void fill_slot0() {
 
 std::string module_text(const std::string& nick, const std::vector<std::string>& numbers) {
   const char* crlf = "\r\n";
-  std::string s = nick + crlf + "Jan" + crlf + "jan@x.cz" + crlf + "CPU" + crlf + "GPU" + crlf + "RAM" + crlf + "OS" + crlf;
+  std::string s =
+      nick + crlf + "Jan" + crlf + "jan@x.cz" + crlf + "CPU" + crlf + "GPU" + crlf + "RAM" + crlf + "OS" + crlf;
   for (const std::string& n : numbers) s += n + crlf;
   return s;
 }

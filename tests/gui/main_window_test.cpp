@@ -136,9 +136,8 @@ TEST_F(GuiTest, RowsOfLikeControlsLineUpInTheirOrder) {
   const TCheckBox* boxes[] = {f->chk_quicksort, f->chk_transpozice, f->chk_scitani, f->chk_nasobeni,
                               f->chk_obdelniky, f->chk_elipsy,      f->chk_pixely,  f->chk_horizontaly,
                               f->chk_vertikaly, f->chk_rotace};
-  const TLabel* rates[] = {f->lbl_quicksort, f->lbl_transpozice, f->lbl_scitani, f->lbl_nasobeni,
-                           f->lbl_obdelniky, f->lbl_elipsy,      f->lbl_pixely,  f->lbl_horizont,
-                           f->lbl_vertikal,  f->lbl_rotace};
+  const TLabel* rates[] = {f->lbl_quicksort, f->lbl_transpozice, f->lbl_scitani,  f->lbl_nasobeni, f->lbl_obdelniky,
+                           f->lbl_elipsy,    f->lbl_pixely,      f->lbl_horizont, f->lbl_vertikal, f->lbl_rotace};
   for (int i = 0; i < 10; ++i) {
     (i < 4 ? cpu_boxes : gfx_boxes).push_back(boxes[i]);
     EXPECT_EQ(boxes[i]->Parent(), rates[i]->Parent());
@@ -160,8 +159,16 @@ TEST_F(GuiTest, TabTestyStartsTickedWithNaResultsAndTheInitialStatusLine) {
   TCheckBox* boxes[] = {form->chk_quicksort, form->chk_transpozice, form->chk_scitani, form->chk_nasobeni,
                         form->chk_obdelniky, form->chk_elipsy,      form->chk_pixely,  form->chk_horizontaly,
                         form->chk_vertikaly, form->chk_rotace};
-  const char* captions[] = {"Třídění pole - Quicksort", "Transponování matice", "Sčítání čísel", "Násobení čísel",
-                            "Obdélníky", "Elipsy", "Pixely", "Horizontály", "Vertikály", "Rotace"};
+  const char* captions[] = {"Třídění pole - Quicksort",
+                            "Transponování matice",
+                            "Sčítání čísel",
+                            "Násobení čísel",
+                            "Obdélníky",
+                            "Elipsy",
+                            "Pixely",
+                            "Horizontály",
+                            "Vertikály",
+                            "Rotace"};
   TLabel* results[] = {form->lbl_quicksort, form->lbl_transpozice, form->lbl_scitani, form->lbl_nasobeni,
                        form->lbl_obdelniky, form->lbl_elipsy,      form->lbl_pixely,  form->lbl_horizont,
                        form->lbl_vertikal,  form->lbl_rotace};

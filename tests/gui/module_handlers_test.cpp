@@ -26,7 +26,6 @@ void fill_form(TForm1* f) {
   f->edt_system->SetText("Debian 12");
 }
 
-
 }  // namespace
 
 TEST_F(GuiTest, SaveButtonNeedsAllTenResults) {
@@ -104,10 +103,11 @@ TEST_F(GuiTest, SavedModuleHasSeventeenLinesAndTheRequestToSendIt) {
   EXPECT_EQ("Uložit modul...", r.title);
   EXPECT_EQ("Zorvan modul|*.zvn", r.filter);
   const std::string path = dir + "/muj.zvn";
-  EXPECT_EQ((std::vector<std::string>{"Prosím pošlete soubor " + path + " na email autora: " + email_autora +
-                                      ". Děkuji."}),
-            messages());
-  EXPECT_EQ(std::string("\xC8") + "estm\xED" + "r\r\n\r\na@b.cz\r\nRyzen 5\r\nRadeon\r\n16 GB\r\nDebian 12\r\n"
+  EXPECT_EQ(
+      (std::vector<std::string>{"Prosím pošlete soubor " + path + " na email autora: " + email_autora + ". Děkuji."}),
+      messages());
+  EXPECT_EQ(std::string("\xC8") + "estm\xED" +
+                "r\r\n\r\na@b.cz\r\nRyzen 5\r\nRadeon\r\n16 GB\r\nDebian 12\r\n"
                 "5000\r\n3000\r\n200000000\r\n150000000\r\n50000\r\n30000\r\n2000000\r\n80000\r\n70000\r\n20000\r\n",
             read_file(path));
   EXPECT_EQ("Čestmír", form->edt_prezdivka->Text());  // the form stays as it was
@@ -170,7 +170,11 @@ TEST_F(GuiTest, SavedModuleLoadsIntoASlotWithTheSameResultsAndScores) {
   EXPECT_FALSE(gui::dialog_requests().back().save);
   EXPECT_EQ(path, form->edt_modul3->Text());
   for (result::Index r : kMeasuredResults) EXPECT_EQ(moduly[0].vysledek[r], moduly[3].vysledek[r]) << r;
-  EXPECT_STREQ("\xC8" "estm\xED" "r\n", moduly[3].prezdivka);
+  EXPECT_STREQ(
+      "\xC8"
+      "estm\xED"
+      "r\n",
+      moduly[3].prezdivka);
   EXPECT_STREQ("\n", moduly[3].jmeno);
   form->PageControl1->SetActivePage(form->TabSheet3);
   EXPECT_EQ(form->lbl_marks_tento->Caption(), form->lbl_marks_modul3->Caption());
@@ -224,8 +228,8 @@ TEST_F(GuiTest, ClearingTheFormEmptiesAllSevenFields) {
   fill_form(form.get());
   form->edt_jmeno->SetText("x");
   form->btn_vymazat->Click();
-  for (std::string t : {form->edt_prezdivka->Text(), form->edt_jmeno->Text(), form->edt_email->Text(),
-                        form->edt_procesor->Text(), form->edt_gfxkarta->Text(), form->edt_pamet->Text(),
-                        form->edt_system->Text()})
+  for (std::string t :
+       {form->edt_prezdivka->Text(), form->edt_jmeno->Text(), form->edt_email->Text(), form->edt_procesor->Text(),
+        form->edt_gfxkarta->Text(), form->edt_pamet->Text(), form->edt_system->Text()})
     EXPECT_EQ("", t);
 }

@@ -4,8 +4,8 @@
 
 #include <regex>
 
-#include "bench/Zorvan_test_okno.h"
 #include "app/test_run.h"
+#include "bench/Zorvan_test_okno.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 
@@ -87,6 +87,8 @@ TEST_F(RealRun, AdditionAndRectanglesForTenSecondsEach) {
   EXPECT_TRUE(seen.black_after);
   EXPECT_EQ(psClear, seen.pen_after);
   EXPECT_EQ(nullptr, Form2);
-  if (all_counted) EXPECT_EQ("Dokončeno.", status);
-  else std::printf("%s\n", status.c_str());
+  if (all_counted)
+    EXPECT_EQ("Dokončeno.", status);
+  else
+    std::printf("%s\n", status.c_str());
 }

@@ -47,7 +47,6 @@ std::string module_of(const std::string& nickname) {
   return s;
 }
 
-
 std::string cfg_path() { return gui::program_dir() + "Zorvan.cfg"; }
 
 TColor selected(TForm1* f, int row) { return f->slot_rows[row].colour->Selected(); }
@@ -60,7 +59,7 @@ TEST_F(GuiTest, StartUpRestoresColoursPathsAndModules) {
   write_file(dir + "c.zvn", gui::module_text("Gama", {"9", "9", "9", "9", "9", "9", "9", "9", "9", "9"}));
   // Slot 2 and 5 point at files that are gone; colours in hex, octal, on one line and with blank lines.
   write_file(cfg_path(), dir + "a.zvn\r\n" + dir + "gone2.zvn\r\n\r\n" + dir + "c.zvn\r\n" + dir +
-                                  "gone5.zvn\r\n\r\n0xFF 010\r\n\r\n65280 65535\n16711680\r\n16711935 16776960\r\n");
+                             "gone5.zvn\r\n\r\n0xFF 010\r\n\r\n65280 65535\n16711680\r\n16711935 16776960\r\n");
   Restart();
   EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + dir + "gone2.zvn",
                                       "Chyba: Nelze otevřít modul " + dir + "gone5.zvn"}),
@@ -110,8 +109,9 @@ TEST_F(GuiTest, SavedSettingsAreByteForByteAndComeBackAfterARestartElsewhere) {
   inspect::Settle();
   form->btn_ulozit->Click();
   EXPECT_TRUE(messages().empty());
-  EXPECT_EQ("\r\n\r\n\r\n\r\n" + dir + "b.zvn\r\n\r\n255\r\n16777215\r\n12639424\r\n-16777216\r\n16711680\r\n"
-                                       "16711935\r\n16776960\r\n",
+  EXPECT_EQ("\r\n\r\n\r\n\r\n" + dir +
+                "b.zvn\r\n\r\n255\r\n16777215\r\n12639424\r\n-16777216\r\n16711680\r\n"
+                "16711935\r\n16776960\r\n",
             read_file(cfg_path()));
   EXPECT_EQ("", form->opd_nahrat->FileName);
 
@@ -162,7 +162,8 @@ TEST_F(GuiTest, ACopyInstalledToDotLocalKeepsItsSettingsInDotConfig) {
   form->clb_modul2->SetSelected(clNavy);
   form->btn_ulozit->Click();
   EXPECT_TRUE(messages().empty()) << messages().front();
-  EXPECT_EQ("\r\n" + module + "\r\n\r\n\r\n\r\n\r\n255\r\n16777215\r\n8388608\r\n65535\r\n16711680\r\n16711935\r\n16776960\r\n",
+  EXPECT_EQ("\r\n" + module +
+                "\r\n\r\n\r\n\r\n\r\n255\r\n16777215\r\n8388608\r\n65535\r\n16711680\r\n16711935\r\n16776960\r\n",
             read_file(config + "Zorvan.cfg"));
   EXPECT_TRUE(std::filesystem::is_empty(exe_dir));
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "app/test_run.h"
 #include "bench/Zorvan_test_okno.h"
 #include "bench/run_status.h"
-#include "app/test_run.h"
 #include "db/moduly.h"
 #include "tests/support/fake_clock.h"
 
@@ -29,13 +29,18 @@ struct Seen {
 std::vector<Seen> seen;
 TForm1* the_form = nullptr;
 const bench::TestRow<TForm2>* scripted() { return bench::test_table<FakeClock, TForm2>(); }
-std::function<void(int row)> before_test;  // a user's action while the run waits
+std::function<void(int row)> before_test;     // a user's action while the run waits
 std::function<void(int row)> at_first_check;  // runs inside a test at its first time check
 
 int32_t fast(int row, TForm2* window) {
   TForm1* f = the_form;
-  Seen s{row,   f->lbl_informace->Caption(),         f->btn_spustit->Enabled(), (f->*kTestControls[row].label)->Caption(),
-         window, window && window->Visible(), gui::scripted_interference().measuring()};
+  Seen s{row,
+         f->lbl_informace->Caption(),
+         f->btn_spustit->Enabled(),
+         (f->*kTestControls[row].label)->Caption(),
+         window,
+         window && window->Visible(),
+         gui::scripted_interference().measuring()};
   seen.push_back(s);
   if (before_test) before_test(row);
   // Twenty time checks go on, the next one ends the test: enough work for a rate above 0.
@@ -159,9 +164,10 @@ TEST_F(RunTest, BoxUntickedDuringTheRunIsSkippedAtItsTurn) {
   // window, so the drawing tests after the click do not run and do not count. The unticked one
   // is not among them: it was skipped.
   EXPECT_EQ((std::vector<int>{0, 1, 3, 4, 5}), rows);
-  EXPECT_EQ("Dokončeno. Testovací okno nebylo celé vidět během testů: Pixely, Vertikály, Rotace – výsledky nebyly "
-            "uloženy.",
-            form->lbl_informace->Caption());
+  EXPECT_EQ(
+      "Dokončeno. Testovací okno nebylo celé vidět během testů: Pixely, Vertikály, Rotace – výsledky nebyly "
+      "uloženy.",
+      form->lbl_informace->Caption());
   EXPECT_FALSE(form->chk_scitani->Checked());
   EXPECT_FALSE(form->chk_horizontaly->Checked());
   // They had already been reset at the start of the run.
@@ -223,11 +229,11 @@ TEST_F(RunTest, GraphicsTestsDrawWhereTheyShould) {
   // Colour 2 is the first primitive's (red 2); column 0 and row 0 stay black where a test never draws.
   const Probe probes[] = {
       // The first rectangle is (1,0)-(56,35); each next one, a pixel further right, paints over it.
-      {4, 1, 0, 2},  {4, 0, 0, clBlack}, {4, 1, 35, clBlack}, {4, 55, 34, 56},
-      {5, 1, 0, clBlack}, {5, 2, 17, 2},                                     // first ellipse: corner, left end
-      {6, 1, 1, 2},  {6, 2, 1, 3},       {6, 0, 1, clBlack},  {6, 1, 0, clBlack},  // pixels
-      {7, 1, 1, 2},  {7, 1, 2, 3},       {7, 0, 1, clBlack},  {7, 1, 0, clBlack},  // horizontal lines
-      {8, 1, 1, 2},  {8, 2, 1, 3},       {8, 1, 0, clBlack},  {8, 0, 1, clBlack},  // vertical lines
+      {4, 1, 0, 2},       {4, 0, 0, clBlack}, {4, 1, 35, clBlack}, {4, 55, 34, 56},
+      {5, 1, 0, clBlack}, {5, 2, 17, 2},  // first ellipse: corner, left end
+      {6, 1, 1, 2},       {6, 2, 1, 3},       {6, 0, 1, clBlack},  {6, 1, 0, clBlack},  // pixels
+      {7, 1, 1, 2},       {7, 1, 2, 3},       {7, 0, 1, clBlack},  {7, 1, 0, clBlack},  // horizontal lines
+      {8, 1, 1, 2},       {8, 2, 1, 3},       {8, 1, 0, clBlack},  {8, 0, 1, clBlack},  // vertical lines
   };
   at_first_check = [&](int row) {
     for (const Probe& p : probes)
@@ -254,12 +260,27 @@ TEST_F(RunTest, TestWindowOffScreenDiscardsThoseTestsOnly) {
   };
   const int W = inspect::Screen().w, H = inspect::Screen().h;
   const Case cases[] = {
-      {"unmapped and mapped again", [](auto& o, auto w) { o.Unmap(w); o.Map(w); }, {5}},
+      {"unmapped and mapped again",
+       [](auto& o, auto w) {
+         o.Unmap(w);
+         o.Map(w);
+       },
+       {5}},
       {"unmapped for good", [](auto& o, auto w) { o.Unmap(w); }, {5, 6, 7}},
-      {"covered for a moment", [&](auto& o, auto w) { o.Cover(w, W, H); o.Uncover(); }, {5}},
+      {"covered for a moment",
+       [&](auto& o, auto w) {
+         o.Cover(w, W, H);
+         o.Uncover();
+       },
+       {5}},
       {"covered for good", [&](auto& o, auto w) { o.Cover(w, W, H); }, {5, 6, 7}},
       {"half covered for good", [&](auto& o, auto w) { o.Cover(w, W / 2, H); }, {5, 6, 7}},
-      {"all but a strip for a moment", [&](auto& o, auto w) { o.Cover(w, W, H - 8); o.Uncover(); }, {5}},
+      {"all but a strip for a moment",
+       [&](auto& o, auto w) {
+         o.Cover(w, W, H - 8);
+         o.Uncover();
+       },
+       {5}},
       {"asked to close", [](auto& o, auto w) { o.RequestClose(w); }, {}},
       {"destroyed", [](auto& o, auto w) { o.Destroy(w); }, {5, 6, 7}},
   };
@@ -347,8 +368,9 @@ TEST_F(RunTest, EveryDiscardStatusFitsItsLabel) {
       c /= kinds;
       bench::Outcome o;
       o.row = row;
-      o.verdict = kind == 0 ? bench::Verdict::kCounted : kind == 1 ? bench::Verdict::kBusy
-                                                                   : bench::Verdict::kWindowNotVisible;
+      o.verdict = kind == 0   ? bench::Verdict::kCounted
+                  : kind == 1 ? bench::Verdict::kBusy
+                              : bench::Verdict::kWindowNotVisible;
       o.interference = ScriptedInterference::percent(kind == 1 ? 99.5 : 0);
       outcomes.push_back(o);
     }
@@ -367,9 +389,10 @@ TEST_F(RunTest, EveryDiscardStatusFitsItsLabel) {
   addition.row = 2;
   addition.verdict = bench::Verdict::kBusy;
   addition.interference = ScriptedInterference::percent(37);
-  EXPECT_EQ("Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (37\u00a0%) – výsledek nebyl "
-            "uložen.",
-            bench::finished_status({addition}, name, fits));
+  EXPECT_EQ(
+      "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (37\u00a0%) – výsledek nebyl "
+      "uložen.",
+      bench::finished_status({addition}, name, fits));
 }
 
 // The main window closed during a test: the run stops after it and no test window opens for

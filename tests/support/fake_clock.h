@@ -7,10 +7,10 @@
 
 struct FakeClock {
   static constexpr uint32_t kMaxReads = 5000000;
-  static inline int32_t time = 0;       // value of the next reading
-  static inline int32_t step = 0;       // added after every reading (wrapping)
-  static inline uint32_t reads = 0;     // readings so far
-  static inline uint32_t jump_read = 0; // the reading (1-based) at which time jumps; 0 = never
+  static inline int32_t time = 0;        // value of the next reading
+  static inline int32_t step = 0;        // added after every reading (wrapping)
+  static inline uint32_t reads = 0;      // readings so far
+  static inline uint32_t jump_read = 0;  // the reading (1-based) at which time jumps; 0 = never
   static inline int32_t jump_to = 0;
   static inline std::vector<int32_t> script;    // values of the first readings, then time/step go on
   static inline std::vector<int32_t> readings;  // every value returned, in order, while keep_readings

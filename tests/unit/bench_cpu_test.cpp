@@ -44,11 +44,11 @@ TEST(CpuTesty, QuicksortSmallRanges) {
     int32_t lo, hi;
   };
   const Case cases[] = {
-      {{9, 3}, 10, 10},        // lo == hi
-      {{9, 3}, 11, 10},        // lo > hi
-      {{9, 3}, 10, 11},        // descending pair is exchanged
-      {{3, 9}, 10, 11},        // ascending pair stays
-      {{5, 5, 5, 5, 5}, 0, 4}, // equal values end the recursion
+      {{9, 3}, 10, 10},         // lo == hi
+      {{9, 3}, 11, 10},         // lo > hi
+      {{9, 3}, 10, 11},         // descending pair is exchanged
+      {{3, 9}, 10, 11},         // ascending pair stays
+      {{5, 5, 5, 5, 5}, 0, 4},  // equal values end the recursion
       {{2, 1, 2, 1, 2, 1, 2}, 500, 506},
       {{32767, 0, 32767, 0}, 996, 999},
   };
@@ -134,9 +134,9 @@ TEST(CpuTesty, AdditionAndMultiplicationCheckFromTheHundredThousandth) {
   struct Case {
     int32_t (*test)();
     uint32_t checks_that_go_on;
-    int32_t step;      // used when checks_that_go_on is not given
-    uint32_t n;        // counter at the end
-    int32_t elapsed;   // end - start
+    int32_t step;     // used when checks_that_go_on is not given
+    uint32_t n;       // counter at the end
+    int32_t elapsed;  // end - start
   };
   const Case cases[] = {
       {bench::test_scitani<FakeClock>, 0, 0, 100000, 10000},

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bench/graficke_testy.h"
-#include "tests/support/recording_window.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/recording_window.h"
 
 namespace {
 
@@ -102,10 +102,8 @@ TEST(GrafickeTesty, GoldenRunsOnTinyWindows) {
       {kPixely, 4, 3, 3,
        "T P(1,1)2 P(2,1)3 P(3,1)4 T P(1,2)5 P(2,2)6 P(3,2)7 T X "
        "P(1,1)8 P(2,1)9 P(3,1)10 T P(1,2)11 P(2,2)12 P(3,2)13 T T X X"},
-      {kHorizontaly, 5, 4, 1,
-       "T L(1,1-5,1)2 L(1,2-5,2)3 L(1,3-5,3)4 T L(1,1-5,1)5 L(1,2-5,2)6 L(1,3-5,3)7 T T X"},
-      {kVertikaly, 4, 5, 1,
-       "T L(1,1-1,5)2 L(2,1-2,5)3 L(3,1-3,5)4 T L(1,1-1,5)5 L(2,1-2,5)6 L(3,1-3,5)7 T T X"},
+      {kHorizontaly, 5, 4, 1, "T L(1,1-5,1)2 L(1,2-5,2)3 L(1,3-5,3)4 T L(1,1-5,1)5 L(1,2-5,2)6 L(1,3-5,3)7 T T X"},
+      {kVertikaly, 4, 5, 1, "T L(1,1-1,5)2 L(2,1-2,5)3 L(3,1-3,5)4 T L(1,1-1,5)5 L(2,1-2,5)6 L(3,1-3,5)7 T T X"},
       {kRotace, 3, 2, 4,
        "T L(0,0-3,2)0 L(1,0-2,2)0 L(2,0-1,2)0 T L(3,1-0,2)0 T L(3,2-0,1)0 T "
        "L(0,0-3,2)0 L(1,0-2,2)0 L(2,0-1,2)0 T L(3,1-0,2)0 T T X"},
@@ -125,10 +123,9 @@ TEST(GrafickeTesty, NarrowWindowsStillAdvanceAndReadTheClock) {
     const char* step;  // what every step draws, reads and clears
   };
   const Case cases[] = {
-      {kObdelniky, 47, 768, "FT"}, {kObdelniky, 47, 24, "FTX"}, {kObdelniky, 0, 0, "FTX"},
-      {kElipsy, 57, 768, "ET"},    {kElipsy, 57, 24, "ETX"},    {kPixely, 1, 1, "PTX"},
-      {kHorizontaly, 5, 1, "LT"},  {kVertikaly, 1, 5, "LT"},    {kRotace, 0, 0, "LT"},
-      {kRotace, 1, 1, "LT"},
+      {kObdelniky, 47, 768, "FT"}, {kObdelniky, 47, 24, "FTX"}, {kObdelniky, 0, 0, "FTX"},  {kElipsy, 57, 768, "ET"},
+      {kElipsy, 57, 24, "ETX"},    {kPixely, 1, 1, "PTX"},      {kHorizontaly, 5, 1, "LT"}, {kVertikaly, 1, 5, "LT"},
+      {kRotace, 0, 0, "LT"},       {kRotace, 1, 1, "LT"},
   };
   for (const Case& c : cases) {
     RecordingWindow w(c.w, c.h);
@@ -256,7 +253,7 @@ TEST(GrafickeTesty, CountAndStateAfterTheTest) {
     TColor brush;
   };
   const Case cases[] = {
-      {kObdelniky, 56, 768, 9, 101}, {kElipsy, 66, 768, 9, 101},          {kPixely, 11, 768, 9, clSkyBlue},
+      {kObdelniky, 56, 768, 9, 101},         {kElipsy, 66, 768, 9, 101},          {kPixely, 11, 768, 9, clSkyBlue},
       {kHorizontaly, 100, 11, 9, clSkyBlue}, {kVertikaly, 11, 100, 9, clSkyBlue}, {kRotace, 10, 768, 90, clSkyBlue},
   };
   for (const Case& c : cases) {

@@ -34,9 +34,11 @@ class Interference : public TempFolderTest {
   }
   void put(const Moment& m) {
     std::filesystem::remove_all(path("proc"));
-    write("thread-self/schedstat", std::to_string(m.own_cpu.at(kTestPid) * kMs) + " " + std::to_string(m.own_wait * kMs) + " 7\n");
+    write("thread-self/schedstat",
+          std::to_string(m.own_cpu.at(kTestPid) * kMs) + " " + std::to_string(m.own_wait * kMs) + " 7\n");
     write("thread-self/status", "Name:\tzorvan\nCpus_allowed:\t3\nCpus_allowed_list:\t" + m.own_cpus + "\n");
-    for (const auto& [tid, ms] : m.own_cpu) write("self/task/" + std::to_string(tid) + "/schedstat", std::to_string(ms * kMs) + " 0 1\n");
+    for (const auto& [tid, ms] : m.own_cpu)
+      write("self/task/" + std::to_string(tid) + "/schedstat", std::to_string(ms * kMs) + " 0 1\n");
     const std::string server = std::to_string(kServerPid);
     if (!m.server_cpu.empty()) write(server + "/status", "Cpus_allowed_list:\t" + m.server_cpus + "\n");
     for (const auto& [tid, ms] : m.server_cpu)
@@ -48,8 +50,8 @@ class Interference : public TempFolderTest {
       const uint64_t steal = m.steal.count(cpu) ? m.steal.at(cpu) / 10 : 0;
       // user nice system idle iowait irq softirq steal guest guest_nice: busy is spread over
       // the fields that count, and idle and iowait move too without counting.
-      stat += "cpu" + std::to_string(cpu) + " " + std::to_string(ms / 10 / 2) + " 0 " + std::to_string(ms / 10 - ms / 10 / 2) +
-              " 123456 77 0 0 " + std::to_string(steal) + " 0 0\n";
+      stat += "cpu" + std::to_string(cpu) + " " + std::to_string(ms / 10 / 2) + " 0 " +
+              std::to_string(ms / 10 - ms / 10 / 2) + " 123456 77 0 0 " + std::to_string(steal) + " 0 0\n";
     }
     write("stat", stat + "intr 1 2 3\nctxt 99\n");
   }
@@ -57,7 +59,8 @@ class Interference : public TempFolderTest {
   std::optional<bench::Interference> between(const Moment& a, const Moment& b, bool draws,
                                              std::optional<int> server = kServerPid) {
     uint64_t now = a.wall * kMs;
-    bench::ProcInterferenceMeter meter(dir_, [&now] { return now; }, 100);
+    bench::ProcInterferenceMeter meter(
+        dir_, [&now] { return now; }, 100);
     put(a);
     meter.begin(bench::Subject{draws ? 5 : 1, draws, server});
     put(b);
@@ -80,32 +83,50 @@ TEST_F(Interference, TheSmallerBoundPlusStealIsTheFigure) {
        false,
        {0, 0, {{kTestPid, 0}}, {}, {}, {{0, 0}, {1, 0}}, {}, "0-1", "0-1"},
        {10000, 3300, {{kTestPid, 6700}}, {}, {}, {{0, 10000}, {1, 10000}}, {}, "0-1", "0-1"},
-       33, 33, 100, 0},
+       33,
+       33,
+       100,
+       0},
       {"a busy loop on the processor the test did not use",
        false,
        {0, 0, {{kTestPid, 0}}, {}, {}, {{0, 0}, {1, 0}}, {}, "0-1", "0-1"},
        {10000, 10, {{kTestPid, 10000}}, {}, {}, {{0, 10000}, {1, 10000}}, {}, "0-1", "0-1"},
-       0.1, 0.1, 100, 0},
+       0.1,
+       0.1,
+       100,
+       0},
       {"program and X server sharing one processor, nothing else",
        true,
        {0, 0, {{kTestPid, 0}}, {{kServerPid, 0}}, {{kServerPid, 0}}, {{0, 0}}, {}, "0", "0"},
        {10000, 4000, {{kTestPid, 5000}}, {{kServerPid, 5000}}, {{kServerPid, 4000}}, {{0, 10000}}, {}, "0", "0"},
-       0, 80, 0, 0},
+       0,
+       80,
+       0,
+       0},
       {"a busy loop beside program and X server on one processor",
        true,
        {0, 0, {{kTestPid, 0}}, {{kServerPid, 0}}, {{kServerPid, 0}}, {{0, 0}}, {}, "0", "0"},
        {10000, 5000, {{kTestPid, 3000}}, {{kServerPid, 3000}}, {{kServerPid, 5000}}, {{0, 10000}}, {}, "0", "0"},
-       40, 100, 40, 0},
+       40,
+       100,
+       40,
+       0},
       {"a virtual machine whose host took some time",
        false,
        {0, 0, {{kTestPid, 0}}, {}, {}, {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}}, "0-1", "0-1"},
        {10000, 20, {{kTestPid, 9500}}, {}, {}, {{0, 9500}, {1, 500}}, {{0, 400}, {1, 100}}, "0-1", "0-1"},
-       5.2, 0.2, 5, 5},
+       5.2,
+       0.2,
+       5,
+       5},
       {"threads that come and go: only their own time counts",
        false,
        {0, 0, {{kTestPid, 100}, {kTestPid + 1, 5000}}, {}, {}, {{0, 0}, {1, 0}}, {}, "0-1", "0-1"},
        {10000, 2000, {{kTestPid, 10100}, {kTestPid + 2, 3000}}, {}, {}, {{0, 10000}, {1, 3000}}, {}, "0-1", "0-1"},
-       0, 20, 0, 0},
+       0,
+       20,
+       0,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +144,8 @@ TEST_F(Interference, TheSmallerBoundPlusStealIsTheFigure) {
 // The X server's processors count as well: others there keep the drawing from being done.
 TEST_F(Interference, ProcessorsOfTheXServerCountForDrawingTests) {
   Moment a{0, 0, {{kTestPid, 0}}, {{kServerPid, 0}}, {{kServerPid, 0}}, {{0, 0}, {1, 0}}, {}, "0", "1"};
-  Moment b{10000, 0, {{kTestPid, 4000}}, {{kServerPid, 6000}}, {{kServerPid, 4000}}, {{0, 4000}, {1, 10000}}, {}, "0", "1"};
+  Moment b{10000, 0,  {{kTestPid, 4000}}, {{kServerPid, 6000}}, {{kServerPid, 4000}}, {{0, 4000}, {1, 10000}}, {},
+           "0",   "1"};
   std::optional<bench::Interference> i = between(a, b, true);
   ASSERT_TRUE(i);
   EXPECT_NEAR(i->percent, 40, 0.01);
@@ -137,8 +159,11 @@ TEST_F(Interference, ProcessorsOfTheXServerCountForDrawingTests) {
 // unmeasured, a missing /proc/stat leaves the waits alone, and without the test's own
 // counters there is no figure.
 TEST_F(Interference, WhatCannotBeReadIsNotGuessed) {
-  const Moment quiet_before{0, 0, {{kTestPid, 0}}, {{kServerPid, 0}}, {{kServerPid, 0}}, {{0, 0}, {1, 0}}, {}, "0-1", "0-1"};
-  const Moment after{10000, 300, {{kTestPid, 9000}}, {{kServerPid, 3000}}, {{kServerPid, 900}}, {{0, 19000}, {1, 0}}, {}, "0-1", "0-1"};
+  const Moment quiet_before{0,     0,    {{kTestPid, 0}}, {{kServerPid, 0}}, {{kServerPid, 0}}, {{0, 0}, {1, 0}}, {},
+                            "0-1", "0-1"};
+  const Moment after{
+      10000, 300,  {{kTestPid, 9000}}, {{kServerPid, 3000}}, {{kServerPid, 900}}, {{0, 19000}, {1, 0}}, {},
+      "0-1", "0-1"};
 
   std::optional<bench::Interference> i = between(quiet_before, after, true, std::nullopt);
   ASSERT_TRUE(i);
@@ -163,7 +188,8 @@ TEST_F(Interference, WhatCannotBeReadIsNotGuessed) {
   EXPECT_NEAR(i->percent, 12, 0.01);
 
   uint64_t now = 0;
-  bench::ProcInterferenceMeter meter(path("nothing"), [&now] { return now += 10000 * kMs; }, 100);
+  bench::ProcInterferenceMeter meter(
+      path("nothing"), [&now] { return now += 10000 * kMs; }, 100);
   meter.begin(bench::Subject{0, false, std::nullopt});
   EXPECT_FALSE(meter.end());
 }
@@ -173,14 +199,10 @@ TEST(CpuList, ParsesTheKernelsListsAndRejectsOthers) {
     const char* text;
     std::optional<std::set<int>> cpus;
   } cases[] = {
-      {"0-1", std::set<int>{0, 1}},
-      {"\t0-3,8,10-11\n", std::set<int>{0, 1, 2, 3, 8, 10, 11}},
-      {"5", std::set<int>{5}},
-      {"", std::nullopt},
-      {"3-1", std::nullopt},
-      {"a", std::nullopt},
-      {"1,,2", std::nullopt},
-      {"0-99999999", std::nullopt},
+      {"0-1", std::set<int>{0, 1}}, {"\t0-3,8,10-11\n", std::set<int>{0, 1, 2, 3, 8, 10, 11}},
+      {"5", std::set<int>{5}},      {"", std::nullopt},
+      {"3-1", std::nullopt},        {"a", std::nullopt},
+      {"1,,2", std::nullopt},       {"0-99999999", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -42,8 +42,13 @@ TEST(Mereni, RateTable) {
     int32_t rate;
   };
   const Case cases[] = {
-      {20000, 10000, 1999}, {12345, 10000, 1234}, {1000, 10000, 99},        {25000, 10010, 2497},
-      {1, 10000, 0},        {0, 10000, 0},        {4294967295u, 10000, 429496729},
+      {20000, 10000, 1999},
+      {12345, 10000, 1234},
+      {1000, 10000, 99},
+      {25000, 10010, 2497},
+      {1, 10000, 0},
+      {0, 10000, 0},
+      {4294967295u, 10000, 429496729},
   };
   for (const Case& c : cases) EXPECT_EQ(bench::rychlost(c.count, 0, c.ms), c.rate) << c.count << " / " << c.ms;
   // The transposition counter is signed; a wrapped one gives a negative rate.
@@ -119,7 +124,8 @@ TEST(Mereni, TickCountIsCoarseMillisecondsIn32Bits) {
   auto coarse_ms = [] {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
   };
   const uint32_t before = coarse_ms();
   const int32_t tick = TickClock::now();

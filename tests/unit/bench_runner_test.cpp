@@ -216,16 +216,20 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
   auto label = [&labels](int row) { return std::string(labels[row]); };
   auto fits_within = [](size_t n) { return [n](const std::string& t) { return t.size() <= n; }; };
   const std::vector<Outcome> two_busy_one_hidden = {outcome(2, Verdict::kBusy, 36.01), outcome(4, Verdict::kCounted),
-                                                    outcome(5, Verdict::kBusy, 11.5), outcome(6, Verdict::kWindowNotVisible)};
+                                                    outcome(5, Verdict::kBusy, 11.5),
+                                                    outcome(6, Verdict::kWindowNotVisible)};
   const struct {
     std::vector<Outcome> outcomes;
     size_t room;
     std::string text;
   } cases[] = {
       {{outcome(0, Verdict::kCounted, 4.9)}, 0, "Dokončeno."},
-      {{outcome(2, Verdict::kBusy, 37)}, 1000,
-       "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (37\u00a0%) – výsledek nebyl uložen."},
-      {{outcome(6, Verdict::kWindowNotVisible)}, 1000,
+      {{outcome(2, Verdict::kBusy, 37)},
+       1000,
+       "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (37\u00a0%) – výsledek nebyl "
+       "uložen."},
+      {{outcome(6, Verdict::kWindowNotVisible)},
+       1000,
        "Dokončeno. Testovací okno nebylo celé vidět během testu: Pixely – výsledek nebyl uložen."},
       {two_busy_one_hidden, 1000,
        "Dokončeno. Počítač byl během testů vytížen jinými programy: Sčítání čísel (37\u00a0%), Elipsy (12\u00a0%). "

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench/test_table.h"
-#include "tests/support/recording_window.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/recording_window.h"
 
 namespace {
 
@@ -20,13 +20,16 @@ std::string first_primitive(const RecordingWindow& w) {
   const Call& c = w.log[0];
   auto n = [](int v) { return std::to_string(v); };
   switch (c.kind) {
-    case Call::Fill: return "rect " + n(c.a) + "," + n(c.b) + " " + n(c.c) + "," + n(c.d);
-    case Call::Ellipse: return "ellipse " + n(c.a) + "," + n(c.b) + " " + n(c.c) + "," + n(c.d);
-    case Call::Pixel: return "pixel " + n(c.a) + "," + n(c.b);
+    case Call::Fill:
+      return "rect " + n(c.a) + "," + n(c.b) + " " + n(c.c) + "," + n(c.d);
+    case Call::Ellipse:
+      return "ellipse " + n(c.a) + "," + n(c.b) + " " + n(c.c) + "," + n(c.d);
+    case Call::Pixel:
+      return "pixel " + n(c.a) + "," + n(c.b);
     case Call::MoveTo:
-      return w.log.size() > 1 ? "line " + n(c.a) + "," + n(c.b) + " " + n(w.log[1].a) + "," + n(w.log[1].b)
-                              : "move";
-    default: return "other";
+      return w.log.size() > 1 ? "line " + n(c.a) + "," + n(c.b) + " " + n(w.log[1].a) + "," + n(w.log[1].b) : "move";
+    default:
+      return "other";
   }
 }
 
@@ -60,7 +63,10 @@ TEST(TestTable, ProcessorRowsRunTheirOwnWorkWithoutAWindow) {
     bool sorts;
     int32_t rate;
   } cases[] = {
-      {"quicksort", true, 0}, {"transposition", false, 0}, {"addition", false, 9999}, {"multiplication", false, 9999},
+      {"quicksort", true, 0},
+      {"transposition", false, 0},
+      {"addition", false, 9999},
+      {"multiplication", false, 9999},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -77,10 +83,8 @@ TEST(TestTable, ProcessorRowsRunTheirOwnWorkWithoutAWindow) {
 }
 
 TEST(TestTable, KeysAreUniqueAndUnknownKeysAreNotFound) {
-  for (int i = 0; i < bench::kTestCount; ++i)
-    EXPECT_EQ(i, bench::find_test(table()[i].key)) << table()[i].key;
-  for (const char* key : {"", "cpu", "Quicksort", "hline"})
-    EXPECT_EQ(-1, bench::find_test(key)) << key;
+  for (int i = 0; i < bench::kTestCount; ++i) EXPECT_EQ(i, bench::find_test(table()[i].key)) << table()[i].key;
+  for (const char* key : {"", "cpu", "Quicksort", "hline"}) EXPECT_EQ(-1, bench::find_test(key)) << key;
 }
 
 }  // namespace

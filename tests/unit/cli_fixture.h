@@ -18,9 +18,9 @@
 #include "cli/cli.h"
 #include "cli/format.h"
 #include "db/moduly.h"
-#include "tests/support/recording_window.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/module_fixtures.h"
+#include "tests/support/recording_window.h"
 #include "tests/support/scripted_interference.h"
 #include "tests/support/temp_folder.h"
 
@@ -162,9 +162,12 @@ inline std::vector<std::vector<std::string>> parse_csv(const std::string& s) {
     const char c = s[i];
     std::string& field = records.back().back();
     if (quoted) {
-      if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') field += s[++i];
-      else if (c == '"') quoted = false, was_quoted = true;
-      else field += c;
+      if (c == '"' && i + 1 < s.size() && s[i + 1] == '"')
+        field += s[++i];
+      else if (c == '"')
+        quoted = false, was_quoted = true;
+      else
+        field += c;
     } else if (c == '"') {
       EXPECT_TRUE(field.empty() && !was_quoted) << "a quote inside an unquoted field at byte " << i;
       quoted = true;
@@ -247,8 +250,10 @@ class JsonChecker {
   }
   bool number() {
     if (i_ < s_.size() && s_[i_] == '-') ++i_;
-    if (i_ < s_.size() && s_[i_] == '0') ++i_;
-    else if (!digits()) return false;
+    if (i_ < s_.size() && s_[i_] == '0')
+      ++i_;
+    else if (!digits())
+      return false;
     if (i_ < s_.size() && s_[i_] == '.' && (++i_, !digits())) return false;
     if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
       ++i_;

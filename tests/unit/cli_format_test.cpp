@@ -30,7 +30,11 @@ TEST(CliFormat, SpreadCsvAndJson) {
       {"two\r\nlines\n", "\"two\r\nlines\n\"", "\"two\\r\\nlines\\n\""},
       {std::string("nul\0\x1A\x7F\t\\", 8), std::string("nul\0\x1A\x7F\t\\", 8), "\"nul\\u0000\\u001a\\u007f\\t\\\\\""},
       {"Jiří Čermák", "Jiří Čermák", "\"Jiří Čermák\""},
-      {"csi \xC2\x9B" "2J", "csi \xC2\x9B" "2J", "\"csi \\u009b2J\""},
+      {"csi \xC2\x9B"
+       "2J",
+       "csi \xC2\x9B"
+       "2J",
+       "\"csi \\u009b2J\""},
   };
   for (const auto& t : texts) {
     EXPECT_EQ(cli::csv_field(t.in), t.csv);
@@ -50,13 +54,17 @@ TEST(CliFormat, BytesBecomeValidUtf8AndPrintableText) {
   } cases[] = {
       {"café", "café", "café"},
       {"caf\xE9", "caf" + r, "caf\xE9"},
-      {"\xE2\x82", r, "\xE2\x82"},                             // a cut three-byte sequence is one part
+      {"\xE2\x82", r, "\xE2\x82"},  // a cut three-byte sequence is one part
       {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},
-      {"\xC0\xAF", r + r, "\xC0\xAF"},                         // an overlong slash
-      {"\xED\xA0\x80", r + r + r, "\xED\xA0\x80"},             // a surrogate
+      {"\xC0\xAF", r + r, "\xC0\xAF"},                          // an overlong slash
+      {"\xED\xA0\x80", r + r + r, "\xED\xA0\x80"},              // a surrogate
       {"\xF4\x90\x80\x80", r + r + r + r, "\xF4\x90\x80\x80"},  // beyond U+10FFFF
       {"a\x1B[31mb\x07\x7F", "a\x1B[31mb\x07\x7F", "a?[31mb??"},
-      {"\xC2\x9B" "31m\xC2\xA0", "\xC2\x9B" "31m\xC2\xA0", "?31m\xC2\xA0"},
+      {"\xC2\x9B"
+       "31m\xC2\xA0",
+       "\xC2\x9B"
+       "31m\xC2\xA0",
+       "?31m\xC2\xA0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
@@ -80,8 +88,8 @@ TEST(CliFormat, NumbersKeepTheirPrecision) {
     double v;
     int decimals;
     const char* text;
-  } readable[] = {{2, 2, "2.00"}, {0.5, 2, "0.500"}, {1.0 / 3, 2, "0.333"}, {0.001, 2, "0.00100"}, {1234.5, 2, "1234.50"},
-                  {0, 2, "0.00"}, {100, 1, "100.0"}, {0.0123, 1, "0.0123"}};
+  } readable[] = {{2, 2, "2.00"},         {0.5, 2, "0.500"}, {1.0 / 3, 2, "0.333"}, {0.001, 2, "0.00100"},
+                  {1234.5, 2, "1234.50"}, {0, 2, "0.00"},    {100, 1, "100.0"},     {0.0123, 1, "0.0123"}};
   for (const auto& r : readable) EXPECT_EQ(cli::readable_number(r.v, r.decimals), r.text) << r.v;
   EXPECT_EQ(cli::percent_rounded_up(5.0), "5.0");
   EXPECT_EQ(cli::percent_rounded_up(5.01), "5.1");
@@ -103,8 +111,10 @@ TEST(CliFormat, StartTimeCarriesItsOffset) {
     tzset();
     EXPECT_EQ(cli::iso8601_local(1797329820), z.text) << z.zone;
   }
-  if (old) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

@@ -46,9 +46,8 @@ TEST_F(Cli, ReportShowsHostileModulesSafelyInEveryFormat) {
         if (!text.empty() && text.back() == '\n') text.pop_back();
         EXPECT_EQ(row.at(keys[t].key), cli::printable(cp1250_to_utf8(text))) << "text " << t;
       }
-      const std::string expected =
-          f < 10 ? std::to_string(static_cast<int32_t>(cases[i].results[f]))
-                 : std::to_string(m.vysledek[f == 10 ? result::kMarks : result::kMarksGfx]);
+      const std::string expected = f < 10 ? std::to_string(static_cast<int32_t>(cases[i].results[f]))
+                                          : std::to_string(m.vysledek[f == 10 ? result::kMarks : result::kMarksGfx]);
       EXPECT_EQ(row.at("test"), f < 10 ? table()[f].key : f == 10 ? "cpu_score" : "gfx_score");
       EXPECT_EQ(row.at("result"), expected);
     }
@@ -167,8 +166,9 @@ TEST_F(Cli, ReportWarnsOfFilesThatDoNotLookLikeModules) {
       {"five lines", join({"a", "b", "c", "d", "e"}), "line 6: missing, the file has 5 lines"},
       {"sixteen lines", join(module_lines()).substr(0, join(module_lines()).rfind("20000")),
        "line 17: missing, the file has 16 lines"},
-      {"a password file", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
-                          "bin:x:2:2\nsys:x:3:3\nsync:x:4:65534\ngames:x:5:60\nman:x:6:12\nlp:x:7:7:lp:/var/spool/lpd\n",
+      {"a password file",
+       "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
+       "bin:x:2:2\nsys:x:3:3\nsync:x:4:65534\ngames:x:5:60\nman:x:6:12\nlp:x:7:7:lp:/var/spool/lpd\n",
        "line 8: \"lp:x:7:7:lp:/var/spool/…\" is not a decimal number"},
       {"grouped digits", join(numbers_wrong), "line 10: \"150,000,000\" is not a decimal number"},
       {"a text of 79 characters", join(long_text), "line 4: longer than 78 characters, so the later lines move"},
@@ -182,14 +182,14 @@ TEST_F(Cli, ReportWarnsOfFilesThatDoNotLookLikeModules) {
     const std::string file = write("shape.zvn", c.bytes);
     const Result r = call({"report", "--format", "json", file});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, c.warning.empty() ? "" : "zorvan: " + file + ": does not look like a module (" + c.warning + ")\n");
+    EXPECT_EQ(r.err,
+              c.warning.empty() ? "" : "zorvan: " + file + ": does not look like a module (" + c.warning + ")\n");
     // Loaded all the same, as the window's reader loads it.
     modul window{};
     ASSERT_TRUE(read_module(file.c_str(), window));
     spocitej_body_modulu(window);
-    const std::string first_result =
-        "\"quicksort\":{\"label\":\"Třídění pole - Quicksort\",\"result\":" +
-        std::to_string(static_cast<int32_t>(window.vysledek[result::kQuicksort])) + "}";
+    const std::string first_result = "\"quicksort\":{\"label\":\"Třídění pole - Quicksort\",\"result\":" +
+                                     std::to_string(static_cast<int32_t>(window.vysledek[result::kQuicksort])) + "}";
     EXPECT_NE(r.out.find(first_result), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"cpu_score\":{\"label\":\"processor score\",\"result\":" +
                          std::to_string(window.vysledek[result::kMarks]) + "}"),
@@ -201,58 +201,71 @@ TEST_F(Cli, ReportWarnsOfFilesThatDoNotLookLikeModules) {
 // Three modules side by side, and again relative to the first: a figure of 0 in the first
 // module has no ratio; the others keep full precision in CSV and JSON.
 TEST_F(Cli, ReportComparesModulesSideBySide) {
-  const std::string a = module("a.zvn", {"Pepa", "", "", "Athlon 1200", "GeForce2 MX", "256 MB", "Windows XP"},
-                               {"3000", "3400", "150000000", "90000000", "60000", "30000", "2500000", "90000", "0", "20000"});
-  const std::string b = module("b.zvn", {"Ji\xF8\xED", "Ji\xF8\xED \xC8" "erm\xE1k", "jiri@example.cz",
-                                          "Intel Core i5-8400 CPU @ 2.80GHz", "Intel UHD 630", "16384 MB",
-                                          "Debian GNU/Linux 12 (bookworm)"},
-                               {"1", "1700", "300000000", "45000000", "120000", "15000", "5000000", "180000", "80000", "10000"});
-  const std::string c = module("c.zvn", {"x", "", "", "c", "g", "m", "s"},
-                               {"3000", "3400", "150000000", "90000000", "60000", "30000", "2500000", "90000", "80000", "20000"});
+  const std::string a =
+      module("a.zvn", {"Pepa", "", "", "Athlon 1200", "GeForce2 MX", "256 MB", "Windows XP"},
+             {"3000", "3400", "150000000", "90000000", "60000", "30000", "2500000", "90000", "0", "20000"});
+  const std::string b =
+      module("b.zvn",
+             {"Ji\xF8\xED",
+              "Ji\xF8\xED \xC8"
+              "erm\xE1k",
+              "jiri@example.cz", "Intel Core i5-8400 CPU @ 2.80GHz", "Intel UHD 630", "16384 MB",
+              "Debian GNU/Linux 12 (bookworm)"},
+             {"1", "1700", "300000000", "45000000", "120000", "15000", "5000000", "180000", "80000", "10000"});
+  const std::string c =
+      module("c.zvn", {"x", "", "", "c", "g", "m", "s"},
+             {"3000", "3400", "150000000", "90000000", "60000", "30000", "2500000", "90000", "80000", "20000"});
   const Result abs = call({"report", a, b, c});
   ASSERT_EQ(abs.status, 0);
   EXPECT_EQ(abs.out.substr(0, abs.out.find('\n')),
             "zorvan " + version() + " report; rates in operations per second, scores in points");
   // The file names stand in order over the columns of values.
-  const std::string header = abs.out.substr(abs.out.find('\n') + 1, abs.out.find('\n', abs.out.find('\n') + 1) - abs.out.find('\n') - 1);
+  const std::string header =
+      abs.out.substr(abs.out.find('\n') + 1, abs.out.find('\n', abs.out.find('\n') + 1) - abs.out.find('\n') - 1);
   const size_t at_a = header.find("/a.zvn"), at_b = header.find("/b.zvn"), at_c = header.find("/c.zvn");
   EXPECT_TRUE(at_a != std::string::npos && at_a < at_b && at_b < at_c && at_c != std::string::npos) << abs.out;
-  EXPECT_EQ(row_of(abs.out, "quicksort"),
-            "quicksort                                 3000                               1                            3000");
+  EXPECT_EQ(
+      row_of(abs.out, "quicksort"),
+      "quicksort                                 3000                               1                            3000");
 
   const Result rel = call({"report", "-r", a, b, c});
   ASSERT_EQ(rel.status, 0);
   const std::string body = rel.out.substr(rel.out.find('\n', rel.out.find('\n') + 1) + 1);
-  EXPECT_EQ(body,
-            "nickname        Pepa                            Jiří                            x\n"
-            "name                                            Jiří Čermák\n"
-            "e-mail                                          jiri@example.cz\n"
-            "processor       Athlon 1200                     Intel Core i5-8400 CPU @ 2.80…  c\n"
-            "graphics card   GeForce2 MX                     Intel UHD 630                   g\n"
-            "memory          256 MB                          16384 MB                        m\n"
-            "system          Windows XP                      Debian GNU/Linux 12 (bookworm)  s\n"
-            "quicksort                                 3000                        0.000333                            1.00\n"
-            "transposition                             3400                           0.500                            1.00\n"
-            "addition                             150000000                            2.00                            1.00\n"
-            "multiplication                        90000000                           0.500                            1.00\n"
-            "rectangles                               60000                            2.00                            1.00\n"
-            "ellipses                                 30000                           0.500                            1.00\n"
-            "pixels                                 2500000                            2.00                            1.00\n"
-            "hlines                                   90000                            2.00                            1.00\n"
-            "vlines                                       0                               -                               -\n"
-            "rotation                                 20000                           0.500                            1.00\n"
-            "cpu_score                                 3040                            1.19                            1.00\n"
-            "gfx_score                                    0                               -                               -\n");
+  EXPECT_EQ(
+      body,
+      "nickname        Pepa                            Jiří                            x\n"
+      "name                                            Jiří Čermák\n"
+      "e-mail                                          jiri@example.cz\n"
+      "processor       Athlon 1200                     Intel Core i5-8400 CPU @ 2.80…  c\n"
+      "graphics card   GeForce2 MX                     Intel UHD 630                   g\n"
+      "memory          256 MB                          16384 MB                        m\n"
+      "system          Windows XP                      Debian GNU/Linux 12 (bookworm)  s\n"
+      "quicksort                                 3000                        0.000333                            1.00\n"
+      "transposition                             3400                           0.500                            1.00\n"
+      "addition                             150000000                            2.00                            1.00\n"
+      "multiplication                        90000000                           0.500                            1.00\n"
+      "rectangles                               60000                            2.00                            1.00\n"
+      "ellipses                                 30000                           0.500                            1.00\n"
+      "pixels                                 2500000                            2.00                            1.00\n"
+      "hlines                                   90000                            2.00                            1.00\n"
+      "vlines                                       0                               -                               -\n"
+      "rotation                                 20000                           0.500                            1.00\n"
+      "cpu_score                                 3040                            1.19                            1.00\n"
+      "gfx_score                                    0                               -                               "
+      "-\n");
 
   // JSON and CSV keep every figure and give each module's ratio beside it, the first one's too.
   const Result json = call({"report", "-r", "--format", "json", a, b});
   EXPECT_TRUE(valid_json(json.out)) << json.out;
-  EXPECT_NE(json.out.find(R"("quicksort":{"label":"Třídění pole - Quicksort","result":3000,"ratio":1})"), std::string::npos)
-      << json.out;
-  EXPECT_NE(json.out.find(R"("quicksort":{"label":"Třídění pole - Quicksort","result":1,"ratio":0.0003333333333333333})"),
+  EXPECT_NE(json.out.find(R"("quicksort":{"label":"Třídění pole - Quicksort","result":3000,"ratio":1})"),
             std::string::npos)
       << json.out;
-  EXPECT_NE(json.out.find(R"("vlines":{"label":"Vertikály","result":80000,"ratio":null})"), std::string::npos) << json.out;
+  EXPECT_NE(
+      json.out.find(R"("quicksort":{"label":"Třídění pole - Quicksort","result":1,"ratio":0.0003333333333333333})"),
+      std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find(R"("vlines":{"label":"Vertikály","result":80000,"ratio":null})"), std::string::npos)
+      << json.out;
   EXPECT_NE(json.out.find(R"("cpu_score":{"label":"processor score","result":3620,"ratio":1.1907894736842106})"),
             std::string::npos)
       << json.out;
@@ -292,9 +305,8 @@ TEST_F(Cli, HtmlReportDrawsEveryFigureAsABarAndKeepsTextsAsText) {
   for (int k = 0; k < 21; ++k) {
     std::vector<std::string> rates = kNumberLines;
     rates[0] = std::to_string(1000 * (k + 1));
-    files.push_back(module("m" + std::to_string(k) + ".zvn", {"Stroj " + std::to_string(k), "Jm\xE9no", "e@x.cz",
-                                                                "CPU", "GPU", "RAM", "OS"},
-                           rates));
+    files.push_back(module("m" + std::to_string(k) + ".zvn",
+                           {"Stroj " + std::to_string(k), "Jm\xE9no", "e@x.cz", "CPU", "GPU", "RAM", "OS"}, rates));
   }
   std::vector<std::string> args = {"report", "-r", "--format", "html"};
   args.insert(args.end(), files.begin(), files.end());
@@ -328,13 +340,14 @@ TEST_F(Cli, HtmlReportDrawsEveryFigureAsABarAndKeepsTextsAsText) {
   EXPECT_EQ(bars[20].first, "100.0000");
   EXPECT_EQ(bars[9].first, "47.6190");
   EXPECT_TRUE(contains(chart, ">21000 (2100,0\u00A0%)</div>")) << "with -r each bar has its share of the first";
-  EXPECT_TRUE(contains(chart, "title=\"Jméno: Jméno&#10;Email: e@x.cz&#10;PC: CPU&#10;GFX: GPU&#10;OS: OS&#10;RAM: RAM\">"
-                              "Stroj 0</div>"));
+  EXPECT_TRUE(contains(chart,
+                       "title=\"Jméno: Jméno&#10;Email: e@x.cz&#10;PC: CPU&#10;GFX: GPU&#10;OS: OS&#10;RAM: RAM\">"
+                       "Stroj 0</div>"));
   EXPECT_TRUE(contains(h, "Počet počítačů: 21."));
 
   // Hostile texts change no tag and no attribute: the page has the markup of plain texts.
   const std::vector<std::string> hostile = {"<script>alert(1)</script>", "\" onmouseover=\"x", "Tom & Jerry's <b>",
-                                             "\x1B[31m\x07", "\x81\x83\x88\x90\x98 ' <img src=x>"};
+                                            "\x1B[31m\x07", "\x81\x83\x88\x90\x98 ' <img src=x>"};
   std::vector<std::string> plain_files, hostile_files;
   for (size_t k = 0; k < hostile.size(); ++k) {
     const std::string n = std::to_string(k);

@@ -47,7 +47,8 @@ TEST_F(Cli, WrongCommandLinesSayWhatIsWrongInOneLineAndRunNothing) {
       {{"run", "--save-module", "", "--nickname", "P"}, 2, "--save-module needs a file name"},
       {{"run", "--save-module", "m.zvn", "--nickname", "a\nb"}, 2, "--nickname must be one line"},
       {{"run", "--save-module", "m.zvn", "--nickname", "P", "--cpu", ""}, 2, "--cpu must not be empty"},
-      {{"run", "--save-module", "m.zvn", "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m"}, 1,
+      {{"run", "--save-module", "m.zvn", "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m"},
+       1,
        "cannot find out the operating system of this computer; give it with --os"},
       {{"report"}, 2, "at least one module"},
       {{"report", "--format", "xml", "a.zvn"}, 2, "text, csv, json or html, not 'xml'"},
@@ -98,7 +99,6 @@ TEST_F(Cli, HelpAndVersionPrintAndRunNothing) {
   EXPECT_TRUE(std::isdigit(version[0]) && version.find('.') != std::string::npos) << v.out;
   EXPECT_TRUE(bench.ran.empty());
 }
-
 
 // The folder of --save-module is tried before the first test: a save that cannot happen costs
 // no minutes of measuring, and the error names the path and the system's reason on one line.
@@ -160,8 +160,9 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
   const Result r = call({"run", "gfx", "transposition", "quicksort", "cpu", "--format", "csv"});
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(bench.ran.size(), 10u);
-  EXPECT_TRUE(ends_with(r.out.substr(0, r.out.find("\r\n")), ",test,label,unit,result,min,median,max,runs,not_counted,"
-                                                               "interference,x_server_measured,status,reason,ratio"));
+  EXPECT_TRUE(ends_with(r.out.substr(0, r.out.find("\r\n")),
+                        ",test,label,unit,result,min,median,max,runs,not_counted,"
+                        "interference,x_server_measured,status,reason,ratio"));
   const auto rows = csv_rows(r.out);
   ASSERT_EQ(rows.size(), 12u);
   modul expected{};
@@ -217,36 +218,41 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
     const char* format;
     std::string out;
   } cases[] = {
-      {"text",
-       "zorvan " + v + " run, started " + started +
-           "; rates in operations per second, scores in points\n"
-           "processor       Athlon\n"
-           "\n"
-           "addition        Sčítání čísel                      200    0.3 %  (min 100, max 300, 3 runs)\n"
-           "multiplication  Násobení čísel                    1000    1.0 %  (min 980, max 1010, 3 runs)\n"
-           "processor score                           n/a (needs the four processor tests)\n"
-           "graphics score                            n/a (needs the six drawing tests)\n"},
+      {"text", "zorvan " + v + " run, started " + started +
+                   "; rates in operations per second, scores in points\n"
+                   "processor       Athlon\n"
+                   "\n"
+                   "addition        Sčítání čísel                      200    0.3 %  (min 100, max 300, 3 runs)\n"
+                   "multiplication  Násobení čísel                    1000    1.0 %  (min 980, max 1010, 3 runs)\n"
+                   "processor score                           n/a (needs the four processor tests)\n"
+                   "graphics score                            n/a (needs the six drawing tests)\n"},
       {"csv",
        "version,started,file,nickname,name,email,cpu,gpu,memory,os,test,label,unit,result,min,median,max,runs,"
        "not_counted,interference,x_server_measured,status,reason,ratio\r\n" +
-           v + "," + started + ",,,,,Athlon,,,,addition,Sčítání čísel,operations per second,200,100,200,300,3,0,"
+           v + "," + started +
+           ",,,,,Athlon,,,,addition,Sčítání čísel,operations per second,200,100,200,300,3,0,"
            "0.3,,counted,,\r\n" +
-           v + "," + started + ",,,,,Athlon,,,,multiplication,Násobení čísel,operations per second,1000,980,1000,"
+           v + "," + started +
+           ",,,,,Athlon,,,,multiplication,Násobení čísel,operations per second,1000,980,1000,"
            "1010,3,0,1.0,,counted,,\r\n" +
-           v + "," + started + ",,,,,Athlon,,,,cpu_score,processor score,points,,,,,,,,,,needs the four "
+           v + "," + started +
+           ",,,,,Athlon,,,,cpu_score,processor score,points,,,,,,,,,,needs the four "
            "processor tests,\r\n" +
-           v + "," + started + ",,,,,Athlon,,,,gfx_score,graphics score,points,,,,,,,,,,needs the six drawing "
+           v + "," + started +
+           ",,,,,Athlon,,,,gfx_score,graphics score,points,,,,,,,,,,needs the six drawing "
            "tests,\r\n"},
       {"json",
        "{\"version\":\"" + v + "\",\"command\":\"run\",\"started\":\"" + started +
            "\",\"unit\":\"operations per second\",\"score_unit\":\"points\",\"modules\":[\n"
-           "{\"file\":null,\"nickname\":\"\",\"name\":\"\",\"email\":\"\",\"cpu\":\"Athlon\",\"gpu\":\"\",\"memory\":\"\","
+           "{\"file\":null,\"nickname\":\"\",\"name\":\"\",\"email\":\"\",\"cpu\":\"Athlon\",\"gpu\":\"\",\"memory\":"
+           "\"\","
            "\"os\":\"\",\"results\":{\n"
            "\"addition\":{\"label\":\"Sčítání čísel\",\"result\":200,\"min\":100,\"median\":200,\"max\":300,\"runs\":3,"
            "\"not_counted\":0,\"interference\":0.3,\"status\":\"counted\",\"reason\":null},\n"
            "\"multiplication\":{\"label\":\"Násobení čísel\",\"result\":1000,\"min\":980,\"median\":1000,\"max\":1010,"
            "\"runs\":3,\"not_counted\":0,\"interference\":1.0,\"status\":\"counted\",\"reason\":null},\n"
-           "\"cpu_score\":{\"label\":\"processor score\",\"result\":null,\"reason\":\"needs the four processor tests\"},\n"
+           "\"cpu_score\":{\"label\":\"processor score\",\"result\":null,\"reason\":\"needs the four processor "
+           "tests\"},\n"
            "\"gfx_score\":{\"label\":\"graphics score\",\"result\":null,\"reason\":\"needs the six drawing tests\"}}}\n"
            "]}\n"},
   };
@@ -263,7 +269,8 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
     const Result r = call({"run", "multiplication", "addition", "--repeat", "3", "--format", c.format});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "zorvan: warning: the counted runs of addition differ by 100.0 % of their median (more than 5 %)\n");
+    EXPECT_EQ(r.err,
+              "zorvan: warning: the counted runs of addition differ by 100.0 % of their median (more than 5 %)\n");
     if (std::string(c.format) == "json") {
       EXPECT_TRUE(valid_json(r.out));
     }
@@ -276,13 +283,12 @@ TEST_F(Cli, ATestWhoseWindowLeftTheScreenShowsNoRateAndSavesNoModule) {
   bench.off_screen = {"ellipses"};
   const Result r = call({"run", "rectangles", "ellipses", "--repeat", "3"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(bench.ran, (std::vector<std::string>{"rectangles", "rectangles", "rectangles", "ellipses", "ellipses",
-                                                 "ellipses"}));
+  EXPECT_EQ(bench.ran,
+            (std::vector<std::string>{"rectangles", "rectangles", "rectangles", "ellipses", "ellipses", "ellipses"}));
   const std::string ellipses = row_of(r.out, "ellipses");
   EXPECT_NE(ellipses.find(" Elipsy "), std::string::npos) << r.out;
   EXPECT_NE(ellipses.find(" n/a "), std::string::npos) << r.out;
-  EXPECT_TRUE(ends_with(ellipses, " 0.0 %  not counted: the test window was not wholly visible"))
-      << r.out;
+  EXPECT_TRUE(ends_with(ellipses, " 0.0 %  not counted: the test window was not wholly visible")) << r.out;
   EXPECT_NE(r.out.find("graphics score                            n/a"), std::string::npos) << r.out;
 
   const Result save = call({"run", "--save-module", path("m.zvn"), "--nickname", "P", "--cpu", "c", "--gpu", "g",
@@ -355,8 +361,8 @@ TEST_F(Cli, RepeatCountsOnlyUndisturbedRunsAndSaveNeedsEveryTestCounted) {
   bench.canned = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   bench.load.figures[2] = {I::percent(37)};
   bench.off_screen = {"pixels"};
-  const Result save = call({"run", "--save-module", file, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory",
-                            "m", "--os", "o"});
+  const Result save =
+      call({"run", "--save-module", file, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m", "--os", "o"});
   EXPECT_EQ(save.status, 1);
   EXPECT_EQ(save.err,
             "zorvan: module not saved: not counted: addition (other programs took 37.0 % of its time, more than 5 %), "
@@ -371,7 +377,8 @@ TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
   EXPECT_EQ(bench.ran, (std::vector<std::string>{"quicksort", "transposition", "addition", "multiplication"}));
   for (int i = bench::kCpuTestCount; i < bench::kTestCount; ++i) {
     const std::string key = table()[i].key;
-    EXPECT_TRUE(ends_with(row_of(all.out, key), " skipped: no X display: DISPLAY is not set")) << key << "\n" << all.out;
+    EXPECT_TRUE(ends_with(row_of(all.out, key), " skipped: no X display: DISPLAY is not set")) << key << "\n"
+                                                                                               << all.out;
   }
   EXPECT_NE(all.out.find("graphics score                            n/a"), std::string::npos) << all.out;
 
@@ -455,13 +462,13 @@ TEST_F(Cli, MachineDescriptionIsReadFromItsRootFolder) {
   }
 }
 
-
 // The file holds what the window's boxes would: each text cut to its box's length in
 // characters, then Windows-1250 with '?' for what it cannot hold; absent fields come from
 // the machine; then the ten rates.
 TEST_F(Cli, SaveModuleWritesTheWindowsBytes) {
   root_ = path("machine");
-  write("machine/proc/cpuinfo", "model name\t: Pentium\xE2\x84\xA2 4 \xE2\x86\x92 Prescott, a very long processor name\n");
+  write("machine/proc/cpuinfo",
+        "model name\t: Pentium\xE2\x84\xA2 4 \xE2\x86\x92 Prescott, a very long processor name\n");
   write("machine/proc/meminfo", "MemTotal:       524288 kB\n");
   write("machine/etc/os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
   const std::string file = path("Moje PC.zvn");
@@ -470,34 +477,41 @@ TEST_F(Cli, SaveModuleWritesTheWindowsBytes) {
                          "jiri@example.cz", "--gpu", "GeForce2 MX", "--os=" + std::string(80, 'o'), "--format", "csv"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "Saved " + file + "; please send it to moduly@zorvan.example. Thank you.\n");
-  EXPECT_EQ(bytes_of(file), join({"Ji\xF8\xED \xC8" "erm\xE1k z Brna n", "", "jiri@example.cz",
-                                  "Pentium\x99 4 ? Prescott, a very long proce", "GeForce2 MX", "512 MB",
-                                  std::string(75, 'o'), "1200", "3400", "150000000", "-5", "60000", "30000",
+  EXPECT_EQ(bytes_of(file), join({"Ji\xF8\xED \xC8"
+                                  "erm\xE1k z Brna n",
+                                  "", "jiri@example.cz", "Pentium\x99 4 ? Prescott, a very long proce", "GeForce2 MX",
+                                  "512 MB", std::string(75, 'o'), "1200", "3400", "150000000", "-5", "60000", "30000",
                                   "2500000", "90000", "80000", "20000"}));
 
   // The window's writer, given the same texts and results, writes the same bytes.
   modul loaded{};
   ASSERT_TRUE(read_module(file.c_str(), loaded));
-  const std::string texts[7] = {"Ji\xF8\xED \xC8" "erm\xE1k z Brna n", "", "jiri@example.cz",
-                                "Pentium\x99 4 ? Prescott, a very long proce", "GeForce2 MX", "512 MB",
-                                std::string(75, 'o')};
+  const std::string texts[7] = {
+      "Ji\xF8\xED \xC8"
+      "erm\xE1k z Brna n",
+      "",
+      "jiri@example.cz",
+      "Pentium\x99 4 ? Prescott, a very long proce",
+      "GeForce2 MX",
+      "512 MB",
+      std::string(75, 'o')};
   ASSERT_TRUE(write_module(path("window.zvn").c_str(), texts, loaded));
   EXPECT_EQ(bytes_of(path("window.zvn")), bytes_of(file));
 }
 
-
 TEST_F(Cli, SaveModuleRefusesIncompleteResultsAndKeepsTheOldFile) {
   const std::string file = write("old.zvn", "the module saved before\r\n");
   bench.canned = {1200, 3400, 150000000, 90000000, 60000, 0, 2500000, 90000, 80000, 20000};
-  const Result r = call({"run", "--save-module", file, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m",
-                         "--os", "o"});
+  const Result r =
+      call({"run", "--save-module", file, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m", "--os", "o"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zorvan: module not saved: every one of the ten tests needs a non-zero result\n");
   EXPECT_NE(r.out.find("graphics score                            n/a"), std::string::npos) << r.out;
   EXPECT_EQ(bytes_of(file), "the module saved before\r\n");
   // What it would have saved stands at the top of the output all the same.
   EXPECT_NE(r.out.find("\nnickname        P\nprocessor       c\ngraphics card   g\nmemory          m\n"
-                       "system          o\nfile            " + file + "\n\n"),
+                       "system          o\nfile            " +
+                       file + "\n\n"),
             std::string::npos)
       << r.out;
 }
@@ -522,7 +536,8 @@ TEST_F(Cli, CountdownGoesToATerminalOnStderrAndNeverIntoTheData) {
     bench.canned = {123, 456};
     const Result piped = call({"run", "addition", "--repeat", "2", "--format", format});
     EXPECT_EQ(piped.out, tty.out);
-    EXPECT_EQ(piped.err, "zorvan: warning: the counted runs of addition differ by 270.8 % of their median (more than 5 %)\n");
+    EXPECT_EQ(piped.err,
+              "zorvan: warning: the counted runs of addition differ by 270.8 % of their median (more than 5 %)\n");
   }
 }
 

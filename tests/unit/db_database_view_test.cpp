@@ -8,56 +8,51 @@
 
 namespace {
 
-void fill_slot(int n, const char* nickname, uint32_t cpu_each, uint32_t gfx_each)
-{
-    std::strcpy(moduly[n].prezdivka, nickname);
-    std::strcpy(moduly[n].jmeno, "Ji\xF8\xED");  // "Jiří" in Windows-1250
-    std::strcpy(moduly[n].email, "jiri@example.cz\n");
-    std::strcpy(moduly[n].procesor, "CPU");
-    std::strcpy(moduly[n].gfxkarta, "GPU");
-    std::strcpy(moduly[n].pamet, "RAM");
-    std::strcpy(moduly[n].system, "OS");
-    for (int t = 0; t < kMeasuredResultCount; ++t)
-        set_result(n, t, t < kCpuResultCount ? cpu_each : gfx_each);
+void fill_slot(int n, const char* nickname, uint32_t cpu_each, uint32_t gfx_each) {
+  std::strcpy(moduly[n].prezdivka, nickname);
+  std::strcpy(moduly[n].jmeno, "Ji\xF8\xED");  // "Jiří" in Windows-1250
+  std::strcpy(moduly[n].email, "jiri@example.cz\n");
+  std::strcpy(moduly[n].procesor, "CPU");
+  std::strcpy(moduly[n].gfxkarta, "GPU");
+  std::strcpy(moduly[n].pamet, "RAM");
+  std::strcpy(moduly[n].system, "OS");
+  for (int t = 0; t < kMeasuredResultCount; ++t) set_result(n, t, t < kCpuResultCount ? cpu_each : gfx_each);
 }
 
 }  // namespace
 
-TEST(DatabaseView, RowsShowScoresNamesAndTheMaximaOfTheirColumns)
-{
-    clear_table();
-    fill_slot(2, "Alfa\n", 100000, 10000);  // marks (100000 * 2 + 10 + 10) / 10, marks_gfx 50 + 1
-    fill_slot(5, "", 20000, 0);             // results without a nickname: scores, but no name
-    const DatabaseView v = compute_database_view();
-    EXPECT_EQ(v.max_marks, 20002);
-    EXPECT_EQ(v.max_marks_gfx, 51);
-    EXPECT_EQ(v.rows[2].name, "Alfa\n");  // as the slot holds it, line end included
-    EXPECT_EQ(v.rows[2].marks, "20002");
-    EXPECT_EQ(v.rows[2].progress, 20002);
-    EXPECT_EQ(v.rows[2].marks_gfx, "51");
-    EXPECT_EQ(v.rows[5].name, "Modul 5");
-    EXPECT_EQ(v.rows[5].marks, "4000");
-    EXPECT_EQ(v.rows[5].marks_gfx, "0");
-    for (int r : {0, 1, 3, 4, 6}) {
-        EXPECT_EQ(v.rows[r].marks, "0") << r;
-        EXPECT_EQ(v.rows[r].progress_gfx, 0) << r;
-    }
-    EXPECT_EQ(v.rows[1].name, "Modul 1");
+TEST(DatabaseView, RowsShowScoresNamesAndTheMaximaOfTheirColumns) {
+  clear_table();
+  fill_slot(2, "Alfa\n", 100000, 10000);  // marks (100000 * 2 + 10 + 10) / 10, marks_gfx 50 + 1
+  fill_slot(5, "", 20000, 0);             // results without a nickname: scores, but no name
+  const DatabaseView v = compute_database_view();
+  EXPECT_EQ(v.max_marks, 20002);
+  EXPECT_EQ(v.max_marks_gfx, 51);
+  EXPECT_EQ(v.rows[2].name, "Alfa\n");  // as the slot holds it, line end included
+  EXPECT_EQ(v.rows[2].marks, "20002");
+  EXPECT_EQ(v.rows[2].progress, 20002);
+  EXPECT_EQ(v.rows[2].marks_gfx, "51");
+  EXPECT_EQ(v.rows[5].name, "Modul 5");
+  EXPECT_EQ(v.rows[5].marks, "4000");
+  EXPECT_EQ(v.rows[5].marks_gfx, "0");
+  for (int r : {0, 1, 3, 4, 6}) {
+    EXPECT_EQ(v.rows[r].marks, "0") << r;
+    EXPECT_EQ(v.rows[r].progress_gfx, 0) << r;
+  }
+  EXPECT_EQ(v.rows[1].name, "Modul 1");
 }
 
-TEST(DatabaseView, InfoLinesDescribeASlotOrThisComputerInTheSameOrder)
-{
-    clear_table();
-    fill_slot(3, "Alfa", 1, 1);
-    const InfoLines slot = module_info(3);
-    EXPECT_EQ(slot, (InfoLines{"Jméno: Jiří", "Email: jiri@example.cz\n", "PC: CPU", "GFX: GPU", "OS: OS", "RAM: RAM"}));
-    EXPECT_EQ(module_info(4), (InfoLines{"Modul není načten...", "", "", "", "", ""}));
+TEST(DatabaseView, InfoLinesDescribeASlotOrThisComputerInTheSameOrder) {
+  clear_table();
+  fill_slot(3, "Alfa", 1, 1);
+  const InfoLines slot = module_info(3);
+  EXPECT_EQ(slot, (InfoLines{"Jméno: Jiří", "Email: jiri@example.cz\n", "PC: CPU", "GFX: GPU", "OS: OS", "RAM: RAM"}));
+  EXPECT_EQ(module_info(4), (InfoLines{"Modul není načten...", "", "", "", "", ""}));
 
-    // The module form's texts come in the order of kModuleTexts.
-    ModuleFormTexts form;
-    for (int i = 0; i < kModuleTextCount; ++i)
-        form[i] = kModuleTexts[i].key;
-    EXPECT_EQ(this_computer_info(form),
-              (InfoLines{"Jméno: name", "Email: email", "PC: cpu", "GFX: gpu", "OS: os", "RAM: memory"}));
-    EXPECT_EQ(this_computer_info(ModuleFormTexts{}), (InfoLines{"Jméno: ", "Email: ", "PC: ", "GFX: ", "OS: ", "RAM: "}));
+  // The module form's texts come in the order of kModuleTexts.
+  ModuleFormTexts form;
+  for (int i = 0; i < kModuleTextCount; ++i) form[i] = kModuleTexts[i].key;
+  EXPECT_EQ(this_computer_info(form),
+            (InfoLines{"Jméno: name", "Email: email", "PC: cpu", "GFX: gpu", "OS: os", "RAM: memory"}));
+  EXPECT_EQ(this_computer_info(ModuleFormTexts{}), (InfoLines{"Jméno: ", "Email: ", "PC: ", "GFX: ", "OS: ", "RAM: "}));
 }

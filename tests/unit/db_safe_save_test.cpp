@@ -22,294 +22,273 @@
 #include "db/safe_save.h"
 #include "db/settings_file.h"
 #include "tests/support/files.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/privileges.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 // A file size limit this small lets the first bytes through and fails the rest halfway.
 constexpr rlim_t kSizeLimit = 20;
 
-const std::string kTexts[7] = {"Pepa", "Josef Nov\xE1k", "pepa@example.org", "Athlon 1200", "GeForce2 MX", "256 MB",
-                               "Windows XP"};
+const std::string kTexts[7] = {"Pepa",        "Josef Nov\xE1k", "pepa@example.org", "Athlon 1200",
+                               "GeForce2 MX", "256 MB",         "Windows XP"};
 const std::string kPaths[6] = {"/m/a.zvn", "", "/m/Ji\xF8\xED.zvn", "", "", "rel/f.zvn"};
 const int32_t kColours[7] = {255, -16777216, 0, 65280, 16777215, 8388608, 12632256};
 
-modul results()
-{
-    modul m{};
-    for (result::Index r : kMeasuredResults)
-        m.vysledek[r] = 1000u * static_cast<uint32_t>(r);
-    return m;
+modul results() {
+  modul m{};
+  for (result::Index r : kMeasuredResults) m.vysledek[r] = 1000u * static_cast<uint32_t>(r);
+  return m;
 }
 
 struct Writer {
-    const char* name;
-    std::function<bool(const std::string&)> write;
+  const char* name;
+  std::function<bool(const std::string&)> write;
 };
 
-const std::vector<Writer>& writers()
-{
-    static const std::vector<Writer> w = {
-        {"settings", [](const std::string& p) { return write_settings(p.c_str(), kPaths, kColours); }},
-        {"module", [](const std::string& p) { return write_module(p.c_str(), kTexts, results()); }},
-    };
-    return w;
+const std::vector<Writer>& writers() {
+  static const std::vector<Writer> w = {
+      {"settings", [](const std::string& p) { return write_settings(p.c_str(), kPaths, kColours); }},
+      {"module", [](const std::string& p) { return write_module(p.c_str(), kTexts, results()); }},
+  };
+  return w;
 }
 
-std::vector<std::string> entries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (const dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-bool is_link(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+bool is_link(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::string link_text(const std::string& link)
-{
-    char buf[PATH_MAX];
-    const ssize_t n = readlink(link.c_str(), buf, sizeof buf);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+std::string link_text(const std::string& link) {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink(link.c_str(), buf, sizeof buf);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
-mode_t mode_of(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
 // Runs a writer in a child whose file size limit makes writes fail halfway; the
 // limit is per process, so the test itself keeps writing freely. Returns whether
 // the writer reported success.
-bool write_with_size_limit(const Writer& w, const std::string& path)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead of killing us
-        const rlimit limit{kSizeLimit, kSizeLimit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(w.write(path) ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status)) << "the writer did not end normally";
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+bool write_with_size_limit(const Writer& w, const std::string& path) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead of killing us
+    const rlimit limit{kSizeLimit, kSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(w.write(path) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "the writer did not end normally";
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 using SafeSave = TempFolderTest;
 
-TEST_F(SafeSave, AWriteThatFailsHalfwayLeavesThePreviousFileAndNoTemporaryFile)
-{
-    // A 140-byte module or settings file saved before, reached directly or through a link.
-    const std::string old(138, 'x');
+TEST_F(SafeSave, AWriteThatFailsHalfwayLeavesThePreviousFileAndNoTemporaryFile) {
+  // A 140-byte module or settings file saved before, reached directly or through a link.
+  const std::string old(138, 'x');
+  for (const Writer& w : writers()) {
+    for (const bool through_link : {false, true}) {
+      SCOPED_TRACE(std::string(w.name) + (through_link ? " through a link" : ""));
+      std::filesystem::remove_all(dir_);
+      mkdir(dir_.c_str(), 0700);
+      mkdir(path("real").c_str(), 0700);
+      write_file(path("real/file"), old + "\r\n");
+      chmod(path("real/file").c_str(), 0640);
+      std::string target = path("real/file");
+      if (through_link) {
+        ASSERT_EQ(0, symlink("real/file", path("link").c_str()));
+        target = path("link");
+      }
+      EXPECT_FALSE(write_with_size_limit(w, target));
+      EXPECT_EQ(old + "\r\n", read_file(path("real/file")));
+      EXPECT_EQ(0640u, mode_of(path("real/file")));
+      EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("real")));
+      EXPECT_EQ(through_link, is_link(path("link")));
+
+      // Without the limit the same save goes through and the link stays a link.
+      EXPECT_TRUE(w.write(target));
+      EXPECT_NE(old + "\r\n", read_file(path("real/file")));
+      EXPECT_GT(read_file(path("real/file")).size(), kSizeLimit);
+      EXPECT_EQ(0640u, mode_of(path("real/file")));
+      EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("real")));
+      EXPECT_EQ(through_link, is_link(path("link")));
+    }
+  }
+}
+
+TEST_F(SafeSave, ALinkKeepsBeingALinkAndItsTargetIsReplaced) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
+    std::string saved_through;
+    std::string target;  // relative to the test folder
+    bool target_exists;
+  };
+  const std::vector<Case> cases = {
+      {"absolute link", {{"a.cfg", "@/data/t.cfg"}}, "a.cfg", "data/t.cfg", true},
+      {"relative link into another folder", {{"a.cfg", "data/t.cfg"}}, "a.cfg", "data/t.cfg", true},
+      {"chain of two links", {{"a.cfg", "b.cfg"}, {"b.cfg", "data/t.cfg"}}, "a.cfg", "data/t.cfg", true},
+      {"link inside a linked folder", {{"d", "data"}, {"data/l.cfg", "t.cfg"}}, "d/l.cfg", "data/t.cfg", true},
+      {"dangling link creates its target", {{"a.cfg", "data/new.cfg"}}, "a.cfg", "data/new.cfg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    mkdir(dir_.c_str(), 0700);
+    mkdir(path("data").c_str(), 0700);
+    if (c.target_exists) write_file(path(c.target), "old");
+    for (const auto& [link, to] : c.links) {
+      const std::string dest = to[0] == '@' ? dir_ + to.substr(1) : to;
+      ASSERT_EQ(0, symlink(dest.c_str(), path(link).c_str()));
+    }
+    EXPECT_EQ(std::filesystem::weakly_canonical(path(c.target)),
+              std::filesystem::weakly_canonical(resolve_link_target(path(c.saved_through))));
+    ASSERT_TRUE(save_file_safely(path(c.saved_through), "new\r\n"));
+    EXPECT_EQ("new\r\n", read_file(path(c.target)));
+    for (const auto& link : c.links) EXPECT_TRUE(is_link(path(link.first))) << link.first;
+    for (const std::string& folder : {dir_, path("data")})
+      for (const std::string& e : entries(folder)) EXPECT_NE('.', e[0]) << "left over: " << e;
+  }
+}
+
+TEST_F(SafeSave, ANewFileGetsTheUsualModeAndANonFileIsNotReplaced) {
+  const mode_t mask = umask(022);
+  EXPECT_TRUE(save_file_safely(path("new.cfg"), "x"));
+  EXPECT_EQ(0644u, mode_of(path("new.cfg")));
+  umask(mask);
+
+  mkdir(path("folder.cfg").c_str(), 0700);
+  for (const std::string& p : {path("folder.cfg"), path("no/such/folder.cfg"), std::string()})
+    EXPECT_FALSE(save_file_safely(p, "x")) << p;
+  EXPECT_EQ((std::vector<std::string>{"folder.cfg", "new.cfg"}), entries(dir_));
+}
+
+TEST_F(SafeSave, AReadOnlyFolderKeepsItsFilesUnprivileged) {
+  SKIP_UNLESS_UNPRIVILEGED();
+  const std::string ro = path("ro");
+  mkdir(ro.c_str(), 0700);
+  write_file(ro + "/file", "saved before\r\n");
+  chmod(ro.c_str(), 0500);
+  for (const Writer& w : writers()) {
+    SCOPED_TRACE(w.name);
+    EXPECT_FALSE(w.write(ro + "/file"));
+    EXPECT_FALSE(w.write(ro + "/new"));
+    EXPECT_EQ("saved before\r\n", read_file(ro + "/file"));
+    EXPECT_EQ(std::vector<std::string>{"file"}, entries(ro));
+  }
+}
+
+TEST_F(SafeSave, ALoopOfLinksIsAnErrorAndChangesNothing) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
+    std::string saved;
+  };
+  const std::vector<Case> cases = {
+      {{{"a.cfg", "a.cfg"}}, "a.cfg"},
+      {{{"a.cfg", "b.cfg"}, {"b.cfg", "a.cfg"}}, "a.cfg"},
+      {{{"d", "d/x"}}, "d/a.cfg"},  // a folder on the way that points into itself
+  };
+  for (const Case& c : cases) {
     for (const Writer& w : writers()) {
-        for (const bool through_link : {false, true}) {
-            SCOPED_TRACE(std::string(w.name) + (through_link ? " through a link" : ""));
-            std::filesystem::remove_all(dir_);
-            mkdir(dir_.c_str(), 0700);
-            mkdir(path("real").c_str(), 0700);
-            write_file(path("real/file"), old + "\r\n");
-            chmod(path("real/file").c_str(), 0640);
-            std::string target = path("real/file");
-            if (through_link) {
-                ASSERT_EQ(0, symlink("real/file", path("link").c_str()));
-                target = path("link");
-            }
-            EXPECT_FALSE(write_with_size_limit(w, target));
-            EXPECT_EQ(old + "\r\n", read_file(path("real/file")));
-            EXPECT_EQ(0640u, mode_of(path("real/file")));
-            EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("real")));
-            EXPECT_EQ(through_link, is_link(path("link")));
-
-            // Without the limit the same save goes through and the link stays a link.
-            EXPECT_TRUE(w.write(target));
-            EXPECT_NE(old + "\r\n", read_file(path("real/file")));
-            EXPECT_GT(read_file(path("real/file")).size(), kSizeLimit);
-            EXPECT_EQ(0640u, mode_of(path("real/file")));
-            EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("real")));
-            EXPECT_EQ(through_link, is_link(path("link")));
-        }
+      SCOPED_TRACE(std::string(w.name) + " saved as " + c.saved);
+      remove_temp_folder(dir_);
+      mkdir(dir_.c_str(), 0700);
+      for (const auto& [link, to] : c.links) ASSERT_EQ(0, symlink(to.c_str(), path(link).c_str()));
+      EXPECT_FALSE(w.write(path(c.saved)));
+      for (const auto& [link, to] : c.links) EXPECT_EQ(to, link_text(path(link)));
+      EXPECT_EQ(c.links.size(), entries(dir_).size());
     }
-}
-
-TEST_F(SafeSave, ALinkKeepsBeingALinkAndItsTargetIsReplaced)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
-        std::string saved_through;
-        std::string target;  // relative to the test folder
-        bool target_exists;
-    };
-    const std::vector<Case> cases = {
-        {"absolute link", {{"a.cfg", "@/data/t.cfg"}}, "a.cfg", "data/t.cfg", true},
-        {"relative link into another folder", {{"a.cfg", "data/t.cfg"}}, "a.cfg", "data/t.cfg", true},
-        {"chain of two links", {{"a.cfg", "b.cfg"}, {"b.cfg", "data/t.cfg"}}, "a.cfg", "data/t.cfg", true},
-        {"link inside a linked folder", {{"d", "data"}, {"data/l.cfg", "t.cfg"}}, "d/l.cfg", "data/t.cfg", true},
-        {"dangling link creates its target", {{"a.cfg", "data/new.cfg"}}, "a.cfg", "data/new.cfg", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(dir_);
-        mkdir(dir_.c_str(), 0700);
-        mkdir(path("data").c_str(), 0700);
-        if (c.target_exists)
-            write_file(path(c.target), "old");
-        for (const auto& [link, to] : c.links) {
-            const std::string dest = to[0] == '@' ? dir_ + to.substr(1) : to;
-            ASSERT_EQ(0, symlink(dest.c_str(), path(link).c_str()));
-        }
-        EXPECT_EQ(std::filesystem::weakly_canonical(path(c.target)),
-                  std::filesystem::weakly_canonical(resolve_link_target(path(c.saved_through))));
-        ASSERT_TRUE(save_file_safely(path(c.saved_through), "new\r\n"));
-        EXPECT_EQ("new\r\n", read_file(path(c.target)));
-        for (const auto& link : c.links)
-            EXPECT_TRUE(is_link(path(link.first))) << link.first;
-        for (const std::string& folder : {dir_, path("data")})
-            for (const std::string& e : entries(folder))
-                EXPECT_NE('.', e[0]) << "left over: " << e;
-    }
-}
-
-TEST_F(SafeSave, ANewFileGetsTheUsualModeAndANonFileIsNotReplaced)
-{
-    const mode_t mask = umask(022);
-    EXPECT_TRUE(save_file_safely(path("new.cfg"), "x"));
-    EXPECT_EQ(0644u, mode_of(path("new.cfg")));
-    umask(mask);
-
-    mkdir(path("folder.cfg").c_str(), 0700);
-    for (const std::string& p : {path("folder.cfg"), path("no/such/folder.cfg"), std::string()})
-        EXPECT_FALSE(save_file_safely(p, "x")) << p;
-    EXPECT_EQ((std::vector<std::string>{"folder.cfg", "new.cfg"}), entries(dir_));
-}
-
-TEST_F(SafeSave, AReadOnlyFolderKeepsItsFilesUnprivileged)
-{
-    SKIP_UNLESS_UNPRIVILEGED();
-    const std::string ro = path("ro");
-    mkdir(ro.c_str(), 0700);
-    write_file(ro + "/file", "saved before\r\n");
-    chmod(ro.c_str(), 0500);
-    for (const Writer& w : writers()) {
-        SCOPED_TRACE(w.name);
-        EXPECT_FALSE(w.write(ro + "/file"));
-        EXPECT_FALSE(w.write(ro + "/new"));
-        EXPECT_EQ("saved before\r\n", read_file(ro + "/file"));
-        EXPECT_EQ(std::vector<std::string>{"file"}, entries(ro));
-    }
-}
-
-TEST_F(SafeSave, ALoopOfLinksIsAnErrorAndChangesNothing)
-{
-    struct Case {
-        std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
-        std::string saved;
-    };
-    const std::vector<Case> cases = {
-        {{{"a.cfg", "a.cfg"}}, "a.cfg"},
-        {{{"a.cfg", "b.cfg"}, {"b.cfg", "a.cfg"}}, "a.cfg"},
-        {{{"d", "d/x"}}, "d/a.cfg"},  // a folder on the way that points into itself
-    };
-    for (const Case& c : cases) {
-        for (const Writer& w : writers()) {
-            SCOPED_TRACE(std::string(w.name) + " saved as " + c.saved);
-            remove_temp_folder(dir_);
-            mkdir(dir_.c_str(), 0700);
-            for (const auto& [link, to] : c.links)
-                ASSERT_EQ(0, symlink(to.c_str(), path(link).c_str()));
-            EXPECT_FALSE(w.write(path(c.saved)));
-            for (const auto& [link, to] : c.links)
-                EXPECT_EQ(to, link_text(path(link)));
-            EXPECT_EQ(c.links.size(), entries(dir_).size());
-        }
-    }
+  }
 }
 
 // Runs fn in a child process as the user (root stays root, another user gets nogroup and no
 // other groups). True when fn returned true there.
-bool as_user(uid_t uid, const std::function<bool()>& fn)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        constexpr gid_t kNoGroup = 65534;
-        if (uid != 0 && (setgroups(0, nullptr) != 0 || setresgid(kNoGroup, kNoGroup, kNoGroup) != 0 ||
-                         setresuid(uid, uid, uid) != 0))
-            _exit(2);
-        _exit(fn() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not act as user " << uid;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+bool as_user(uid_t uid, const std::function<bool()>& fn) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    constexpr gid_t kNoGroup = 65534;
+    if (uid != 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(kNoGroup, kNoGroup, kNoGroup) != 0 || setresuid(uid, uid, uid) != 0))
+      _exit(2);
+    _exit(fn() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not act as user " << uid;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A link in a shared sticky folder such as /tmp, planted by one user, must not send another
 // user's save to a file of theirs, whatever fs.protected_symlinks says: only the saver's own
 // links and those of the folder's owner are followed there, as the kernel's rule has it.
-TEST_F(SafeSave, ALinkPlantedByAnotherUserRedirectsNoSaveAsTwoUsers)
-{
-    SKIP_UNLESS_ROOT();
-    constexpr uid_t kRoot = 0, kNobody = 65534, kUser = 65533;
-    struct Case {
-        const char* name;
-        uid_t folder_owner;
-        mode_t folder_mode;
-        uid_t link_owner, saver;
-        bool folder_link;  // the link stands for the saver's folder, not for the file
-        bool followed;
-    };
-    const std::vector<Case> cases = {
-        {"another user's link, root saves", kRoot, 01777, kNobody, kRoot, false, false},
-        {"another user's link, a user saves", kRoot, 01777, kNobody, kUser, false, false},
-        {"another user's link to a folder on the way", kRoot, 01777, kNobody, kUser, true, false},
-        {"the saver's own link", kRoot, 01777, kUser, kUser, false, true},
-        {"the saver's own link to a folder on the way", kRoot, 01777, kUser, kUser, true, true},
-        {"the folder owner's link", kNobody, 01777, kNobody, kUser, false, true},
-        {"a folder that is not sticky", kRoot, 0777, kNobody, kUser, false, true},
-        {"a sticky folder that not everybody may write", kRoot, 01775, kNobody, kUser, false, true},
-    };
-    ASSERT_EQ(0, chmod(dir_.c_str(), 0711));
-    for (const Case& c : cases) {
-        for (const Writer& w : writers()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + w.name);
-            remove_temp_folder(path("shared"));
-            remove_temp_folder(path("own"));
-            // The saver's own folder and file, which the saver may write.
-            ASSERT_EQ(0, mkdir(path("own").c_str(), 0700));
-            write_file(path("own/file"), "secret\n");
-            ASSERT_EQ(0, chmod(path("own/file").c_str(), 0600));
-            ASSERT_EQ(0, chown(path("own/file").c_str(), c.saver, c.saver ? 65534 : 0));
-            ASSERT_EQ(0, chown(path("own").c_str(), c.saver, c.saver ? 65534 : 0));
-            ASSERT_EQ(0, mkdir(path("shared").c_str(), 0700));
-            ASSERT_EQ(0, chown(path("shared").c_str(), c.folder_owner, 0));
-            ASSERT_EQ(0, chmod(path("shared").c_str(), c.folder_mode));
-            // Planted: a link to the file, or a link to its folder with the file's name after it.
-            const std::string link = c.folder_link ? path("shared/d") : path("shared/l.zvn");
-            const std::string saved = c.folder_link ? path("shared/d/file") : link;
-            const std::string to = c.folder_link ? path("own") : path("own/file");
-            ASSERT_EQ(0, symlink(to.c_str(), link.c_str()));
-            ASSERT_EQ(0, lchown(link.c_str(), c.link_owner, 0));
+TEST_F(SafeSave, ALinkPlantedByAnotherUserRedirectsNoSaveAsTwoUsers) {
+  SKIP_UNLESS_ROOT();
+  constexpr uid_t kRoot = 0, kNobody = 65534, kUser = 65533;
+  struct Case {
+    const char* name;
+    uid_t folder_owner;
+    mode_t folder_mode;
+    uid_t link_owner, saver;
+    bool folder_link;  // the link stands for the saver's folder, not for the file
+    bool followed;
+  };
+  const std::vector<Case> cases = {
+      {"another user's link, root saves", kRoot, 01777, kNobody, kRoot, false, false},
+      {"another user's link, a user saves", kRoot, 01777, kNobody, kUser, false, false},
+      {"another user's link to a folder on the way", kRoot, 01777, kNobody, kUser, true, false},
+      {"the saver's own link", kRoot, 01777, kUser, kUser, false, true},
+      {"the saver's own link to a folder on the way", kRoot, 01777, kUser, kUser, true, true},
+      {"the folder owner's link", kNobody, 01777, kNobody, kUser, false, true},
+      {"a folder that is not sticky", kRoot, 0777, kNobody, kUser, false, true},
+      {"a sticky folder that not everybody may write", kRoot, 01775, kNobody, kUser, false, true},
+  };
+  ASSERT_EQ(0, chmod(dir_.c_str(), 0711));
+  for (const Case& c : cases) {
+    for (const Writer& w : writers()) {
+      SCOPED_TRACE(std::string(c.name) + ", " + w.name);
+      remove_temp_folder(path("shared"));
+      remove_temp_folder(path("own"));
+      // The saver's own folder and file, which the saver may write.
+      ASSERT_EQ(0, mkdir(path("own").c_str(), 0700));
+      write_file(path("own/file"), "secret\n");
+      ASSERT_EQ(0, chmod(path("own/file").c_str(), 0600));
+      ASSERT_EQ(0, chown(path("own/file").c_str(), c.saver, c.saver ? 65534 : 0));
+      ASSERT_EQ(0, chown(path("own").c_str(), c.saver, c.saver ? 65534 : 0));
+      ASSERT_EQ(0, mkdir(path("shared").c_str(), 0700));
+      ASSERT_EQ(0, chown(path("shared").c_str(), c.folder_owner, 0));
+      ASSERT_EQ(0, chmod(path("shared").c_str(), c.folder_mode));
+      // Planted: a link to the file, or a link to its folder with the file's name after it.
+      const std::string link = c.folder_link ? path("shared/d") : path("shared/l.zvn");
+      const std::string saved = c.folder_link ? path("shared/d/file") : link;
+      const std::string to = c.folder_link ? path("own") : path("own/file");
+      ASSERT_EQ(0, symlink(to.c_str(), link.c_str()));
+      ASSERT_EQ(0, lchown(link.c_str(), c.link_owner, 0));
 
-            EXPECT_EQ(c.followed, as_user(c.saver, [&] { return w.write(saved); }));
-            EXPECT_EQ(c.followed, read_file(path("own/file")) != "secret\n");
-            EXPECT_EQ(0600u, mode_of(path("own/file")));
-            EXPECT_EQ(to, link_text(link));
-            EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("own")));
-            EXPECT_EQ(std::vector<std::string>{link.substr(link.rfind('/') + 1)}, entries(path("shared")));
-        }
+      EXPECT_EQ(c.followed, as_user(c.saver, [&] { return w.write(saved); }));
+      EXPECT_EQ(c.followed, read_file(path("own/file")) != "secret\n");
+      EXPECT_EQ(0600u, mode_of(path("own/file")));
+      EXPECT_EQ(to, link_text(link));
+      EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("own")));
+      EXPECT_EQ(std::vector<std::string>{link.substr(link.rfind('/') + 1)}, entries(path("shared")));
     }
+  }
 }
 
 }  // namespace

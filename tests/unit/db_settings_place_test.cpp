@@ -10,138 +10,134 @@
 #include <vector>
 
 #include "db/settings_place.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/privileges.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 // Each case: what the program's folder holds and the environment; where the settings go
 // and where the load dialog starts.
-TEST(SettingsPlace, AnInstalledCopyUsesTheConfigFolderAndAnyOtherStaysBesideItself)
-{
-    struct Case {
-        const char* name;
-        const char* exe;
-        bool exists, installed, writable, modules;
-        const char* xdg;
-        const char* home;
-        std::string file;
-        std::string dialog;
-    };
-    const std::vector<Case> cases = {
-        {"build folder", "/src/build/", false, false, true, false, nullptr, "/home/u", "/src/build/Zorvan.cfg",
-         "/src/build/Modules"},
-        {"unpacked in a read-only folder", "/opt/zorvan/", false, false, false, false, nullptr, "/home/u",
-         "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
-        {"unpacked read-only with Modules beside", "/opt/zorvan/", false, false, false, true, nullptr, "/home/u",
-         "/home/u/.config/zorvan/Zorvan.cfg", "/opt/zorvan/Modules"},
-        {"a file beside a read-only copy", "/opt/zorvan/", true, false, false, false, nullptr, "/home/u",
-         "/opt/zorvan/Zorvan.cfg", "/opt/zorvan/Modules"},
-        {"installed to ~/.local, its bin writable", "/home/u/.local/bin/", false, true, true, false, nullptr,
-         "/home/u", "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
-        {"installed to ~/.local with Modules beside", "/home/u/.local/bin/", false, true, true, true, nullptr,
-         "/home/u", "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
-        {"installed, a file beside still wins", "/home/u/.local/bin/", true, true, true, false, nullptr, "/home/u",
-         "/home/u/.local/bin/Zorvan.cfg", "/home/u/.local/bin/Modules"},
-        {"package in /usr, XDG_CONFIG_HOME set", "/usr/bin/", false, true, false, false, "/x/conf", "/home/u",
-         "/x/conf/zorvan/Zorvan.cfg", "/x/conf/zorvan/Modules"},
-        {"XDG_CONFIG_HOME with a slash", "/usr/bin/", false, true, false, false, "/x/conf/", "/home/u",
-         "/x/conf/zorvan/Zorvan.cfg", "/x/conf/zorvan/Modules"},
-        {"XDG_CONFIG_HOME empty", "/usr/bin/", false, true, false, false, "", "/home/u/",
-         "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
-        {"relative XDG_CONFIG_HOME is ignored", "/usr/local/bin/", false, true, false, false, "conf", "/home/u",
-         "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
-        {"installed, no home at all", "/usr/bin/", false, true, false, false, nullptr, nullptr, "/usr/bin/Zorvan.cfg",
-         "/usr/bin/Modules"},
-        {"installed, empty home", "/usr/bin/", false, true, false, false, "", "", "/usr/bin/Zorvan.cfg",
-         "/usr/bin/Modules"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ProgramFolder program;
-        program.path = c.exe;
-        program.settings_beside = c.exists;
-        program.installed = c.installed;
-        program.writable = c.writable;
-        program.modules_beside = c.modules;
-        const SettingsPlace p = choose_settings_place(program, c.xdg, c.home);
-        EXPECT_EQ(c.file, p.file);
-        EXPECT_EQ(c.file.substr(0, c.file.size() - 10), p.folder);
-        EXPECT_EQ(p.folder == c.exe, p.beside_program);
-        EXPECT_EQ(c.dialog, module_dialog_folder(program, p));
-    }
+TEST(SettingsPlace, AnInstalledCopyUsesTheConfigFolderAndAnyOtherStaysBesideItself) {
+  struct Case {
+    const char* name;
+    const char* exe;
+    bool exists, installed, writable, modules;
+    const char* xdg;
+    const char* home;
+    std::string file;
+    std::string dialog;
+  };
+  const std::vector<Case> cases = {
+      {"build folder", "/src/build/", false, false, true, false, nullptr, "/home/u", "/src/build/Zorvan.cfg",
+       "/src/build/Modules"},
+      {"unpacked in a read-only folder", "/opt/zorvan/", false, false, false, false, nullptr, "/home/u",
+       "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
+      {"unpacked read-only with Modules beside", "/opt/zorvan/", false, false, false, true, nullptr, "/home/u",
+       "/home/u/.config/zorvan/Zorvan.cfg", "/opt/zorvan/Modules"},
+      {"a file beside a read-only copy", "/opt/zorvan/", true, false, false, false, nullptr, "/home/u",
+       "/opt/zorvan/Zorvan.cfg", "/opt/zorvan/Modules"},
+      {"installed to ~/.local, its bin writable", "/home/u/.local/bin/", false, true, true, false, nullptr, "/home/u",
+       "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
+      {"installed to ~/.local with Modules beside", "/home/u/.local/bin/", false, true, true, true, nullptr, "/home/u",
+       "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
+      {"installed, a file beside still wins", "/home/u/.local/bin/", true, true, true, false, nullptr, "/home/u",
+       "/home/u/.local/bin/Zorvan.cfg", "/home/u/.local/bin/Modules"},
+      {"package in /usr, XDG_CONFIG_HOME set", "/usr/bin/", false, true, false, false, "/x/conf", "/home/u",
+       "/x/conf/zorvan/Zorvan.cfg", "/x/conf/zorvan/Modules"},
+      {"XDG_CONFIG_HOME with a slash", "/usr/bin/", false, true, false, false, "/x/conf/", "/home/u",
+       "/x/conf/zorvan/Zorvan.cfg", "/x/conf/zorvan/Modules"},
+      {"XDG_CONFIG_HOME empty", "/usr/bin/", false, true, false, false, "", "/home/u/",
+       "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
+      {"relative XDG_CONFIG_HOME is ignored", "/usr/local/bin/", false, true, false, false, "conf", "/home/u",
+       "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules"},
+      {"installed, no home at all", "/usr/bin/", false, true, false, false, nullptr, nullptr, "/usr/bin/Zorvan.cfg",
+       "/usr/bin/Modules"},
+      {"installed, empty home", "/usr/bin/", false, true, false, false, "", "", "/usr/bin/Zorvan.cfg",
+       "/usr/bin/Modules"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder program;
+    program.path = c.exe;
+    program.settings_beside = c.exists;
+    program.installed = c.installed;
+    program.writable = c.writable;
+    program.modules_beside = c.modules;
+    const SettingsPlace p = choose_settings_place(program, c.xdg, c.home);
+    EXPECT_EQ(c.file, p.file);
+    EXPECT_EQ(c.file.substr(0, c.file.size() - 10), p.folder);
+    EXPECT_EQ(p.folder == c.exe, p.beside_program);
+    EXPECT_EQ(c.dialog, module_dialog_folder(program, p));
+  }
 }
 
 // The installed layout on a real file system: <prefix>/bin beside the menu entry that
 // cmake --install and the package put in <prefix>/share/applications.
 using SettingsPlaceOnDisk = TempFolderTest;
 
-TEST_F(SettingsPlaceOnDisk, TheInstalledLayoutIsABinFolderBesideTheMenuEntry)
-{
-    struct Case {
-        const char* exe;         // below the test folder
-        const char* menu_entry;  // made below the test folder; "" for none
-        bool installed;
-    };
-    const std::vector<Case> cases = {
-        {"usr/bin/", "usr/share/applications/zorvan.desktop", true},
-        {"usr/local/bin/", "usr/local/share/applications/zorvan.desktop", true},
-        {"home/u/.local/bin/", "home/u/.local/share/applications/zorvan.desktop", true},
-        {"opt/z/bin/", "opt/z/share/applications/zorvan.desktop", true},
-        {"usr/local/bin/", "", false},
-        {"usr/local/bin/", "usr/local/share/applications/other.desktop", false},
-        {"src/build/", "src/share/applications/zorvan.desktop", false},  // not a bin folder
-        {"src/bin/", "src/share/applications/zorvan.desktop/", false},   // a folder by that name
-        {"src/bin/", "share/applications/zorvan.desktop", false},        // beside another prefix
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.exe) + " with " + c.menu_entry);
-        remove_temp_folder(dir_);
-        mkdir(dir_.c_str(), 0700);
-        std::filesystem::create_directories(path(c.exe));
-        const std::string entry = c.menu_entry;
-        if (!entry.empty() && entry.back() == '/') {
-            std::filesystem::create_directories(path(entry));
-        } else if (!entry.empty()) {
-            std::filesystem::create_directories(std::filesystem::path(path(entry)).parent_path());
-            std::ofstream(path(entry)) << "[Desktop Entry]\n";
-        }
-        EXPECT_EQ(c.installed, is_installed_layout(path(c.exe)));
-        EXPECT_EQ(c.installed, look_at_program_folder(path(c.exe)).installed);
+TEST_F(SettingsPlaceOnDisk, TheInstalledLayoutIsABinFolderBesideTheMenuEntry) {
+  struct Case {
+    const char* exe;         // below the test folder
+    const char* menu_entry;  // made below the test folder; "" for none
+    bool installed;
+  };
+  const std::vector<Case> cases = {
+      {"usr/bin/", "usr/share/applications/zorvan.desktop", true},
+      {"usr/local/bin/", "usr/local/share/applications/zorvan.desktop", true},
+      {"home/u/.local/bin/", "home/u/.local/share/applications/zorvan.desktop", true},
+      {"opt/z/bin/", "opt/z/share/applications/zorvan.desktop", true},
+      {"usr/local/bin/", "", false},
+      {"usr/local/bin/", "usr/local/share/applications/other.desktop", false},
+      {"src/build/", "src/share/applications/zorvan.desktop", false},  // not a bin folder
+      {"src/bin/", "src/share/applications/zorvan.desktop/", false},   // a folder by that name
+      {"src/bin/", "share/applications/zorvan.desktop", false},        // beside another prefix
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.exe) + " with " + c.menu_entry);
+    remove_temp_folder(dir_);
+    mkdir(dir_.c_str(), 0700);
+    std::filesystem::create_directories(path(c.exe));
+    const std::string entry = c.menu_entry;
+    if (!entry.empty() && entry.back() == '/') {
+      std::filesystem::create_directories(path(entry));
+    } else if (!entry.empty()) {
+      std::filesystem::create_directories(std::filesystem::path(path(entry)).parent_path());
+      std::ofstream(path(entry)) << "[Desktop Entry]\n";
     }
+    EXPECT_EQ(c.installed, is_installed_layout(path(c.exe)));
+    EXPECT_EQ(c.installed, look_at_program_folder(path(c.exe)).installed);
+  }
 }
 
 // The same rule on a real file system, with the permissions that decide it.
-TEST_F(SettingsPlaceOnDisk, RealFoldersDecideTheSameWayUnprivileged)
-{
-    SKIP_UNLESS_UNPRIVILEGED();
-    const std::string root = dir_;
-    const std::string writable = root + "/w/", read_only = root + "/ro/", with_file = root + "/rof/";
-    for (const std::string& d : {writable, read_only, with_file})
-        mkdir(d.c_str(), 0700);
-    std::ofstream(with_file + "Zorvan.cfg") << "\r\n";
-    chmod(read_only.c_str(), 0500);
-    chmod(with_file.c_str(), 0500);
-    const std::string config = root + "/conf";
-    const char* old_xdg = getenv("XDG_CONFIG_HOME");
-    const std::string saved_xdg = old_xdg ? old_xdg : "";
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+TEST_F(SettingsPlaceOnDisk, RealFoldersDecideTheSameWayUnprivileged) {
+  SKIP_UNLESS_UNPRIVILEGED();
+  const std::string root = dir_;
+  const std::string writable = root + "/w/", read_only = root + "/ro/", with_file = root + "/rof/";
+  for (const std::string& d : {writable, read_only, with_file}) mkdir(d.c_str(), 0700);
+  std::ofstream(with_file + "Zorvan.cfg") << "\r\n";
+  chmod(read_only.c_str(), 0500);
+  chmod(with_file.c_str(), 0500);
+  const std::string config = root + "/conf";
+  const char* old_xdg = getenv("XDG_CONFIG_HOME");
+  const std::string saved_xdg = old_xdg ? old_xdg : "";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 
-    EXPECT_EQ(writable + "Zorvan.cfg", find_settings_place(writable).file);
-    EXPECT_EQ(with_file + "Zorvan.cfg", find_settings_place(with_file).file);
-    const SettingsPlace elsewhere = find_settings_place(read_only);
-    EXPECT_EQ(config + "/zorvan/Zorvan.cfg", elsewhere.file);
-    EXPECT_EQ(config + "/zorvan/Modules", find_module_dialog_folder(read_only));
-    // The folder is made on save, with its missing parents, private to the user.
-    ASSERT_TRUE(make_settings_folder(elsewhere));
-    struct stat st;
-    ASSERT_EQ(0, stat(elsewhere.folder.c_str(), &st));
-    EXPECT_EQ(0700u, st.st_mode & 0777);
+  EXPECT_EQ(writable + "Zorvan.cfg", find_settings_place(writable).file);
+  EXPECT_EQ(with_file + "Zorvan.cfg", find_settings_place(with_file).file);
+  const SettingsPlace elsewhere = find_settings_place(read_only);
+  EXPECT_EQ(config + "/zorvan/Zorvan.cfg", elsewhere.file);
+  EXPECT_EQ(config + "/zorvan/Modules", find_module_dialog_folder(read_only));
+  // The folder is made on save, with its missing parents, private to the user.
+  ASSERT_TRUE(make_settings_folder(elsewhere));
+  struct stat st;
+  ASSERT_EQ(0, stat(elsewhere.folder.c_str(), &st));
+  EXPECT_EQ(0700u, st.st_mode & 0777);
 
-    if (old_xdg)
-        setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+  if (old_xdg)
+    setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
