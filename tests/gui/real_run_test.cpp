@@ -2,7 +2,7 @@
 // real clock, through the button "Spustit testy".
 #include "tests/gui/gui_support.h"
 
-#include <regex>
+#include <string>
 
 #include "app/test_run.h"
 #include "bench/Zorvan_test_okno.h"
@@ -10,6 +10,16 @@
 #include "platform/tick_count.h"
 
 namespace {
+
+// The status names the test with its figure: "NAME (37 %)", a no-break space before the %.
+bool names_figure(const std::string& status, const std::string& name) {
+  const std::string open = name + " (", close = "\u00a0%)";
+  for (size_t at = status.find(open); at != std::string::npos; at = status.find(open, at + 1)) {
+    const size_t digits = at + open.size(), end = status.find_first_not_of("0123456789", digits);
+    if (end > digits && end != std::string::npos && status.compare(end, close.size(), close) == 0) return true;
+  }
+  return false;
+}
 
 struct WindowSeen {
   bool shown = false;
@@ -76,8 +86,7 @@ TEST_F(RealRun, AdditionAndRectanglesForTenSecondsEach) {
     } else {
       all_counted = false;
       EXPECT_EQ("n/a", t.label->Caption());
-      EXPECT_TRUE(std::regex_search(status, std::regex(std::string(t.name) + " \\([0-9]+\u00a0%\\)")) ||
-                  status.find("během 2 testů (až ") != std::string::npos)
+      EXPECT_TRUE(names_figure(status, t.name) || status.find("během 2 testů (až ") != std::string::npos)
           << status;
     }
     std::printf("%s: %s\n", t.name, t.label->Caption().c_str());

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <regex>
 
 #include "db/cp1250.h"
 #include "db/module_file.h"
@@ -320,19 +319,24 @@ TEST_F(Cli, HtmlReportDrawsEveryFigureAsABarAndKeepsTextsAsText) {
     EXPECT_FALSE(contains(h, outside)) << outside;
   // Two score charts, then the ten tests under the window's names.
   std::vector<std::string> headings;
-  const std::regex heading("<h2>([^<]*) <small>");
-  for (auto it = std::sregex_iterator(h.begin(), h.end(), heading); it != std::sregex_iterator(); ++it)
-    headings.push_back((*it)[1]);
+  for (size_t at = h.find("<h2>"); at != std::string::npos; at = h.find("<h2>", at + 1)) {
+    const size_t end = h.find(" <small>", at);
+    if (end != std::string::npos && h.find('<', at + 4) == end + 1) headings.push_back(h.substr(at + 4, end - at - 4));
+  }
   std::vector<std::string> expected = {"Procesor", "Grafická karta"};
   for (int i = 0; i < bench::kTestCount; ++i) expected.push_back(table()[i].label);
   EXPECT_EQ(headings, expected);
   // Quicksort: 21 bars, the last one the longest; colours of the window, then the palette again.
   const size_t quicksort = h.find("<h2>Třídění pole - Quicksort");
   const std::string chart = h.substr(quicksort, h.find("</section>", quicksort) - quicksort);
+  // Each bar's "width:W%;background:#RRGGBB".
   std::vector<std::pair<std::string, std::string>> bars;
-  const std::regex bar("width:([0-9.]+)%;background:(#[0-9a-f]{6})");
-  for (auto it = std::sregex_iterator(chart.begin(), chart.end(), bar); it != std::sregex_iterator(); ++it)
-    bars.push_back({(*it)[1], (*it)[2]});
+  for (size_t at = chart.find("width:"); at != std::string::npos; at = chart.find("width:", at + 1)) {
+    const size_t width = at + 6, percent = chart.find_first_not_of("0123456789.", width);
+    const std::string rest = "%;background:#";
+    if (percent == width || chart.compare(percent, rest.size(), rest) != 0) continue;
+    bars.push_back({chart.substr(width, percent - width), chart.substr(percent + rest.size() - 1, 7)});
+  }
   ASSERT_EQ(bars.size(), 21u);
   const char* colours[] = {"#ff0000", "#ffffff", "#00ff00", "#ffff00", "#0000ff", "#ff00ff", "#00ffff", "#000000"};
   for (int k = 0; k < 8; ++k) EXPECT_EQ(bars[k].second, colours[k]) << k;
