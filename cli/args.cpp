@@ -1,5 +1,7 @@
 #include "cli/args.h"
 
+#include <ostream>
+
 namespace cli {
 
 Exit usage(const std::string& message) { return {kExitUsage, message}; }
@@ -58,6 +60,17 @@ std::optional<Exit> parse_format(const Parsed& p, bool html_allowed, Format& f) 
     return usage(std::string("--format must be ") + (html_allowed ? "text, csv, json or html" : "text, csv or json") +
                  ", not '" + v + "'");
   return std::nullopt;
+}
+
+std::optional<Exit> begin_command(const CommandLine& c, int argc, char** argv, std::ostream& out, Parsed& p,
+                                  Format& format) {
+  if (auto e = parse(argc, argv, c.command, c.options, p)) return e;
+  if (p.has("--help")) {
+    out << c.help;
+    return Exit{};
+  }
+  format = Format::kText;
+  return parse_format(p, c.html_allowed, format);
 }
 
 }  // namespace cli

@@ -1,5 +1,6 @@
 // The command line's words: options in the GNU style, and how a command ends.
 #pragma once
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,5 +40,16 @@ std::optional<Exit> parse(int argc, char** argv, const char* command, const std:
 
 // --format: text unless given; `html` only where the command allows it.
 std::optional<Exit> parse_format(const Parsed& p, bool html_allowed, Format& f);
+
+// What every command does first: parses its words, prints its help when asked, reads
+// --format. An Exit when the command ends there (help printed, or a usage error).
+struct CommandLine {
+  const char* command;
+  const std::vector<Option>& options;
+  const char* help;
+  bool html_allowed;
+};
+std::optional<Exit> begin_command(const CommandLine& c, int argc, char** argv, std::ostream& out, Parsed& p,
+                                  Format& format);
 
 }  // namespace cli

@@ -35,13 +35,8 @@ const std::vector<Option> kReportOptions = {
 
 Exit report_command(int argc, char** argv, Io& io) {
   Parsed p;
-  if (auto f = parse(argc, argv, "report", kReportOptions, p)) return *f;
-  if (p.has("--help")) {
-    io.out << kReportHelp;
-    return {};
-  }
-  Format format = Format::kText;
-  if (auto f = parse_format(p, true, format)) return *f;
+  Format format;
+  if (auto e = begin_command({"report", kReportOptions, kReportHelp, true}, argc, argv, io.out, p, format)) return *e;
   if (p.operands.empty()) return usage("report needs at least one module file (or '-' for standard input)");
   if (std::count(p.operands.begin(), p.operands.end(), "-") > 1)
     return usage("standard input ('-') can be read only once");

@@ -285,13 +285,8 @@ std::string key_list() {
 
 Exit run_command(int argc, char** argv, Io& io) {
   Parsed p;
-  if (auto f = parse(argc, argv, "run", kRunOptions, p)) return *f;
-  if (p.has("--help")) {
-    io.out << kRunHelp;
-    return {};
-  }
-  Format format = Format::kText;
-  if (auto f = parse_format(p, false, format)) return *f;
+  Format format;
+  if (auto e = begin_command({"run", kRunOptions, kRunHelp, false}, argc, argv, io.out, p, format)) return *e;
 
   int repeat = 1;
   if (auto r = p.value("--repeat")) {
