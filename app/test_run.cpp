@@ -58,10 +58,17 @@ class WindowRunHost : public bench::RunHost {
   const bench::TestRow<TForm2>* rows_;
 };
 
+// Nothing of the program's own appears over the test window while a run lasts, whatever ends it.
+struct BusyWhileRunning {
+  BusyWhileRunning() { Application->SetBusy(true); }
+  ~BusyWhileRunning() { Application->SetBusy(false); }
+};
+
 }  // namespace
 
 void TForm1::btn_spustitClick(TObject*) {
   const bench::TestRow<TForm2>* rows = testy_behu;
+  const BusyWhileRunning busy;
   btn_spustit->SetEnabled(false);
   for (const TestControls& c : kTestControls)
     if ((this->*c.box)->Checked()) (this->*c.label)->SetCaption("n/a");

@@ -23,13 +23,22 @@ std::string names(const std::vector<std::string>& items) {
   return s;
 }
 
+// "neproběhl test:", "neproběhly testy:" before names; with a count, "neproběhl 1 test",
+// "neproběhly 3 testy", "neproběhlo 6 testů", as Czech numerals agree.
+std::string tests_not_run(size_t n, bool named) {
+  if (named) return n == 1 ? "neproběhl test:" : "neproběhly testy:";
+  const char* verb = n == 1 ? "neproběhl" : n < 5 ? "neproběhly" : "neproběhlo";
+  const char* noun = n == 1 ? "test" : n < 5 ? "testy" : "testů";
+  return std::string(verb) + " " + std::to_string(n) + " " + noun;
+}
+
 }  // namespace
 
 int shown_percent(double percent) { return static_cast<int>(std::ceil(percent - 1e-9)); }
 
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
                             const std::function<bool(const std::string&)>& fits) {
-  std::vector<std::string> busy, hidden;
+  std::vector<std::string> busy, hidden, not_shown;
   double worst = 0;
   for (const Outcome& o : outcomes) {
     if (o.verdict == Verdict::kBusy) {
@@ -38,33 +47,54 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
       worst = std::max(worst, p);
     } else if (o.verdict == Verdict::kWindowNotVisible) {
       hidden.push_back(label(o.row));
+    } else if (o.verdict == Verdict::kWindowNotShown) {
+      not_shown.push_back(label(o.row));
     }
   }
-  if (busy.empty() && hidden.empty()) return "Dokončeno.";
 
-  const std::string busy_named = "Počítač byl " + during(busy.size()) + " vytížen jinými programy: " + names(busy);
-  const std::string busy_counted = "Počítač byl vytížen jinými programy " + during(busy.size(), true) + " (" +
-                                   (busy.size() == 1 ? "" : "až ") + percent_text(worst) + ")";
-  const std::string hidden_named = "Testovací okno nebylo celé vidět " + during(hidden.size()) + ": " + names(hidden);
-  const std::string hidden_counted = "Testovací okno nebylo celé vidět " + during(hidden.size(), true);
-  const bool one = busy.size() + hidden.size() == 1;
-  auto text = [&](const std::string& b, const std::string& h) {
-    std::string t = "Dokončeno. ";
-    if (!busy.empty()) t += b;
-    if (!busy.empty() && !hidden.empty()) t += ". ";
-    if (!hidden.empty()) t += h;
+  // Each reason a test did not count, with its tests named and with them only counted.
+  struct Group {
+    std::string named, counted;
+  };
+  std::vector<Group> groups;
+  if (!busy.empty())
+    groups.push_back({"Počítač byl " + during(busy.size()) + " vytížen jinými programy: " + names(busy),
+                      "Počítač byl vytížen jinými programy " + during(busy.size(), true) + " (" +
+                          (busy.size() == 1 ? "" : "až ") + percent_text(worst) + ")"});
+  if (!hidden.empty())
+    groups.push_back({"Testovací okno nebylo celé vidět " + during(hidden.size()) + ": " + names(hidden),
+                      "Testovací okno nebylo celé vidět " + during(hidden.size(), true)});
+  if (!not_shown.empty())
+    groups.push_back({"Testovací okno se nepodařilo celé zobrazit, " + tests_not_run(not_shown.size(), true) + " " +
+                          names(not_shown),
+                      "Testovací okno se nepodařilo celé zobrazit, " + tests_not_run(not_shown.size(), false)});
+  if (groups.empty()) return "Dokončeno.";
+
+  const bool one = busy.size() + hidden.size() + not_shown.size() == 1;
+  auto text = [&](unsigned counted_mask) {
+    std::string t = "Dokončeno.";
+    for (size_t g = 0; g < groups.size(); ++g)
+      t += (g ? ". " : " ") + ((counted_mask >> g & 1) ? groups[g].counted : groups[g].named);
     return t + (one ? " – výsledek nebyl uložen." : " – výsledky nebyly uloženy.");
   };
-  // The longer list gives way first.
-  const bool busy_first = busy_named.size() >= hidden_named.size();
-  const std::string forms[] = {
-      text(busy_named, hidden_named),
-      busy_first ? text(busy_counted, hidden_named) : text(busy_named, hidden_counted),
-      busy_first ? text(busy_named, hidden_counted) : text(busy_counted, hidden_named),
+  // The most detailed form that fits: fewest groups counted instead of named, and among those
+  // the longer lists give way first.
+  std::vector<unsigned> masks;
+  for (unsigned m = 0; m < (1u << groups.size()); ++m) masks.push_back(m);
+  auto given_way = [&](unsigned m) {
+    std::vector<size_t> lengths;
+    for (size_t g = 0; g < groups.size(); ++g)
+      if (m >> g & 1) lengths.push_back(groups[g].named.size());
+    std::sort(lengths.rbegin(), lengths.rend());
+    return lengths;
   };
-  for (const std::string& f : forms)
-    if (fits(f)) return f;
-  return text(busy_counted, hidden_counted);
+  std::stable_sort(masks.begin(), masks.end(), [&](unsigned a, unsigned b) {
+    const int ca = __builtin_popcount(a), cb = __builtin_popcount(b);
+    return ca != cb ? ca < cb : given_way(a) > given_way(b);
+  });
+  for (unsigned m : masks)
+    if (fits(text(m))) return text(m);
+  return text(masks.back());
 }
 
 }  // namespace bench

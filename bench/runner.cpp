@@ -18,9 +18,12 @@ class Run {
       std::string why;
       if (!bench_.can_draw(why)) {
         for (int row = kCpuTestCount; row < kTestCount; ++row)
-          if (host_.wanted(row)) skip(row, why);
+          if (host_.wanted(row)) not_started(row, Verdict::kSkipped, why);
+      } else if (!bench_.open_test_window()) {
+        for (int row = kCpuTestCount; row < kTestCount; ++row)
+          if (host_.wanted(row)) not_started(row, Verdict::kWindowNotShown, "");
+        bench_.close_test_window();
       } else {
-        bench_.open_test_window();
         server_ = bench_.x_server_pid();
         for (int row = kCpuTestCount; row < kTestCount && !host_.stopped(); ++row) row_turn(row, true);
         bench_.close_test_window();
@@ -77,10 +80,10 @@ class Run {
     return o;
   }
 
-  void skip(int row, const std::string& why) {
+  void not_started(int row, Verdict verdict, const std::string& why) {
     Outcome o;
     o.row = row;
-    o.verdict = Verdict::kSkipped;
+    o.verdict = verdict;
     o.skipped = why;
     record(o);
   }

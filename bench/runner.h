@@ -20,8 +20,9 @@ class Workbench {
   virtual ~Workbench() = default;
   // False, with a one-line reason, when drawing tests cannot run here.
   virtual bool can_draw(std::string& why) = 0;
-  // Creates the test window, shows it and brings it to the front.
-  virtual void open_test_window() = 0;
+  // Creates the test window, shows it and brings it to the front; false when it did not come
+  // wholly on screen within the time a window manager is given (then no drawing test runs).
+  virtual bool open_test_window() = 0;
   // Destroys it.
   virtual void close_test_window() = 0;
   // Starts watching whether the test window stays wholly visible; false when it is not now
@@ -46,6 +47,7 @@ class Workbench {
 enum class Verdict {
   kCounted,
   kWindowNotVisible,  // the test window was not wholly visible for the whole test
+  kWindowNotShown,    // the test window never came wholly on screen: the test did not run
   kBusy,              // other programs took more than kMaxInterferencePercent of its time
   kSkipped,           // a drawing test where nothing can be drawn
 };
@@ -61,6 +63,8 @@ struct Outcome {
   std::optional<Interference> interference;
   std::string skipped;  // why, for kSkipped
   bool counted() const { return verdict == Verdict::kCounted; }
+  // A test that could not start has one outcome, whatever the number of repetitions.
+  bool started() const { return verdict != Verdict::kSkipped && verdict != Verdict::kWindowNotShown; }
 };
 
 // The side of the run that the user sees: the window's controls or the command line's output.

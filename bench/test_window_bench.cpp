@@ -13,7 +13,7 @@ TestWindowBench::~TestWindowBench() { close_test_window(); }
 
 bool TestWindowBench::can_draw(std::string& why) { return open_x_display(why); }
 
-void TestWindowBench::open_test_window() {
+bool TestWindowBench::open_test_window() {
   if (set_up_toolkit_) {
     // The same fonts, visual and event handling as the window program has.
     Application->Initialize();
@@ -22,6 +22,7 @@ void TestWindowBench::open_test_window() {
   priprav_testovaci_okno(nullptr);
   opened_ = true;
   SetForegroundWindow(Form2->Handle());
+  return Form2->WhollyOnScreen();
 }
 
 void TestWindowBench::close_test_window() {

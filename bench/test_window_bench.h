@@ -13,7 +13,7 @@ class TestWindowBench : public bench::Workbench {
   TestWindowBench(const bench::TestRow<TForm2>* rows, bench::InterferenceMeter& meter, bool set_up_toolkit);
   ~TestWindowBench() override;
   bool can_draw(std::string& why) override;
-  void open_test_window() override;
+  bool open_test_window() override;
   void close_test_window() override;
   bool watch_test_window() override;
   bool test_window_stayed_visible() override;

@@ -184,7 +184,7 @@ TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
   TestFigures t;
   t.row = row;
   std::vector<int32_t> rates;
-  bool busy = false;
+  bool busy = false, shown = true;
   double busy_worst = 0;
   for (const bench::Outcome& o : runs) {
     if (o.verdict == bench::Verdict::kSkipped) {
@@ -196,6 +196,7 @@ TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
       rates.push_back(o.rate);
     else
       ++t.not_counted;
+    if (o.verdict == bench::Verdict::kWindowNotShown) shown = false;
     if (o.verdict == bench::Verdict::kBusy) {
       busy = true;
       busy_worst = std::max(busy_worst, o.interference->percent);
@@ -212,7 +213,8 @@ TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
     t.status = TestStatus::kNotCounted;
     t.reason = busy ? "other programs took " + percent_rounded_up(busy_worst) + " % of its time, more than " +
                           limit_text(bench::kMaxInterferencePercent) + " %"
-                    : "the test window was not wholly visible";
+               : !shown ? "the test window could not be shown wholly on screen; the test did not run"
+                        : "the test window was not wholly visible";
   }
   // The figure shown is that of the runs the result comes from, or of all runs when none counted.
   bool all_measured = true;
@@ -246,7 +248,7 @@ class CommandLineHost : public bench::RunHost {
   void finished(const bench::Outcome& o) override {
     countdown_.reset();
     runs_.push_back(o);
-    if (o.verdict != bench::Verdict::kSkipped && o.repetition < repeat_) return;
+    if (o.started() && o.repetition < repeat_) return;
     tests.push_back(figures_of(o.row, runs_));
     runs_.clear();
     reporter_.test_done(tests.back());

@@ -126,6 +126,42 @@ void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {
   }
 }
 
+void TApplication::WhenFree(std::function<void()> action, const TForm* on_behalf_of) {
+  if (busy_)
+    waiting_.push_back({on_behalf_of, std::move(action)});
+  else
+    action();
+}
+
+void TApplication::forget(const TForm* form) {
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [form](const Waiting& w) { return w.form == form; }),
+                 waiting_.end());
+}
+
+void TApplication::SetBusy(bool on) {
+  if (on == busy_) return;
+  busy_ = on;
+  if (on) {
+    Fl_Tooltip::disable();
+    fire_hint_hide();
+  } else {
+    Fl_Tooltip::enable();
+    // From the message loop, once the handler that was busy has returned.
+    if (!waiting_.empty()) Fl::add_timeout(0.0, run_waiting, this);
+  }
+}
+
+void TApplication::run_waiting(void* application) {
+  auto* app = static_cast<TApplication*>(application);
+  // One at a time, since an action may destroy a form whose actions wait, or start another run
+  // (then the rest waits for that one too).
+  while (!app->waiting_.empty() && !app->busy_) {
+    std::function<void()> action = std::move(app->waiting_.front().action);
+    app->waiting_.erase(app->waiting_.begin());
+    action();
+  }
+}
+
 void TApplication::ShowException(const std::exception& e) { ShowMessage(e.what()); }
 
 std::string TApplication::ExeName() const {
@@ -200,6 +236,10 @@ void message_box(const std::string& title, const std::string& text) {
 }  // namespace
 
 void ShowMessage(const std::string& text) {
+  if (Application->Busy()) {
+    Application->WhenFree([text] { ShowMessage(text); });
+    return;
+  }
   if (hooks().message_box)
     hooks().message_box(Application->Title, text);
   else

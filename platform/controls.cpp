@@ -318,9 +318,14 @@ void TLabel::SetTransparent(bool on) {
 
 namespace {
 
+const TForm* form_of(const TControl* c) {
+  while (c->Parent()) c = c->Parent();
+  return dynamic_cast<const TForm*>(c);
+}
+
 void button_cb(Fl_Widget* w, void*) {
   TButton* b = owner_of<TButton>(w);
-  if (b->OnClick) Application->Dispatch(b->OnClick, b);
+  if (b->OnClick) Application->WhenFree([b] { Application->Dispatch(b->OnClick, b); }, form_of(b));
 }
 
 // The standard cancel glyph: a red cross.

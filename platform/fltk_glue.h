@@ -55,6 +55,9 @@ constexpr const char* kWindowClass = "zorvan";
 // not shown.
 void set_legacy_window_name(Fl_Window* w);
 
+// Whether a window manager that follows the desktop conventions runs on the screen.
+bool window_manager_running();
+
 // Up and Down in a combo box's text field step through its items. True when the
 // event was such a key and was handled.
 bool combo_box_key(int event);

@@ -5,6 +5,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/filename.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -24,9 +25,9 @@ class ZFormWindow : public Base {
   ZFormWindow(int w, int h) : Base(w, h) { this->end(); }
 };
 
-// Asks the window manager to keep the window above ordinary windows and, for a full-screen
-// form, to give it the whole screen; without a window manager nothing listens and nothing happens.
-void request_wm_state(Fl_Window* win, bool above, bool full_screen) {
+// Asks the window manager to add (or take away) the states "above ordinary windows" and, for a
+// full-screen form, "the whole screen"; without a window manager nothing listens and nothing happens.
+void request_wm_state(Fl_Window* win, bool above, bool full_screen, bool add = true) {
   Window xid = fl_xid(win);
   if (!xid || !(above || full_screen)) return;
   XEvent ev{};
@@ -34,7 +35,7 @@ void request_wm_state(Fl_Window* win, bool above, bool full_screen) {
   ev.xclient.window = xid;
   ev.xclient.message_type = XInternAtom(fl_display, "_NET_WM_STATE", False);
   ev.xclient.format = 32;
-  ev.xclient.data.l[0] = 1;  // add
+  ev.xclient.data.l[0] = add ? 1 : 0;
   const Atom above_atom = XInternAtom(fl_display, "_NET_WM_STATE_ABOVE", False);
   const Atom full_atom = XInternAtom(fl_display, "_NET_WM_STATE_FULLSCREEN", False);
   // The message carries up to two states.
@@ -44,6 +45,23 @@ void request_wm_state(Fl_Window* win, bool above, bool full_screen) {
   XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &ev);
   XFlush(fl_display);
+}
+
+// The same states as a property of a window not yet managed: a window manager reads it when it
+// takes the window on, so the window is placed full screen and on top from its first map.
+void set_initial_wm_state(Fl_Window* win, bool above, bool full_screen) {
+  std::vector<Atom> states;
+  if (full_screen) states.push_back(XInternAtom(fl_display, "_NET_WM_STATE_FULLSCREEN", False));
+  if (above) states.push_back(XInternAtom(fl_display, "_NET_WM_STATE_ABOVE", False));
+  if (states.empty()) return;
+  XChangeProperty(fl_display, fl_xid(win), XInternAtom(fl_display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
+}
+
+// Every form that exists, so that a full-screen form can keep the others' "stay on top" below it.
+std::vector<TForm*>& live_forms() {
+  static std::vector<TForm*> forms;
+  return forms;
 }
 
 // The screen that holds the middle of the main window (the first screen while it is not shown).
@@ -60,6 +78,9 @@ struct WatchState {
   Window xid = 0;
   bool mapped = true;
   bool obscured = false;
+  // The server has said how much of the window shows since it was last mapped: under a window
+  // manager a window is mapped, stacked and reported some time after the program asked.
+  bool visibility_reported = false;
   bool destroyed = false;
   bool left_screen = false;  // off screen at some moment of the current watch period
 
@@ -73,10 +94,13 @@ struct WatchState {
         if (ev.xmap.window == xid) mapped = true;
         break;
       case UnmapNotify:
-        if (ev.xunmap.window == xid) mapped = false;
+        if (ev.xunmap.window == xid) mapped = false, visibility_reported = false;
         break;
       case VisibilityNotify:
-        if (ev.xvisibility.window == xid) obscured = ev.xvisibility.state != VisibilityUnobscured;
+        if (ev.xvisibility.window == xid) {
+          obscured = ev.xvisibility.state != VisibilityUnobscured;
+          visibility_reported = true;
+        }
         break;
       case DestroyNotify:
         if (ev.xdestroywindow.window == xid) destroyed = true;
@@ -146,15 +170,44 @@ void stop_watching(WatchState* w) {
 // one that stays on top gets none), so the wait has a bound instead of blocking.
 constexpr auto kExposeWait = std::chrono::seconds(5);
 
+bool exposed(Fl_Window* w) {
+  const Fl_X* x = Fl_X::i(w);
+  return x && !x->wait_for_expose;
+}
+
 void wait_for_first_expose(Fl_Window* w) {
   const auto give_up = std::chrono::steady_clock::now() + kExposeWait;
-  for (Fl_X* x = Fl_X::i(w); x && x->wait_for_expose; x = Fl_X::i(w)) {
+  while (Fl_X::i(w) && !exposed(w)) {
     if (std::chrono::steady_clock::now() >= give_up) break;
     Fl::wait(0.05);
   }
 }
 
+// Whether the window, wherever a window manager framed it, lies exactly on the given area of
+// the root window.
+bool covers(Window xid, int X, int Y, int W, int H) {
+  Window root = 0, child = 0;
+  int x = 0, y = 0, rx = 0, ry = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(fl_display, xid, &root, &x, &y, &w, &h, &border, &depth)) return false;
+  if (!XTranslateCoordinates(fl_display, xid, root, 0, 0, &rx, &ry, &child)) return false;
+  return rx == X && ry == Y && static_cast<int>(w) == W && static_cast<int>(h) == H;
+}
+
 }  // namespace
+
+bool vcl_detail::window_manager_running() {
+  const Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
+}
 
 void vcl_detail::set_legacy_window_name(Fl_Window* w) {
   Window xid = w->shown() ? fl_xid(w) : 0;
@@ -198,9 +251,14 @@ TForm::TForm(int client_width, int client_height, const TFormStyle& style)
   w->callback([](Fl_Widget*, void* form) { static_cast<TForm*>(form)->close_request(); }, this);
   canvas_ = std::make_unique<TCanvas>(this);
   Canvas = canvas_.get();
+  live_forms().push_back(this);
 }
 
 TForm::~TForm() {
+  Application->forget(this);
+  auto& forms = live_forms();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  if (style_.full_screen && window_of(this)->shown()) keep_others_on_top(true);
   if (watch_) stop_watching(watch_.get());
   // Children go first; then the window itself is deleted by ~TControl.
   while (!children_.empty()) delete children_.back();
@@ -241,28 +299,70 @@ void TForm::Show() {
   }
   const bool first_map = style_.watch_visibility && !w->shown();
   if (first_map) {
-    // Held until the watch has its events: a window manager maps the window only after it has
-    // heard of it, and so the first visibility report, covered or not, reaches the watch.
+    // Held until the watch has its events and the window its states: a window manager takes
+    // the window on only after that, so the first visibility report, covered or not, reaches
+    // the watch, and the window is placed full screen and on top from the start.
     fl_open_display();
     XGrabServer(fl_display);
   }
   w->show();
   if (first_map) {
     watch_current_window();
+    // Without a window manager the toolkit has mapped the window before its visibility reports
+    // were asked for; mapped once more, the server reports how much of it shows.
+    if (watch_->mapped) {
+      XUnmapWindow(fl_display, fl_xid(w));
+      XMapWindow(fl_display, fl_xid(w));
+    }
+    set_initial_wm_state(w, style_.stay_on_top, style_.full_screen);
     XUngrabServer(fl_display);
     XFlush(fl_display);
   }
   set_legacy_window_name(w);
   close_requested_ = false;
   request_wm_state(w, style_.stay_on_top, style_.full_screen);
+  // No other window of the program stays above one that covers the screen.
+  if (style_.full_screen) keep_others_on_top(false);
   // Drawing may start right after Show: the first expose is painted before that,
   // and the canvas has its drawing context, so no test makes one inside its loop.
-  wait_for_first_expose(w);
+  if (style_.watch_visibility)
+    await_whole_view();
+  else
+    wait_for_first_expose(w);
   Fl::flush();
   canvas_->prepare();
 }
 
-void TForm::Hide() { window_of(this)->hide(); }
+void TForm::Hide() {
+  if (style_.full_screen && window_of(this)->shown()) keep_others_on_top(true);
+  window_of(this)->hide();
+}
+
+void TForm::keep_others_on_top(bool on) {
+  for (TForm* f : live_forms())
+    if (f != this && f->style_.stay_on_top && window_of(f)->shown()) request_wm_state(window_of(f), true, false, on);
+}
+
+// A window manager maps, places and stacks a new window some time after the program asked
+// (over a second was seen under openbox), and may never do so: the wait is bounded.
+constexpr auto kWholeViewWait = std::chrono::seconds(5);
+
+bool TForm::WhollyOnScreen() {
+  Fl_Window* w = window_of(this);
+  if (!w->shown() || !watch_) return false;
+  XSync(fl_display, False);
+  Fl::check();
+  if (!exposed(w) || !watch_->on_screen() || !watch_->visibility_reported) return false;
+  if (!style_.full_screen) return true;
+  int X, Y, W, H;
+  Fl::screen_xywh(X, Y, W, H, screen_of_main_form());
+  return covers(fl_xid(w), X, Y, W, H);
+}
+
+void TForm::await_whole_view() {
+  const auto give_up = std::chrono::steady_clock::now() + kWholeViewWait;
+  while (!WhollyOnScreen() && std::chrono::steady_clock::now() < give_up) Fl::wait(0.05);
+}
 
 // A form shown again has a new X window.
 void TForm::watch_current_window() {
@@ -303,8 +403,25 @@ int TForm::Height() const { return window_of(this)->h(); }
 
 bool SetForegroundWindow(unsigned long handle) {
   if (!handle || !fl_display) return false;
-  XRaiseWindow(fl_display, handle);
-  XSetInputFocus(fl_display, handle, RevertToParent, CurrentTime);
+  if (window_manager_running()) {
+    // A window manager stacks and focuses the windows it manages when asked to activate one;
+    // raising the window itself would move it only within the manager's frame.
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = handle;
+    ev.xclient.message_type = XInternAtom(fl_display, "_NET_ACTIVE_WINDOW", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 1;  // from an application
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &ev);
+  } else {
+    XRaiseWindow(fl_display, handle);
+  }
+  // Only a viewable window can take the keyboard.
+  XWindowAttributes a;
+  if (XGetWindowAttributes(fl_display, handle, &a) && a.map_state == IsViewable)
+    XSetInputFocus(fl_display, handle, RevertToParent, CurrentTime);
   XFlush(fl_display);
   return true;
 }

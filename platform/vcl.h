@@ -385,6 +385,8 @@ class TForm : public TWinControl {
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   void SetColor(TColor c);
+  // A form that watches its visibility is also waited for, a bounded time and handling
+  // events, until it is wholly on screen (WhollyOnScreen).
   void Show();
   void Hide();
   bool Visible() const;
@@ -411,6 +413,9 @@ class TForm : public TWinControl {
   bool StayedOnScreen();
   // Destroyed by someone else: nothing can be drawn on it any more.
   bool Destroyed() const;
+  // For a form that watches its visibility: mapped, painted once, where it was asked to be (a
+  // full-screen form on the whole screen) and reported wholly visible by the server, now.
+  bool WhollyOnScreen();
   TNotifyEvent OnCreate;
   // Components that are not shown (dialogs and the like) live as long as the form.
   template <class T>
@@ -426,6 +431,10 @@ class TForm : public TWinControl {
   struct OnScreenWatch;
   std::unique_ptr<OnScreenWatch> watch_;
   void watch_current_window();
+  void await_whole_view();
+  // Takes away (or gives back) the "stay on top" of the program's other windows while a
+  // full-screen form is shown, so that none of them covers it.
+  void keep_others_on_top(bool on);
   void close_request();
   std::unique_ptr<TCanvas> canvas_;
   std::vector<std::unique_ptr<TObject>> components_;
@@ -489,10 +498,27 @@ class TApplication {
   void SetIcon(const char* const* xpm);
   // Runs an event handler; an exception that escapes it is shown and the program goes on.
   void Dispatch(const TNotifyEvent& handler, TObject* sender);
+  // While busy (a test run, which handles events between its tests), nothing of the program's
+  // own may appear over its windows: hints are hidden and not shown, and the handlers of clicks
+  // and message boxes wait, in order, until the message loop runs after it.
+  void SetBusy(bool on);
+  bool Busy() const { return busy_; }
+  // Does it now, or once the application is no longer busy; what waits on a form's behalf is
+  // dropped when the form is destroyed.
+  void WhenFree(std::function<void()> action, const TForm* on_behalf_of = nullptr);
 
  private:
   void register_form(TForm* form);
+  static void run_waiting(void* application);
   std::vector<std::unique_ptr<TForm>> forms_;
+  void forget(const TForm* form);
+  bool busy_ = false;
+  struct Waiting {
+    const TForm* form;
+    std::function<void()> action;
+  };
+  std::vector<Waiting> waiting_;  // what came while busy
+  friend class TForm;
   TForm* main_form_ = nullptr;
   int hint_pause_ = 500;
   int hint_hide_pause_ = 2500;

@@ -4,8 +4,16 @@
 # -noreset keeps the server up between test processes (a client connecting
 # while the server resets after its last client left is refused), and
 # -displayfd lets the server pick a free display number without races.
-# Usage: scripts/with_xserver.sh COMMAND [ARGS...]
+# With --window-manager, that window manager (openbox) runs on it as on a desktop, and the
+# command starts once it has taken the screen.
+# Usage: scripts/with_xserver.sh [--window-manager NAME] COMMAND [ARGS...]
 set -euo pipefail
+
+window_manager=""
+if [[ ${1:-} == --window-manager ]]; then
+  window_manager=$2
+  shift 2
+fi
 
 screen=${ZORVAN_XSCREEN:-1024x768x24}
 fifo_dir=$(mktemp -d)
@@ -16,7 +24,12 @@ mkfifo "$fifo_dir/fd"
 # nothing listens on TCP.
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" 3>"$fifo_dir/fd" >"$fifo_dir/log" 2>&1 &
 xpid=$!
+wmpid=""
 stop_server() {
+  if [[ -n $wmpid ]]; then
+    kill "$wmpid" 2>/dev/null || true
+    wait "$wmpid" 2>/dev/null || true
+  fi
   kill "$xpid" 2>/dev/null || true
   wait "$xpid" 2>/dev/null || true
   rm -rf "$fifo_dir"
@@ -31,4 +44,25 @@ if ! read -r -t 30 display <"$fifo_dir/fd" || [[ -z "$display" ]]; then
 fi
 export DISPLAY=":$display"
 unset XAUTHORITY
+if [[ -n $window_manager ]]; then
+  case $window_manager in
+    openbox) "$window_manager" --sm-disable >"$fifo_dir/wm.log" 2>&1 & ;;
+    *) "$window_manager" >"$fifo_dir/wm.log" 2>&1 & ;;
+  esac
+  wmpid=$!
+  # A window manager announces itself on the root window once it manages the screen.
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    if ! kill -0 "$wmpid" 2>/dev/null; then
+      echo "with_xserver: $window_manager stopped:" >&2
+      cat "$fifo_dir/wm.log" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "with_xserver: $window_manager did not take the screen in 30 s" >&2
+    exit 1
+  fi
+fi
 "$@"

@@ -9,10 +9,12 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <png.h>
 
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "platform/fltk_glue.h"
@@ -178,6 +180,14 @@ void MovePointer(TForm* f, int x, int y) {
   XFlush(fl_display);
 }
 
+void PointerClick(TControl* c) {
+  Fl_Widget* w = widget_of(c);
+  XWarpPointer(fl_display, None, fl_xid(w->window()), 0, 0, 0, 0, w->x() + w->w() / 2, w->y() + w->h() / 2);
+  XTestFakeButtonEvent(fl_display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(fl_display, 1, False, CurrentTime);
+  XSync(fl_display, False);
+}
+
 void QueueClick(TControl* c) {
   Fl_Widget* w = widget_of(c);
   Window xid = fl_xid(w->window());
@@ -198,6 +208,8 @@ void QueueClick(TControl* c) {
   XSendEvent(fl_display, xid, False, ButtonReleaseMask, &ev);
   XSync(fl_display, False);
 }
+
+bool WindowManagerRunning() { return vcl_detail::window_manager_running(); }
 
 bool RunUntil(const std::function<bool()>& done, double max_seconds) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(max_seconds);
@@ -288,6 +300,11 @@ struct OtherClient::Impl {
 namespace {
 // Errors on a window that is gone are what some cases expect; nothing to report.
 int quiet_errors(Display*, XErrorEvent*) { return 0; }
+bool refused = false;
+int note_refusal(Display*, XErrorEvent*) {
+  refused = true;
+  return 0;
+}
 }  // namespace
 
 OtherClient::OtherClient() : impl_(new Impl) {
@@ -328,6 +345,18 @@ void OtherClient::Cover(unsigned long window, int width, int height) {
   XSync(d, False);
 }
 
+bool OtherClient::WithholdMaps() {
+  Display* d = impl_->dpy;
+  XSync(d, False);
+  refused = false;
+  XErrorHandler previous = XSetErrorHandler(note_refusal);
+  // Only one client may redirect the root's children: a running window manager refuses it.
+  XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return !refused;
+}
+
 void OtherClient::Uncover() {
   for (Window w : impl_->own) XDestroyWindow(impl_->dpy, w);
   impl_->own.clear();
@@ -345,6 +374,11 @@ void OtherClient::RequestClose(unsigned long window) {
   ev.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, window, False, NoEventMask, &ev);
   XSync(d, False);
+}
+
+void OtherClient::Iconify(unsigned long window) {
+  XIconifyWindow(impl_->dpy, window, DefaultScreen(impl_->dpy));
+  XSync(impl_->dpy, False);
 }
 
 void OtherClient::Destroy(unsigned long window) {
@@ -382,10 +416,10 @@ std::vector<std::string> OtherClient::StateRequests(unsigned long window) {
 
 int OtherClient::TopLevelMaps() {
   XSync(impl_->dpy, False);
-  int maps = 0;
+  std::set<Window> mapped;
   XEvent ev;
-  while (XCheckTypedEvent(impl_->dpy, MapNotify, &ev)) ++maps;
-  return maps;
+  while (XCheckTypedEvent(impl_->dpy, MapNotify, &ev)) mapped.insert(ev.xmap.window);
+  return static_cast<int>(mapped.size());
 }
 
 void OtherClient::SetWorkArea(int x, int y, int w, int h) {

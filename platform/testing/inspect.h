@@ -50,6 +50,9 @@ void RedrawAll(TForm* f);
 void MouseEnter(TControl* c);
 void MouseLeave(TControl* c);
 
+// A user's left click on the middle of a control, through the X server's input (XTest), the
+// pointer left resting there; it is handled when the program next handles events.
+void PointerClick(TControl* c);
 // Puts a left click on the middle of a control into the X server's queue for its
 // window, as a user's click while the program is busy; nothing is handled here.
 void QueueClick(TControl* c);
@@ -70,6 +73,8 @@ Box CaptionExtent(const TLabel* l);
 void ParkPointer();
 // Moves the real pointer to a point of the form, as a user's mouse would.
 void MovePointer(TForm* f, int x, int y);
+// Whether a window manager that follows the desktop conventions runs on the screen.
+bool WindowManagerRunning();
 // Handles events until the condition holds or the time is up; true when it holds.
 // Only a bound against a hang: no test depends on how soon it returns.
 bool RunUntil(const std::function<bool()>& done, double max_seconds = 10);
@@ -108,14 +113,20 @@ class OtherClient {
   void Cover(unsigned long window, int width, int height);
   // Takes away the windows Cover made.
   void Uncover();
+  // Acts as a window manager that takes every new window on and never maps it; false when a
+  // window manager runs already.
+  bool WithholdMaps();
   // A close request, as the window manager sends for Alt+F4 or the close box.
   void RequestClose(unsigned long window);
+  // Asks the window manager to minimise the window, as its button or a taskbar does.
+  void Iconify(unsigned long window);
   void Destroy(unsigned long window);
   // Mapped and viewable, as the server sees it; false for a window that no longer exists.
   bool Viewable(unsigned long window);
   // The states a window asked the window manager to add since this client connected.
   std::vector<std::string> StateRequests(unsigned long window);
-  // How many top-level windows were mapped since the last call (or since connecting).
+  // How many top-level windows were mapped since the last call (or since connecting), each
+  // counted once however often it was mapped.
   int TopLevelMaps();
   // Announces a work area as a desktop with panels does; it is taken away on disconnecting.
   void SetWorkArea(int x, int y, int w, int h);

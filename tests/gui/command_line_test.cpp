@@ -23,7 +23,7 @@ class CannedBench : public bench::Workbench {
  public:
   explicit CannedBench(std::deque<int32_t> rates) : rates_(std::move(rates)) {}
   bool can_draw(std::string&) override { return true; }
-  void open_test_window() override {}
+  bool open_test_window() override { return true; }
   void close_test_window() override {}
   bool watch_test_window() override { return true; }
   bool test_window_stayed_visible() override { return true; }

@@ -1,10 +1,18 @@
-// How the windows meet the desktop: the class and names a window manager reads (platform/forms.cpp).
+// How the windows meet the desktop: the class and names a window manager reads, and runs of the
+// drawing tests as a user starts them on a desktop (platform/forms.cpp).
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/autor.h"
+#include "app/test_run.h"
 #include "bench/Zorvan_test_okno.h"
+#include "db/moduly.h"
+#include "tests/support/fake_clock.h"
 
 using gui::GuiTest;
 
@@ -37,4 +45,114 @@ TEST_F(GuiTest, WindowsCarryTheDesktopClassAndLegacyNamesThatAreNotRawUtf8) {
   }
   test_window.reset();
   inspect::Settle();
+}
+
+namespace {
+
+using Desktop = GuiTest;
+
+bool finished(TForm1& form) { return form.lbl_informace->Caption().rfind("Dokončeno.", 0) == 0; }
+
+}  // namespace
+
+// A user's run of two real drawing tests, started by a click through the X server with the
+// pointer left resting on the button (whose hint would cover the test window), on whatever
+// desktop this runs under: the test command runs it on a bare X server and under openbox. The
+// test window comes wholly on screen and stays so; only other programs' load may discard a test.
+TEST_F(Desktop, DrawingTestsStartedByAClickAreNeverDiscardedAsHidden) {
+  form->testy_behu = program_test_rows();
+  form->run_interference = &program_interference();
+  for (const TestControls& c : kTestControls) (form.get()->*c.box)->SetChecked(false);
+  const int rows[] = {bench::find_test("hlines"), bench::find_test("vlines")};
+  for (int row : rows) (form.get()->*kTestControls[row].box)->SetChecked(true);
+  inspect::PointerClick(form->btn_spustit);
+  ASSERT_TRUE(inspect::RunUntil([&] { return finished(*form); }, 120));
+  const std::string status = form->lbl_informace->Caption();
+  std::printf("%s under %s\n", status.c_str(),
+              inspect::WindowManagerRunning() ? "a window manager" : "no window manager");
+  EXPECT_EQ(std::string::npos, status.find("Testovací okno")) << status;
+  for (int row : rows) {
+    const uint32_t stored = moduly[0].vysledek[kMeasuredResults[row]];
+    const std::string shown = (form.get()->*kTestControls[row].label)->Caption();
+    if (stored != 0)
+      EXPECT_EQ(std::to_string(stored), shown);
+    else
+      EXPECT_NE(std::string::npos, status.find(std::string(bench::kTests[row].label) + " (")) << status;
+  }
+  EXPECT_EQ(nullptr, Form2);
+}
+
+// A window manager that takes the test window on and never shows it: the run ends within the
+// time a window manager is given, no drawing test runs, nothing is stored, and the status says why.
+TEST_F(Desktop, TestWindowThatIsNeverShownEndsTheRunWithTheReason) {
+  inspect::OtherClient manager;
+  if (!manager.WithholdMaps()) GTEST_SKIP() << "a window manager runs here";
+  int ran = 0;
+  gui::use_scripted_rows(*form, [&](int, TForm2*) { return ++ran; });
+  for (const TestControls& c : kTestControls) (form.get()->*c.box)->SetChecked(false);
+  const int rows[] = {bench::find_test("pixels"), bench::find_test("rotation")};
+  for (int row : rows) (form.get()->*kTestControls[row].box)->SetChecked(true);
+  form->btn_spustit->Click();
+  EXPECT_EQ(0, ran);
+  EXPECT_EQ(
+      "Dokončeno. Testovací okno se nepodařilo celé zobrazit, neproběhly testy: Pixely, Rotace – výsledky nebyly "
+      "uloženy.",
+      form->lbl_informace->Caption());
+  for (int row : rows) {
+    EXPECT_EQ(0u, moduly[0].vysledek[kMeasuredResults[row]]);
+    EXPECT_EQ("n/a", (form.get()->*kTestControls[row].label)->Caption());
+  }
+  EXPECT_EQ(nullptr, Form2);
+  EXPECT_TRUE(form->btn_spustit->Enabled());
+}
+
+// Someone takes the test window off screen in the middle of a drawing test, under the desktop
+// this runs under: that test keeps 0 and "n/a" with the reason, and so does the next one when the
+// window is still off screen then; a close request is ignored. Minimising needs a window manager.
+TEST_F(Desktop, WindowTakenOffScreenDuringADrawingTestDiscardsIt) {
+  const bool managed = inspect::WindowManagerRunning();
+  const int W = inspect::Screen().w, H = inspect::Screen().h;
+  using Act = std::function<void(inspect::OtherClient&, unsigned long window)>;
+  struct Case {
+    const char* name;
+    Act act;
+    std::vector<int> discarded;  // rows
+    bool needs_manager;
+  };
+  const Case cases[] = {
+      {"all but a strip covered by a window on top of all",
+       [&](auto& o, auto w) { o.Cover(w, W, H - 8); },
+       {5, 6},
+       false},
+      {"minimised", [](auto& o, auto w) { o.Iconify(w); }, {5, 6}, true},
+      {"destroyed", [](auto& o, auto w) { o.Destroy(w); }, {5, 6}, false},
+      {"asked to close", [](auto& o, auto w) { o.RequestClose(w); }, {}, false},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_manager && !managed) continue;
+    SCOPED_TRACE(c.name);
+    clear_table();
+    inspect::OtherClient other;
+    gui::use_scripted_rows(*form, [&](int row, TForm2* window) {
+      FakeClock::stop_after(20);
+      FakeClock::on_read = [&, row] {
+        if (FakeClock::reads == 2 && row == 5) c.act(other, Form2->Handle());
+      };
+      return bench::test_table<FakeClock, TForm2>()[row].run(window);
+    });
+    for (const TestControls& t : kTestControls) (form.get()->*t.box)->SetChecked(false);
+    for (int row : {4, 5, 6}) (form.get()->*kTestControls[row].box)->SetChecked(true);
+    form->btn_spustit->Click();
+    FakeClock::on_read = nullptr;
+    for (int row : {4, 5, 6}) {
+      SCOPED_TRACE(row);
+      const bool discarded = std::count(c.discarded.begin(), c.discarded.end(), row) > 0;
+      EXPECT_EQ(discarded, moduly[0].vysledek[kMeasuredResults[row]] == 0);
+      EXPECT_EQ(discarded, (form.get()->*kTestControls[row].label)->Caption() == "n/a");
+    }
+    if (!c.discarded.empty())
+      EXPECT_EQ("Dokončeno. Testovací okno nebylo celé vidět během testů: Elipsy, Pixely – výsledky nebyly uloženy.",
+                form->lbl_informace->Caption());
+    EXPECT_EQ(nullptr, Form2);
+  }
 }

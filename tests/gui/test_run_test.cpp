@@ -395,6 +395,40 @@ TEST_F(RunTest, EveryDiscardStatusFitsItsLabel) {
       bench::finished_status({addition}, name, fits));
 }
 
+// Nothing of the program's own appears over the test window during a run: the hint of the
+// button under the resting pointer is hidden and stays hidden, and a click that would open a
+// dialog, handled between two tests, waits with its dialog and message until the run has ended.
+TEST_F(RunTest, HintsDialogsAndMessagesWaitUntilTheRunEnds) {
+  const inspect::Box b = inspect::Bounds(form->btn_spustit);
+  inspect::MovePointer(form.get(), b.x + 10, b.y + 10);
+  ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
+  gui::dialog_answers().push_back("");  // the load dialog is cancelled
+  tick_only({2, 4, 5});
+  bool hint_seen = false;
+  size_t dialogs_during = 0;
+  before_test = [&](int row) {
+    if (row == 2) form->btn_nahrat1->Click();
+    // Long past the hint's delay, handling events as between tests.
+    inspect::RunUntil([] { return inspect::TooltipShown(); }, 0.3);
+    hint_seen = hint_seen || inspect::TooltipShown();
+    dialogs_during = gui::dialog_requests().size();
+  };
+  form->btn_spustit->Click();
+  EXPECT_EQ(3u, seen.size());
+  EXPECT_FALSE(hint_seen);
+  EXPECT_EQ(0u, dialogs_during);
+  EXPECT_EQ(0u, gui::dialog_requests().size()) << "not before the run's own handler has returned";
+  inspect::Settle();
+  EXPECT_EQ(1u, gui::dialog_requests().size());
+  EXPECT_FALSE(Application->Busy());
+  // Hints show again after the run.
+  inspect::MovePointer(form.get(), b.x + 12, b.y + 12);
+  EXPECT_TRUE(inspect::RunUntil(inspect::TooltipShown));
+  inspect::ExpireHintHideTimer();
+  inspect::MovePointer(form.get(), 0, 0);
+  inspect::Settle();
+}
+
 // The main window closed during a test: the run stops after it and no test window opens for
 // what is left; the unrun tests keep 0 and "n/a".
 TEST_F(RunTest, ClosingTheMainWindowEndsTheRunAfterTheCurrentTest) {

@@ -34,6 +34,7 @@ class LoggingMeter : public ScriptedInterference {
 class LoggingBench : public bench::Workbench {
  public:
   bool drawable = true;
+  bool window_shows = true;                    // the test window comes wholly on screen when opened
   std::set<int> hidden_before, hidden_during;  // rows whose window is off screen at the start, or leaves
   LoggingMeter meter;
   int running_row = -1;
@@ -42,7 +43,10 @@ class LoggingBench : public bench::Workbench {
     why = "no X display";
     return drawable;
   }
-  void open_test_window() override { events.push_back("open window"); }
+  bool open_test_window() override {
+    events.push_back("open window");
+    return window_shows;
+  }
   void close_test_window() override { events.push_back("close window"); }
   bool watch_test_window() override {
     events.push_back("watch");
@@ -202,6 +206,28 @@ TEST_F(Runner, StoppingAndDrawingTestsThatCannotRun) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "open window"), 0);
 }
 
+// A test window that never came wholly on screen: no drawing test runs, each wanted one has one
+// outcome however many repetitions were asked, and the window is closed again.
+TEST_F(Runner, TestWindowThatNeverShowsRunsNoDrawingTest) {
+  host.rows = {1, 5, 8};
+  host.times = 3;
+  bench.window_shows = false;
+  const std::vector<Outcome> o = bench::run_tests(bench, host);
+  ASSERT_EQ(o.size(), 5u);
+  EXPECT_TRUE(o[2].counted());
+  for (int i : {3, 4}) {
+    EXPECT_EQ(o[i].verdict, Verdict::kWindowNotShown);
+    EXPECT_FALSE(o[i].started());
+    EXPECT_EQ(o[i].rate, 0);
+    EXPECT_FALSE(o[i].interference);
+  }
+  EXPECT_EQ(o[3].row, 5);
+  EXPECT_EQ(o[4].row, 8);
+  for (const char* never : {"run 5", "run 8", "watch", "measure 5"})
+    EXPECT_EQ(std::count(events.begin(), events.end(), never), 0) << never;
+  EXPECT_EQ(std::count(events.begin(), events.end(), "close window"), 1);
+}
+
 // The end of a run names what did not count; forms that do not fit give way to counts.
 TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
   using I = ScriptedInterference;
@@ -237,6 +263,18 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
       {two_busy_one_hidden, 170,
        "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
        "během testu: Pixely – výsledky nebyly uloženy."},
+      {{outcome(7, Verdict::kWindowNotShown), outcome(8, Verdict::kWindowNotShown)},
+       1000,
+       "Dokončeno. Testovací okno se nepodařilo celé zobrazit, neproběhly testy: H, V – výsledky nebyly uloženy."},
+      {{outcome(6, Verdict::kWindowNotShown)},
+       1000,
+       "Dokončeno. Testovací okno se nepodařilo celé zobrazit, neproběhl test: Pixely – výsledek nebyl uložen."},
+      {{outcome(2, Verdict::kBusy, 6), outcome(4, Verdict::kWindowNotShown), outcome(5, Verdict::kWindowNotShown),
+        outcome(6, Verdict::kWindowNotShown), outcome(7, Verdict::kWindowNotShown),
+        outcome(8, Verdict::kWindowNotShown), outcome(9, Verdict::kWindowNotShown)},
+       0,
+       "Dokončeno. Počítač byl vytížen jinými programy během 1 testu (6 %). Testovací okno se nepodařilo celé "
+       "zobrazit, neproběhlo 6 testů – výsledky nebyly uloženy."},
       {two_busy_one_hidden, 0,
        "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
        "během 1 testu – výsledky nebyly uloženy."},

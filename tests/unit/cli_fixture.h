@@ -56,6 +56,7 @@ class ScriptedBench : public bench::Workbench {
   std::vector<std::string> ran;      // keys, in order
   std::vector<int32_t> returned;     // rates, in order
   int windows_opened = 0, windows_closed = 0;
+  bool window_shows = true;  // the test window comes wholly on screen
   std::optional<int> server = 4321;
   ScriptedInterference load;
 
@@ -64,7 +65,10 @@ class ScriptedBench : public bench::Workbench {
     display_open = display;
     return display;
   }
-  void open_test_window() override { ++windows_opened; }
+  bool open_test_window() override {
+    ++windows_opened;
+    return window_shows;
+  }
   void close_test_window() override { ++windows_closed; }
   bool watch_test_window() override { return true; }
   bool test_window_stayed_visible() override { return !off_screen.count(ran.back()); }

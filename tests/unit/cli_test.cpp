@@ -296,6 +296,19 @@ TEST_F(Cli, ATestWhoseWindowLeftTheScreenShowsNoRateAndSavesNoModule) {
   EXPECT_EQ(save.status, 1);
   EXPECT_EQ(save.err, "zorvan: module not saved: not counted: ellipses (the test window was not wholly visible)\n");
   EXPECT_FALSE(std::filesystem::exists(path("m.zvn")));
+
+  // A window that never came wholly on screen: no drawing test runs, each is named once.
+  bench.ran.clear();
+  bench.window_shows = false;
+  const Result unshown = call({"run", "addition", "rectangles", "ellipses", "--repeat", "3"});
+  EXPECT_EQ(bench.ran, (std::vector<std::string>{"addition", "addition", "addition"}));
+  for (const char* key : {"rectangles", "ellipses"}) {
+    const std::string row = row_of(unshown.out, key);
+    EXPECT_NE(row.find(" n/a "), std::string::npos) << unshown.out;
+    EXPECT_TRUE(
+        ends_with(row, "not counted: the test window could not be shown wholly on screen; the test did not run"))
+        << row;
+  }
 }
 
 // Each test's interference stands beside its rate; above 5 % the rate is not shown or stored

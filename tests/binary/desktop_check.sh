@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The drawing tests as users start them on a desktop with a window manager (scripts/with_xserver.sh
+# --window-manager starts one): the window tests of the suite "Desktop", then a real
+# `zorvan run hlines`. The test window must come wholly on screen and stay so; a discard for
+# other programs' load is allowed, since the machine may be busy.
+# Usage: tests/binary/desktop_check.sh GUI_TESTS ZORVAN
+set -uo pipefail
+gui_tests=$1
+zorvan=$2
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$gui_tests" --gtest_filter='Desktop.*' --gtest_brief=1 || fail "the window tests of the suite Desktop"
+out=$("$zorvan" run hlines --format csv) || fail "zorvan run hlines exited with $?"
+echo "$out"
+row=$(grep ',hlines,' <<<"$out") || fail "no row for hlines"
+[[ $row != *"test window"* ]] || fail "the test window was not wholly on screen: $row"
+[[ $row == *,counted,* || $row == *"other programs took"* ]] || fail "hlines neither counted nor discarded for load: $row"
