@@ -182,10 +182,21 @@ void MovePointer(TForm* f, int x, int y) {
 
 void PointerClick(TControl* c) {
   Fl_Widget* w = widget_of(c);
-  XWarpPointer(fl_display, None, fl_xid(w->window()), 0, 0, 0, 0, w->x() + w->w() / 2, w->y() + w->h() / 2);
-  XTestFakeButtonEvent(fl_display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(fl_display, 1, False, CurrentTime);
-  XSync(fl_display, False);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(fl_display, fl_xid(w->window()), RootWindow(fl_display, fl_screen), w->x() + w->w() / 2,
+                        w->y() + w->h() / 2, &x, &y, &child);
+  // The hand is another client: a window manager treats its clicks as a user's.
+  Display* hand = XOpenDisplay(nullptr);
+  if (!hand) return;
+  XTestFakeMotionEvent(hand, -1, x + 1, y, CurrentTime);
+  XTestFakeMotionEvent(hand, -1, x, y, CurrentTime);
+  XSync(hand, False);
+  XTestFakeButtonEvent(hand, 1, True, CurrentTime);
+  XSync(hand, False);
+  XTestFakeButtonEvent(hand, 1, False, CurrentTime);
+  XSync(hand, False);
+  XCloseDisplay(hand);
 }
 
 void QueueClick(TControl* c) {
