@@ -38,11 +38,20 @@ class WindowRunHost : public bench::RunHost {
   bool wanted(int row) override { return (form_.*kTestControls[row].box)->Checked(); }
   // Closing the main window ends the run after the test in progress.
   bool stopped() override { return form_.CloseRequested(); }
-  void starting(int row, int) override {
+  void starting(int row, int, int try_number) override {
     // Drawing tests show no status of their own.
     if (!rows_[row].status) return;
-    form_.lbl_informace->SetCaption(rows_[row].status);
+    std::string status = rows_[row].status;
+    if (try_number > 1) status += " (" + std::to_string(try_number) + ". pokus)";
+    form_.lbl_informace->SetCaption(status);
     form_.lbl_informace->Update();
+  }
+  // The window stays usable while the run waits.
+  void waiting(int, int, int32_t left_ms) override {
+    form_.lbl_informace->SetCaption("Čeká se, až jiné programy uvolní procesor (nejvýše " +
+                                    std::to_string((left_ms + 999) / 1000) + " s)...");
+    form_.lbl_informace->Update();
+    form_.antifreeze->Process();
   }
   // Keeps a result in slot 0 and shows it at once; a result that does not count is 0 and "n/a".
   void finished(const bench::Outcome& o) override {

@@ -1,5 +1,7 @@
 #include "bench/interference.h"
 
+#include "bench/speed_probe.h"
+
 #include <dirent.h>
 #include <time.h>
 #include <unistd.h>
@@ -159,6 +161,16 @@ Interference interference_between(const ProcSample& before, const ProcSample& af
   r.percent = percent(lost + steal);
   return r;
 }
+
+std::optional<Interference> InterferenceMeter::sample(const Subject& subject) {
+  begin(subject);
+  const uint64_t until = monotonic_ns() + uint64_t{kQuietSampleMs} * 1000000u;
+  while (monotonic_ns() < until) {
+  }
+  return end();
+}
+
+uint64_t InterferenceMeter::probe_ns() { return probe_processor_ns(); }
 
 ProcInterferenceMeter::ProcInterferenceMeter(std::string root, std::function<uint64_t()> now_ns, long ticks_per_second)
     : root_(std::move(root)), now_ns_(now_ns ? std::move(now_ns) : monotonic_ns) {

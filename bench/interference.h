@@ -35,6 +35,10 @@ struct Subject {
   std::optional<int> x_server_pid;  // for drawing tests; nothing when the server is not local
 };
 
+// How long a sample of the load before a test lasts: long enough for the scheduler's counters,
+// short beside a test.
+constexpr int kQuietSampleMs = 250;
+
 class InterferenceMeter {
  public:
   virtual ~InterferenceMeter() = default;
@@ -42,6 +46,12 @@ class InterferenceMeter {
   virtual void begin(const Subject& subject) = 0;
   // Right after it returns; nothing when even the benchmark's own counters cannot be read.
   virtual std::optional<Interference> end() = 0;
+  // The load as a test would meet it now: measured while this thread keeps a processor busy
+  // for kQuietSampleMs.
+  virtual std::optional<Interference> sample(const Subject& subject);
+  // Times a short fixed computation whose speed depends on the processor core alone
+  // (bench/speed_probe.h); a smaller figure is a faster processor.
+  virtual uint64_t probe_ns();
 };
 
 // The counters a measurement compares; public for the tests of the arithmetic.

@@ -38,17 +38,23 @@ int shown_percent(double percent) { return static_cast<int>(std::ceil(percent - 
 
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
                             const std::function<bool(const std::string&)>& fits) {
-  std::vector<std::string> busy, hidden, not_shown;
-  double worst = 0;
+  std::vector<std::string> busy, slowed, hidden, not_shown, not_quiet;
+  double worst = 0, slowest = 0;
   for (const Outcome& o : outcomes) {
     if (o.verdict == Verdict::kBusy) {
       const double p = o.interference ? o.interference->percent : 100.0;
       busy.push_back(label(o.row) + " (" + percent_text(p) + ")");
       worst = std::max(worst, p);
+    } else if (o.verdict == Verdict::kSlowed) {
+      const double p = o.slowdown.value_or(0);
+      slowed.push_back(label(o.row) + " (" + percent_text(p) + ")");
+      slowest = std::max(slowest, p);
     } else if (o.verdict == Verdict::kWindowNotVisible) {
       hidden.push_back(label(o.row));
     } else if (o.verdict == Verdict::kWindowNotShown) {
       not_shown.push_back(label(o.row));
+    } else if (o.verdict == Verdict::kNotQuiet) {
+      not_quiet.push_back(label(o.row));
     }
   }
 
@@ -61,6 +67,14 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
     groups.push_back({"Počítač byl " + during(busy.size()) + " vytížen jinými programy: " + names(busy),
                       "Počítač byl vytížen jinými programy " + during(busy.size(), true) + " (" +
                           (busy.size() == 1 ? "" : "až ") + percent_text(worst) + ")"});
+  if (!slowed.empty())
+    groups.push_back({"Procesor byl " + during(slowed.size()) + " zpomalen: " + names(slowed),
+                      "Procesor byl zpomalen " + during(slowed.size(), true) + " (" +
+                          (slowed.size() == 1 ? "" : "až ") + percent_text(slowest) + ")"});
+  if (!not_quiet.empty())
+    groups.push_back(
+        {"Počítač zůstal vytížen jinými programy, " + tests_not_run(not_quiet.size(), true) + " " + names(not_quiet),
+         "Počítač zůstal vytížen jinými programy, " + tests_not_run(not_quiet.size(), false)});
   if (!hidden.empty())
     groups.push_back({"Testovací okno nebylo celé vidět " + during(hidden.size()) + ": " + names(hidden),
                       "Testovací okno nebylo celé vidět " + during(hidden.size(), true)});
@@ -70,7 +84,7 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
                       "Testovací okno se nepodařilo celé zobrazit, " + tests_not_run(not_shown.size(), false)});
   if (groups.empty()) return "Dokončeno.";
 
-  const bool one = busy.size() + hidden.size() + not_shown.size() == 1;
+  const bool one = busy.size() + slowed.size() + not_quiet.size() + hidden.size() + not_shown.size() == 1;
   auto text = [&](unsigned counted_mask) {
     std::string t = "Dokončeno.";
     for (size_t g = 0; g < groups.size(); ++g)

@@ -1,15 +1,21 @@
 #include "bench/runner.h"
 
-#include "bench/test_table.h"
+#include <algorithm>
+
+#include "bench/tests.h"
 
 namespace bench {
 namespace {
 
+// Probes at the start give the run a fastest one before its first test.
+constexpr int kStartProbes = 3;
+
 class Run {
  public:
-  Run(Workbench& bench, RunHost& host) : bench_(bench), host_(host) {}
+  Run(Workbench& bench, RunHost& host) : bench_(bench), host_(host), wait_left_ms_(kQuietWaitBudgetMs) {}
 
   std::vector<Outcome> all() {
+    for (int i = 0; i < kStartProbes; ++i) probe();
     for (int row = 0; row < kCpuTestCount && !host_.stopped(); ++row) row_turn(row, false);
 
     bool any_drawing = false;
@@ -18,10 +24,10 @@ class Run {
       std::string why;
       if (!bench_.can_draw(why)) {
         for (int row = kCpuTestCount; row < kTestCount; ++row)
-          if (host_.wanted(row)) not_started(row, Verdict::kSkipped, why);
+          if (host_.wanted(row)) not_started(row, 1, Verdict::kSkipped, why);
       } else if (!bench_.open_test_window()) {
         for (int row = kCpuTestCount; row < kTestCount; ++row)
-          if (host_.wanted(row)) not_started(row, Verdict::kWindowNotShown, "");
+          if (host_.wanted(row)) not_started(row, 1, Verdict::kWindowNotShown, "");
         bench_.close_test_window();
       } else {
         server_ = bench_.x_server_pid();
@@ -36,11 +42,30 @@ class Run {
   void row_turn(int row, bool draws) {
     const int times = host_.wanted(row) ? host_.repetitions() : 0;
     for (int n = 1; n <= times; ++n) {
-      host_.starting(row, n);
-      record(draws ? drawing(row, n) : measured(row, n, false));
+      const bool ran = tries(row, n, draws);
       between(draws);
+      if (!ran) break;
     }
     if (times == 0) between(draws);
+  }
+
+  // Runs a test until it counts or has had its tries, each on a quiet machine; false when the
+  // machine never became quiet, and then no later repetition of the row is tried either.
+  bool tries(int row, int n, bool draws) {
+    const int most = 1 + std::max(0, host_.retries());
+    for (int t = 1;; ++t) {
+      if (!await_quiet(row, n, draws)) {
+        if (!host_.stopped()) not_started(row, n, Verdict::kNotQuiet, "");
+        return false;
+      }
+      host_.starting(row, n, t);
+      Outcome o = draws ? drawing(row, n) : measured(row, n, false);
+      o.tries = t;
+      if (!o.disturbed() || t >= most || host_.stopped()) {
+        record(o);
+        return true;
+      }
+    }
   }
 
   void between(bool draws) {
@@ -48,18 +73,45 @@ class Run {
     if (draws) bench_.process_test_window();
   }
 
-  // The measure of other programs' load is taken only around the call of the test function.
+  // Samples the load as the test would meet it until one sample is quiet, within what is left
+  // of the run's time for waiting; with none left, one sample decides.
+  bool await_quiet(int row, int n, bool draws) {
+    for (;;) {
+      const std::optional<Interference> sample =
+          bench_.interference().sample(Subject{row, draws, draws ? server_ : std::nullopt});
+      if (!sample || sample->percent <= kQuietPercent) return true;
+      if (wait_left_ms_ <= 0) return false;
+      wait_left_ms_ -= kQuietSampleMs;
+      host_.waiting(row, n, std::max(wait_left_ms_, int32_t{0}));
+      if (host_.stopped()) return false;
+    }
+  }
+
+  uint64_t probe() {
+    const uint64_t ns = bench_.interference().probe_ns();
+    if (ns && (!fastest_ns_ || ns < fastest_ns_)) fastest_ns_ = ns;
+    return ns;
+  }
+
+  // The measure of other programs' load is taken only around the call of the test function,
+  // and the processor's speed just outside it.
   Outcome measured(int row, int n, bool draws) {
     Outcome o;
     o.row = row;
     o.repetition = n;
+    const uint64_t before = probe();
     bench_.interference().begin(Subject{row, draws, draws ? server_ : std::nullopt});
     const int32_t rate = bench_.run_test(row);
     o.interference = bench_.interference().end();
+    const uint64_t after = probe();
+    // The slower of the two probes, against the fastest of the run so far.
+    const uint64_t slower = std::max(before, after);
+    if (slower && fastest_ns_) o.slowdown = 100.0 * static_cast<double>(slower - fastest_ns_) / fastest_ns_;
     if (o.interference && too_busy(*o.interference))
       o.verdict = Verdict::kBusy;
-    else
-      o.rate = rate;
+    else if (o.slowdown && *o.slowdown > kMaxSlowdownPercent)
+      o.verdict = Verdict::kSlowed;
+    if (o.counted()) o.rate = rate;
     return o;
   }
 
@@ -80,9 +132,10 @@ class Run {
     return o;
   }
 
-  void not_started(int row, Verdict verdict, const std::string& why) {
+  void not_started(int row, int n, Verdict verdict, const std::string& why) {
     Outcome o;
     o.row = row;
+    o.repetition = n;
     o.verdict = verdict;
     o.skipped = why;
     record(o);
@@ -96,6 +149,8 @@ class Run {
   Workbench& bench_;
   RunHost& host_;
   std::optional<int> server_;
+  int32_t wait_left_ms_;
+  uint64_t fastest_ns_ = 0;
   std::vector<Outcome> outcomes_;
 };
 

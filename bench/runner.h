@@ -12,6 +12,19 @@
 
 namespace bench {
 
+// Before every try of a test the machine must be this quiet over a sample of the load
+// (InterferenceMeter::sample); an idle machine shows well below it (docs/performance.md).
+constexpr double kQuietPercent = 2.0;
+// The time a run waits for quiet, in all; once it is spent a test runs only when its first
+// sample finds the machine quiet, so a machine that stays busy ends the run soon.
+constexpr int32_t kQuietWaitBudgetMs = 30000;
+// A test that other programs or a slowed processor disturbed runs again, this many more times
+// unless the run is told otherwise.
+constexpr int kDefaultRetries = 2;
+// A test whose processor-speed probes ran this much slower than the run's fastest probe is
+// not counted (docs/performance.md has the data behind the figure).
+constexpr double kMaxSlowdownPercent = 3.0;
+
 // What a run needs from the machine: the tests themselves, the test window they draw on and
 // the measure of other programs' load. The program's is over the test table and TForm2; tests
 // script it.
@@ -49,22 +62,31 @@ enum class Verdict {
   kWindowNotVisible,  // the test window was not wholly visible for the whole test
   kWindowNotShown,    // the test window never came wholly on screen: the test did not run
   kBusy,              // other programs took more than kMaxInterferencePercent of its time
+  kSlowed,            // the processor ran more than kMaxSlowdownPercent slower around it
+  kNotQuiet,          // the machine did not become quiet before it: the test did not run
   kSkipped,           // a drawing test where nothing can be drawn
 };
 
-// One run of one test.
+// One run of one test: its last try.
 struct Outcome {
   int row = 0;
   int repetition = 1;  // 1-based
+  int tries = 1;       // how often it was run, the last one included
   Verdict verdict = Verdict::kCounted;
   int32_t rate = 0;  // 0 unless counted: a rate that does not count is never handed on
   // Nothing when not measured: a skipped test, a test window already off screen, or /proc
   // that cannot be read (then the test counts as it would have before the measure existed).
   std::optional<Interference> interference;
+  // How much slower than the run's fastest probe the processor ran around the test, percent.
+  std::optional<double> slowdown;
   std::string skipped;  // why, for kSkipped
   bool counted() const { return verdict == Verdict::kCounted; }
   // A test that could not start has one outcome, whatever the number of repetitions.
-  bool started() const { return verdict != Verdict::kSkipped && verdict != Verdict::kWindowNotShown; }
+  bool started() const {
+    return verdict != Verdict::kSkipped && verdict != Verdict::kWindowNotShown && verdict != Verdict::kNotQuiet;
+  }
+  // Disturbed by the machine, so worth another try on a quiet one.
+  bool disturbed() const { return verdict == Verdict::kBusy || verdict == Verdict::kSlowed; }
 };
 
 // The side of the run that the user sees: the window's controls or the command line's output.
@@ -74,9 +96,14 @@ class RunHost {
   // Whether the row runs; asked at its turn, so a box unticked during the run takes effect.
   virtual bool wanted(int row) = 0;
   virtual int repetitions() { return 1; }
+  // How many more tries a disturbed test gets.
+  virtual int retries() { return kDefaultRetries; }
   // The run ends after the test in progress, e.g. when the main window was closed.
   virtual bool stopped() { return false; }
-  virtual void starting(int /*row*/, int /*repetition*/) {}
+  // Before each try of a test; `try_number` counts from 1.
+  virtual void starting(int /*row*/, int /*repetition*/, int /*try_number*/) {}
+  // The machine is busy and the run waits for quiet before the test, at most `left_ms` more.
+  virtual void waiting(int /*row*/, int /*repetition*/, int32_t /*left_ms*/) {}
   virtual void finished(const Outcome& /*outcome*/) {}
   // After every test, and in place of a test that is not wanted: the user may act here.
   virtual void between_tests() {}

@@ -10,8 +10,9 @@
 
 namespace cli {
 
-// Exit statuses: 2 is a usage error, 1 a failure while doing what was asked.
-constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
+// Exit statuses: 2 is a usage error, 1 a failure while doing what was asked, 3 a run in which
+// not every wanted test counted (the others were measured and reported).
+constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitNotAllCounted = 3;
 
 // How a command ends; a message is an error on its way up to cli_main, which prints it as one line.
 struct Exit {

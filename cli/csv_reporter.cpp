@@ -50,6 +50,9 @@ class CsvReporter : public RunReporter {
     out_ << std::flush;
   }
 
+  // Every record was written whole: the table is complete as far as it goes.
+  void run_interrupted() override {}
+
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
     begin(header);
     std::string r;

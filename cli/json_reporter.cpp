@@ -65,6 +65,9 @@ class JsonReporter : public RunReporter {
     out_ << "}}\n]}\n" << std::flush;
   }
 
+  // The tests so far, and the module marked as an interrupted run.
+  void run_interrupted() override { out_ << "},\"interrupted\":true}\n]}\n" << std::flush; }
+
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
     std::string s = head(header);
     for (size_t k = 0; k < mods.size(); ++k) {

@@ -27,6 +27,8 @@ class RunReporter : public Reporter {
   virtual void run_started(const Header& header, const ModuleView& machine) = 0;
   virtual void test_done(const TestFigures& test) = 0;
   virtual void run_finished(const ScoreFigures& cpu, const ScoreFigures& gfx) = 0;
+  // In place of run_finished when the run was interrupted: what was printed becomes whole.
+  virtual void run_interrupted() = 0;
 };
 
 std::unique_ptr<RunReporter> make_text_reporter(std::ostream& out);

@@ -20,6 +20,7 @@
 
 #include "bench/mereni.h"
 #include "cli/format.h"
+#include "cli/interrupt.h"
 #include "cli/machine.h"
 #include "db/cp1250.h"
 #include "db/module_file.h"
@@ -29,9 +30,10 @@ namespace cli {
 namespace {
 
 constexpr int kMaxRepeat = 100;  // a hundred ten-second runs is already over sixteen minutes
+constexpr int kMaxRetries = 9;
 
 const char* const kRunHelp =
-    "Usage: zorvan run [TESTS...] [--repeat N] [--format text|csv|json]\n"
+    "Usage: zorvan run [TESTS...] [--repeat N] [--retries N] [--format text|csv|json]\n"
     "                  [--save-module FILE --nickname NICK [--name NAME] [--email ADDRESS]\n"
     "                   [--cpu TEXT] [--gpu TEXT] [--memory TEXT] [--os TEXT]]\n"
     "\n"
@@ -42,7 +44,9 @@ const char* const kRunHelp =
     "Beside each rate stands its interference: the share of the test's time during which\n"
     "other programs kept it (and, for a drawing test, the X server) from a processor. Above\n"
     "5 % the rate is not counted, as in the window, nor is the rate of a drawing test whose\n"
-    "window was covered even in part.\n"
+    "window was covered even in part, nor one around which the processor ran more than 3 %\n"
+    "slower than at its fastest in the run. Before each test the run waits, 30 s at most in\n"
+    "all, until other programs leave the processor; a disturbed test runs again.\n"
     "\n"
     "TESTS     quicksort, transposition, addition, multiplication (the group 'cpu'),\n"
     "          rectangles, ellipses, pixels, hlines, vlines, rotation (the group 'gfx');\n"
@@ -52,6 +56,8 @@ const char* const kRunHelp =
     "                      is the result (the lower middle one for an even count), min and\n"
     "                      max are shown; runs that differ by more than 5 % of the median\n"
     "                      are a warning on stderr\n"
+    "--retries N           how often a test that other programs or a slowed processor\n"
+    "                      disturbed runs again (0 to 9, default 2, as in the window)\n"
     "--format F            text (default), csv or json; stdout holds nothing else, and the\n"
     "                      countdown goes to stderr when that is a terminal\n"
     "--save-module FILE    write a module file of the results, as 'Uložit modul...' does;\n"
@@ -65,14 +71,15 @@ const char* const kRunHelp =
     "                      /sys/class/drm with the X server's vendor, and /etc/os-release.\n"
     "                      Longer texts are cut to their field's length, as the window's boxes do.\n"
     "\n"
-    "Exit status: 0 when at least one test ran (and the module was saved if asked),\n"
-    "1 when no test could run or the module was not saved, 2 for a wrong command line.\n";
+    "Exit status: 0 when every test asked for counted (and the module was saved if asked),\n"
+    "3 when some did not count (each is named with the reason), 1 when no test could run\n"
+    "or the module was not saved, 2 for a wrong command line, 130 or 143 when interrupted.\n";
 
 const std::vector<Option> kRunOptions = {
-    {"--help", "-h", false},          {"--repeat", nullptr, true},   {"--format", nullptr, true},
-    {"--save-module", nullptr, true}, {"--nickname", nullptr, true}, {"--name", nullptr, true},
-    {"--email", nullptr, true},       {"--cpu", nullptr, true},      {"--gpu", nullptr, true},
-    {"--memory", nullptr, true},      {"--os", nullptr, true},
+    {"--help", "-h", false},     {"--repeat", nullptr, true},      {"--retries", nullptr, true},
+    {"--format", nullptr, true}, {"--save-module", nullptr, true}, {"--nickname", nullptr, true},
+    {"--name", nullptr, true},   {"--email", nullptr, true},       {"--cpu", nullptr, true},
+    {"--gpu", nullptr, true},    {"--memory", nullptr, true},      {"--os", nullptr, true},
 };
 
 std::string option_of(const ModuleText& t) { return std::string("--") + t.key; }
@@ -179,13 +186,62 @@ std::string limit_text(double limit) {
   return buf;
 }
 
+// Why a run of a test did not count, in the words of the command line.
+std::string reason_of(const bench::Outcome& o) {
+  switch (o.verdict) {
+    case bench::Verdict::kBusy:
+      return "other programs took " + percent_rounded_up(o.interference->percent) + " % of its time, more than " +
+             limit_text(bench::kMaxInterferencePercent) + " %";
+    case bench::Verdict::kSlowed:
+      return "the processor ran " + percent_rounded_up(o.slowdown.value_or(0)) +
+             " % slower: frequency scaling, thermal limits or a shared host";
+    case bench::Verdict::kWindowNotVisible:
+      return "the test window was not wholly visible";
+    case bench::Verdict::kWindowNotShown:
+      return "the test window could not be shown wholly on screen; the test did not run";
+    case bench::Verdict::kNotQuiet:
+      return "other programs kept the machine busy; the test did not run";
+    case bench::Verdict::kCounted:
+    case bench::Verdict::kSkipped:
+      break;
+  }
+  return o.skipped;
+}
+
+// The run that tells best why a test did not count: other programs' load or a slowed
+// processor before the test window, and the largest figure among like runs.
+const bench::Outcome* most_telling(const std::vector<bench::Outcome>& runs) {
+  auto rank = [](const bench::Outcome& o) {
+    switch (o.verdict) {
+      case bench::Verdict::kBusy:
+        return 5;
+      case bench::Verdict::kSlowed:
+        return 4;
+      case bench::Verdict::kNotQuiet:
+        return 3;
+      case bench::Verdict::kWindowNotShown:
+        return 2;
+      case bench::Verdict::kWindowNotVisible:
+        return 1;
+      default:
+        return 0;
+    }
+  };
+  auto figure = [](const bench::Outcome& o) {
+    return o.verdict == bench::Verdict::kBusy ? o.interference->percent : o.slowdown.value_or(0);
+  };
+  const bench::Outcome* best = nullptr;
+  for (const bench::Outcome& o : runs)
+    if (rank(o) > 0 && (!best || rank(o) > rank(*best) || (rank(o) == rank(*best) && figure(o) > figure(*best))))
+      best = &o;
+  return best;
+}
+
 // The runs of one test, as every format reports them.
 TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
   TestFigures t;
   t.row = row;
   std::vector<int32_t> rates;
-  bool busy = false, shown = true;
-  double busy_worst = 0;
   for (const bench::Outcome& o : runs) {
     if (o.verdict == bench::Verdict::kSkipped) {
       t.status = TestStatus::kSkipped;
@@ -196,11 +252,6 @@ TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
       rates.push_back(o.rate);
     else
       ++t.not_counted;
-    if (o.verdict == bench::Verdict::kWindowNotShown) shown = false;
-    if (o.verdict == bench::Verdict::kBusy) {
-      busy = true;
-      busy_worst = std::max(busy_worst, o.interference->percent);
-    }
   }
   if (t.status == TestStatus::kSkipped) return t;
   t.runs = static_cast<int>(rates.size());
@@ -211,10 +262,7 @@ TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
     t.max = s.max;
   } else {
     t.status = TestStatus::kNotCounted;
-    t.reason = busy ? "other programs took " + percent_rounded_up(busy_worst) + " % of its time, more than " +
-                          limit_text(bench::kMaxInterferencePercent) + " %"
-               : !shown ? "the test window could not be shown wholly on screen; the test did not run"
-                        : "the test window was not wholly visible";
+    if (const bench::Outcome* o = most_telling(runs)) t.reason = reason_of(*o);
   }
   // The figure shown is that of the runs the result comes from, or of all runs when none counted.
   bool all_measured = true;
@@ -231,26 +279,58 @@ TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
   return t;
 }
 
+// Why a group's score is missing: a test of the group that did not run, or that ran and did
+// not count.
+std::string score_reason(const std::vector<TestFigures>& tests, bool drawing) {
+  std::vector<std::string> not_counted;
+  int counted = 0;
+  for (const TestFigures& t : tests) {
+    if (bench::kTests[t.row].draws != drawing) continue;
+    if (t.status == TestStatus::kCounted) ++counted;
+    if (t.status == TestStatus::kNotCounted) not_counted.push_back(bench::kTests[t.row].key);
+  }
+  const int group = drawing ? bench::kTestCount - bench::kCpuTestCount : bench::kCpuTestCount;
+  if (counted + static_cast<int>(not_counted.size()) < group || not_counted.empty())
+    return drawing ? "needs the six drawing tests" : "needs the four processor tests";
+  std::string list;
+  for (size_t i = 0; i < not_counted.size(); ++i) list += (i ? ", " : "") + not_counted[i];
+  return "not counted: " + list;
+}
+
 // The command line's side of a run: the chosen tests, each repeated, a countdown on a
 // terminal, and each test reported once its last run is done.
 class CommandLineHost : public bench::RunHost {
  public:
-  CommandLineHost(Io& io, RunReporter& reporter, const bool (&chosen)[bench::kTestCount], int repeat)
-      : io_(io), reporter_(reporter), chosen_(chosen), repeat_(repeat) {}
+  CommandLineHost(Io& io, RunReporter& reporter, std::mutex& output, const bool (&chosen)[bench::kTestCount],
+                  int repeat, int retries)
+      : io_(io), reporter_(reporter), output_(output), chosen_(chosen), repeat_(repeat), retries_(retries) {}
   bool wanted(int row) override { return chosen_[row]; }
   int repetitions() override { return repeat_; }
-  void starting(int row, int n) override {
+  int retries() override { return retries_; }
+  void starting(int row, int n, int try_number) override {
+    waiting_shown_ = false;
     if (!io_.err_is_terminal) return;
     std::string title = bench::kTests[row].key;
     if (repeat_ > 1) title += " (" + std::to_string(n) + "/" + std::to_string(repeat_) + ")";
+    if (try_number > 1) title += " try " + std::to_string(try_number) + "/" + std::to_string(1 + retries_);
     countdown_.emplace(io_.err, io_.bench, title);
+  }
+  void waiting(int row, int, int32_t left_ms) override {
+    if (!io_.err_is_terminal) return;
+    io_.err << "\r\033[K" << bench::kTests[row].key << ": waiting for other programs to leave the processor, at most "
+            << (left_ms + 999) / 1000 << " s more" << std::flush;
+    waiting_shown_ = true;
   }
   void finished(const bench::Outcome& o) override {
     countdown_.reset();
+    // A test that never started leaves its waiting line behind.
+    if (waiting_shown_) io_.err << "\r\033[K" << std::flush;
+    waiting_shown_ = false;
     runs_.push_back(o);
     if (o.started() && o.repetition < repeat_) return;
     tests.push_back(figures_of(o.row, runs_));
     runs_.clear();
+    std::lock_guard<std::mutex> lock(output_);
     reporter_.test_done(tests.back());
   }
   std::vector<TestFigures> tests;
@@ -258,9 +338,11 @@ class CommandLineHost : public bench::RunHost {
  private:
   Io& io_;
   RunReporter& reporter_;
+  std::mutex& output_;  // held while printing, so that an interruption finds whole records
   const bool (&chosen_)[bench::kTestCount];
-  int repeat_;
+  int repeat_, retries_;
   std::optional<Countdown> countdown_;
+  bool waiting_shown_ = false;
   std::vector<bench::Outcome> runs_;
 };
 
@@ -296,6 +378,13 @@ Exit run_command(int argc, char** argv, Io& io) {
     repeat = digits ? std::atoi(r->c_str()) : 0;
     if (repeat < 1 || repeat > kMaxRepeat)
       return usage("--repeat must be a whole number from 1 to 100, not '" + *r + "'");
+  }
+  int retries = bench::kDefaultRetries;
+  if (auto r = p.value("--retries")) {
+    const bool digit = r->size() == 1 && (*r)[0] >= '0' && (*r)[0] - '0' <= kMaxRetries;
+    if (!digit)
+      return usage("--retries must be a whole number from 0 to " + std::to_string(kMaxRetries) + ", not '" + *r + "'");
+    retries = (*r)[0] - '0';
   }
 
   bool chosen[bench::kTestCount] = {};
@@ -338,8 +427,18 @@ Exit run_command(int argc, char** argv, Io& io) {
   machine.file = save.value_or("");
   for (int i = 0; i < kModuleTextCount; ++i) machine.texts[i] = cp1250_to_utf8(texts[i]);
   std::unique_ptr<RunReporter> reporter = make_run_reporter(format, io.out);
-  reporter->run_started(header, machine);
-  CommandLineHost host(io, *reporter, chosen, repeat);
+  bool started = false;
+  std::optional<InterruptGuard> guard(std::in_place, [&](int) {
+    if (started) reporter->run_interrupted();
+    io.out << std::flush;
+    io.err << (io.err_is_terminal ? "\r\033[K" : "") << "zorvan: interrupted\n" << std::flush;
+  });
+  {
+    std::lock_guard<std::mutex> lock(guard->output());
+    reporter->run_started(header, machine);
+    started = true;
+  }
+  CommandLineHost host(io, *reporter, guard->output(), chosen, repeat, retries);
   bench::run_tests(io.bench, host);
 
   // This computer's record, as a run in the window leaves slot 0: a rate that did not count is 0.
@@ -358,14 +457,20 @@ Exit run_command(int argc, char** argv, Io& io) {
   bool cpu = true, gfx = true;
   for (int i = 0; i < bench::kTestCount; ++i)
     (bench::kTests[i].draws ? gfx : cpu) &= measured.vysledek[kMeasuredResults[i]] != 0;
-  ScoreFigures cpu_score{std::nullopt, "needs the four processor tests"};
-  ScoreFigures gfx_score{std::nullopt, "needs the six drawing tests"};
+  ScoreFigures cpu_score{std::nullopt, score_reason(host.tests, false)};
+  ScoreFigures gfx_score{std::nullopt, score_reason(host.tests, true)};
   if (cpu) cpu_score = {measured.vysledek[result::kMarks], ""};
   if (gfx) gfx_score = {measured.vysledek[result::kMarksGfx], ""};
-  reporter->run_finished(cpu_score, gfx_score);
+  {
+    std::lock_guard<std::mutex> lock(guard->output());
+    reporter->run_finished(cpu_score, gfx_score);
+  }
+  guard.reset();
   for (const TestFigures& t : host.tests) warn_of_spread(t, io.err);
 
   if (ran == 0) return failure("no test could run");
+  size_t missing = 0;
+  for (const TestFigures& t : host.tests) missing += t.status != TestStatus::kCounted;
   if (save) {
     if (!not_counted.empty()) {
       std::string list;
@@ -380,6 +485,9 @@ Exit run_command(int argc, char** argv, Io& io) {
                      "; the module was not saved");
     io.err << "Saved " << printable(*save) << "; please send it to " << email_autora << ". Thank you.\n";
   }
+  if (missing)
+    return {kExitNotAllCounted, std::to_string(missing) + " of " + std::to_string(host.tests.size()) +
+                                    (host.tests.size() == 1 ? " test" : " tests") + " did not count"};
   return {};
 }
 

@@ -74,6 +74,8 @@ class TextReporter : public RunReporter {
     out_ << std::flush;
   }
 
+  void run_interrupted() override { out_ << "interrupted\n" << std::flush; }
+
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
     out_ << first_line(header);
     constexpr size_t kNameWidth = 16, kMinColumn = 12, kMaxColumn = 32;

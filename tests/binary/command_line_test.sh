@@ -32,11 +32,32 @@ script -qec "'$zorvan' run addition >'$tmp/run.txt'" /dev/null </dev/null >"$tmp
 status=$?
 out=$(cat "$tmp/run.txt")
 echo "$out"
-[[ $status == 0 ]] || fail "zorvan run addition exited with $status"
-# A busy machine (CI runs beside other jobs) may take more than 5 % of the test's time: then
-# no rate, but the share that was taken.
-grep -Eq '^addition +.* ([1-9][0-9]* +[0-9]+\.[0-9] %|n/a +[0-9]+\.[0-9] %  not counted: other programs took [0-9]+\.[0-9] % of its time, more than 5 %)$' <<<"$out" ||
-  fail "neither a positive rate nor a discard naming its figure for addition"
+# A busy machine (CI runs beside other jobs) may take more than 5 % of the test's time, slow
+# the processor or never become quiet: then no rate, status 3, and the reason with its figure.
+[[ $status == 0 || $status == 3 ]] || fail "zorvan run addition exited with $status"
+grep -Eq '^addition +.* ([1-9][0-9]* +[0-9]+\.[0-9] %|n/a +([0-9]+\.[0-9] %  not counted: other programs took [0-9]+\.[0-9] % of its time, more than 5 %|[0-9]+\.[0-9] %  not counted: the processor ran [0-9]+\.[0-9] % slower: .*|-  not counted: other programs kept the machine busy; the test did not run))$' <<<"$out" ||
+  fail "neither a positive rate nor a discard naming its reason for addition"
 [[ $out != *$'\r'* && $out != *$'\e'* ]] || fail "stdout carries terminal controls"
-grep -q 'addition \[.*\] [0-9]* s left' "$tmp/terminal.txt" || fail "no countdown on the terminal: $(cat -v "$tmp/terminal.txt")"
+grep -Eq 'addition (\[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/terminal.txt" ||
+  fail "no countdown on the terminal: $(cat -v "$tmp/terminal.txt")"
+
+# Interrupted: the conventional status, JSON closed and marked, CSV of whole records.
+for sig in INT TERM; do
+  "$zorvan" run quicksort addition --format json >"$tmp/int.json" 2>"$tmp/int.err" &
+  pid=$!
+  sleep 2
+  kill -s "$sig" "$pid"
+  wait "$pid"; status=$?
+  want=$([[ $sig == INT ]] && echo 130 || echo 143)
+  [[ $status == "$want" ]] || fail "SIG$sig: status $status, not $want"
+  [[ $(tail -n 2 "$tmp/int.json") == *'},"interrupted":true}'$'\n'']}' ]] || fail "SIG$sig: JSON not closed: $(cat "$tmp/int.json")"
+  [[ $(cat "$tmp/int.err") == "zorvan: interrupted" ]] || fail "SIG$sig: stderr '$(cat "$tmp/int.err")'"
+done
+"$zorvan" run quicksort --format csv >"$tmp/int.csv" 2>/dev/null &
+pid=$!
+sleep 2
+kill -INT "$pid"
+wait "$pid"
+[[ $(wc -l <"$tmp/int.csv") == 1 && $(tail -c 2 "$tmp/int.csv" | od -An -tx1 | tr -d ' \n') == 0d0a ]] ||
+  fail "interrupted CSV: $(cat -v "$tmp/int.csv")"
 echo "ok"

@@ -10,8 +10,10 @@ zorvan=$2
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$gui_tests" --gtest_filter='Desktop.*' --gtest_brief=1 || fail "the window tests of the suite Desktop"
-out=$("$zorvan" run hlines --format csv) || fail "zorvan run hlines exited with $?"
+out=$("$zorvan" run hlines --format csv); status=$?
 echo "$out"
+[[ $status == 0 || $status == 3 ]] || fail "zorvan run hlines exited with $status"
 row=$(grep ',hlines,' <<<"$out") || fail "no row for hlines"
 [[ $row != *"test window"* ]] || fail "the test window was not wholly on screen: $row"
-[[ $row == *,counted,* || $row == *"other programs took"* ]] || fail "hlines neither counted nor discarded for load: $row"
+[[ $row == *,counted,* || $row == *"other programs took"* || $row == *"other programs kept the machine busy"* ||
+   $row == *"the processor ran"* ]] || fail "hlines neither counted nor discarded for load: $row"

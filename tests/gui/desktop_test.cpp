@@ -61,7 +61,8 @@ bool finished(TForm1& form) { return form.lbl_informace->Caption().rfind("Dokon�
 // test window comes wholly on screen and stays so; only other programs' load may discard a test.
 TEST_F(Desktop, DrawingTestsStartedByAClickAreNeverDiscardedAsHidden) {
   form->testy_behu = program_test_rows();
-  form->run_interference = &program_interference();
+  RealLoadWithoutWaiting load;
+  form->run_interference = &load;
   for (const TestControls& c : kTestControls) (form.get()->*c.box)->SetChecked(false);
   const int rows[] = {bench::find_test("hlines"), bench::find_test("vlines")};
   for (int row : rows) (form.get()->*kTestControls[row].box)->SetChecked(true);
@@ -77,7 +78,7 @@ TEST_F(Desktop, DrawingTestsStartedByAClickAreNeverDiscardedAsHidden) {
     if (stored != 0)
       EXPECT_EQ(std::to_string(stored), shown);
     else
-      EXPECT_NE(std::string::npos, status.find(std::string(bench::kTests[row].label) + " (")) << status;
+      EXPECT_NE(std::string::npos, status.find(bench::kTests[row].label)) << status;
   }
   EXPECT_EQ(nullptr, Form2);
 }
@@ -150,9 +151,10 @@ TEST_F(Desktop, WindowTakenOffScreenDuringADrawingTestDiscardsIt) {
       EXPECT_EQ(discarded, moduly[0].vysledek[kMeasuredResults[row]] == 0);
       EXPECT_EQ(discarded, (form.get()->*kTestControls[row].label)->Caption() == "n/a");
     }
-    if (!c.discarded.empty())
+    if (!c.discarded.empty()) {
       EXPECT_EQ("Dokončeno. Testovací okno nebylo celé vidět během testů: Elipsy, Pixely – výsledky nebyly uloženy.",
                 form->lbl_informace->Caption());
+    }
     EXPECT_EQ(nullptr, Form2);
   }
 }

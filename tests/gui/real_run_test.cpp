@@ -34,7 +34,15 @@ const bench::TestRow<TForm2>* real() { return bench::test_table<TickClock, TForm
 const int kRectangles = bench::find_test("rectangles");
 const int kAddition = bench::find_test("addition");
 
+int tries = 0;  // calls of the two real tests: a disturbed test runs again
+
+int32_t counted_addition(TForm2*) {
+  ++tries;
+  return real()[kAddition].run(nullptr);
+}
+
 int32_t watched_rectangles(TForm2* window) {
+  ++tries;
   seen.shown = Form2 && Form2->Visible();
   int32_t start = GetTickCount();
   int32_t rate = real()[kRectangles].run(window);
@@ -57,14 +65,19 @@ TEST_F(RealRun, AdditionAndRectanglesForTenSecondsEach) {
     (form.get()->*kTestControls[i].box)->SetChecked(i == kAddition || i == kRectangles);
   }
   table[kRectangles].run = watched_rectangles;
+  table[kAddition].run = counted_addition;
   form->testy_behu = table;
+  RealLoadWithoutWaiting load;
+  form->run_interference = &load;
   int32_t start = GetTickCount();
   form->btn_spustit->Click();
   int32_t total = GetTickCount() - start;
 
-  // Each test lasts at least ten seconds, and not much longer.
-  EXPECT_GE(total, 20000);
-  EXPECT_LT(total, 30000);
+  // Each test lasts at least ten seconds, and not much longer; one that other programs
+  // disturbed ran again.
+  EXPECT_GE(tries, 2);
+  EXPECT_GE(total, 10000 * tries);
+  EXPECT_LT(total, 10000 * tries + 10000);
   EXPECT_GE(seen.elapsed_ms, 10000);
   // Plausible rates for any machine of this century, shown as they were stored; or, on a busy
   // machine, no rate and the status naming the test with the share of its time others took.

@@ -321,10 +321,14 @@ TEST_F(RunTest, TestWindowOffScreenDiscardsThoseTestsOnly) {
 // names them with their figures, beside a test whose window was covered; the rest count.
 TEST_F(RunTest, TestsOtherProgramsSlowedAreNotCounted) {
   ScriptedInterference& load = gui::scripted_interference();
-  load.figures[2] = {ScriptedInterference::percent(36.2)};  // Sčítání čísel
-  load.figures[3] = {ScriptedInterference::percent(5.0)};   // at the limit: counted
-  load.figures[5] = {ScriptedInterference::percent(11.5)};  // Elipsy
-  load.figures[7] = {std::nullopt};                         // unreadable: counted as before
+  // A disturbed test runs again: these are as busy on every try.
+  auto every_try = [](double p) {
+    return std::deque<std::optional<bench::Interference>>(1 + bench::kDefaultRetries, ScriptedInterference::percent(p));
+  };
+  load.figures[2] = every_try(36.2);                       // Sčítání čísel
+  load.figures[3] = {ScriptedInterference::percent(5.0)};  // at the limit: counted
+  load.figures[5] = every_try(11.5);                       // Elipsy
+  load.figures[7] = {std::nullopt};                        // unreadable: counted as before
   inspect::OtherClient other;
   at_first_check = [&](int row) {
     if (row == 6) {
@@ -393,6 +397,26 @@ TEST_F(RunTest, EveryDiscardStatusFitsItsLabel) {
       "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (37\u00a0%) – výsledek nebyl "
       "uložen.",
       bench::finished_status({addition}, name, fits));
+}
+
+// A busy machine: the status says that the run waits, and a test that other programs
+// disturbed runs again, its status naming the try.
+TEST_F(RunTest, StatusSaysWhenTheRunWaitsAndWhichTryRuns) {
+  ScriptedInterference& load = gui::scripted_interference();
+  load.samples = {ScriptedInterference::percent(40), ScriptedInterference::percent(40)};
+  load.figures[2] = {ScriptedInterference::percent(20)};
+  std::vector<std::string> while_sampling;
+  load.on_sample = [&] { while_sampling.push_back(form->lbl_informace->Caption()); };
+  tick_only({2});
+  form->btn_spustit->Click();
+  ASSERT_EQ(4u, while_sampling.size()) << "three samples before the first try, one before the second";
+  EXPECT_EQ("Čeká se, až jiné programy uvolní procesor (nejvýše 30 s)...", while_sampling[1]);
+  EXPECT_EQ("Čeká se, až jiné programy uvolní procesor (nejvýše 30 s)...", while_sampling[2]);
+  ASSERT_EQ(2u, seen.size());
+  EXPECT_EQ("Provádí se test: Sčítání...", seen[0].status);
+  EXPECT_EQ("Provádí se test: Sčítání... (2. pokus)", seen[1].status);
+  EXPECT_EQ(std::to_string(moduly[0].vysledek[result::kAddition]), label(2)->Caption());
+  EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());
 }
 
 // Nothing of the program's own appears over the test window during a run: the hint of the

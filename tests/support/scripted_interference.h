@@ -2,6 +2,7 @@
 // so no test depends on how busy the machine is.
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -12,17 +13,30 @@ class ScriptedInterference : public bench::InterferenceMeter {
  public:
   // Figures by row, one per run of the row; a run with none left gets 0 %.
   std::map<int, std::deque<std::optional<bench::Interference>>> figures;
-  std::vector<bench::Subject> begun;  // every measurement, in order
+  // Figures of the samples taken before tests, in order; with none left the machine is quiet.
+  std::deque<std::optional<bench::Interference>> samples;
+  // Times of the processor-speed probe, in order; with none left 1000 ns, a steady processor.
+  std::deque<uint64_t> probes;
+  std::vector<bench::Subject> begun;  // every measurement of a test, in order
   int ended = 0;
+  int samples_taken = 0;
 
   void begin(const bench::Subject& s) override { begun.push_back(s); }
   std::optional<bench::Interference> end() override {
     ++ended;
-    auto& left = figures[begun.back().row];
-    if (left.empty()) return bench::Interference{};
-    const std::optional<bench::Interference> f = left.front();
-    left.pop_front();
-    return f;
+    return next(figures[begun.back().row]);
+  }
+  std::optional<bench::Interference> sample(const bench::Subject&) override {
+    ++samples_taken;
+    if (on_sample) on_sample();
+    return next(samples);
+  }
+  std::function<void()> on_sample;  // what a test looks at while the run samples the load
+  uint64_t probe_ns() override {
+    if (probes.empty()) return 1000;
+    const uint64_t ns = probes.front();
+    probes.pop_front();
+    return ns;
   }
   bool measuring() const { return begun.size() > static_cast<size_t>(ended); }
 
@@ -33,4 +47,20 @@ class ScriptedInterference : public bench::InterferenceMeter {
     i.server_measured = server_measured;
     return i;
   }
+
+ private:
+  static std::optional<bench::Interference> next(std::deque<std::optional<bench::Interference>>& left) {
+    if (left.empty()) return bench::Interference{};
+    const std::optional<bench::Interference> f = left.front();
+    left.pop_front();
+    return f;
+  }
+};
+
+// The real measure of other programs' load around each test, but a sample before a test always
+// finds the machine quiet: a test of what a real run does then runs whatever the load of the
+// shared machine it runs on, and only its rate may be discarded.
+class RealLoadWithoutWaiting : public bench::ProcInterferenceMeter {
+ public:
+  std::optional<bench::Interference> sample(const bench::Subject&) override { return bench::Interference{}; }
 };

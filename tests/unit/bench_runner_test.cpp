@@ -2,6 +2,7 @@
 // which order, and what each outcome says.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ class LoggingMeter : public ScriptedInterference {
     events.push_back("measured");
     return ScriptedInterference::end();
   }
+  std::optional<bench::Interference> sample(const bench::Subject& s) override {
+    events.push_back("sample " + std::to_string(s.row));
+    clock_ms += bench::kQuietSampleMs;
+    return ScriptedInterference::sample(s);
+  }
+  uint64_t probe_ns() override {
+    events.push_back("probe");
+    return ScriptedInterference::probe_ns();
+  }
+  int32_t clock_ms = 0;  // advanced by the samples
 };
 
 class LoggingBench : public bench::Workbench {
@@ -74,16 +85,24 @@ class LoggingHost : public bench::RunHost {
   explicit LoggingHost(LoggingBench& bench) : bench_(bench) {}
   std::set<int> rows;
   int times = 1;
+  int more_tries = 0;
   int stop_after = -1;  // stops once this many outcomes are in
+  bool stop_when_waiting = false;
   std::vector<Outcome> seen;
+  std::vector<int32_t> waits;  // what was left of the time for waiting, at each wait
 
   bool wanted(int row) override { return rows.count(row) > 0; }
   int repetitions() override { return times; }
-  bool stopped() override { return stop_after >= 0 && static_cast<int>(seen.size()) >= stop_after; }
-  void starting(int row, int n) override {
-    events.push_back("starting " + std::to_string(row) + "/" + std::to_string(n));
+  int retries() override { return more_tries; }
+  bool stopped() override {
+    return (stop_after >= 0 && static_cast<int>(seen.size()) >= stop_after) || (stop_when_waiting && !waits.empty());
+  }
+  void starting(int row, int n, int try_number) override {
+    events.push_back("starting " + std::to_string(row) + "/" + std::to_string(n) +
+                     (try_number > 1 ? " try " + std::to_string(try_number) : ""));
     bench_.next_drawing_ = row;
   }
+  void waiting(int, int, int32_t left_ms) override { waits.push_back(left_ms); }
   void finished(const Outcome& o) override {
     events.push_back("finished " + std::to_string(o.row));
     seen.push_back(o);
@@ -119,14 +138,17 @@ TEST_F(Runner, ProtocolOfARun) {
   host.rows = {1, 5};
   host.times = 2;
   const std::vector<Outcome> outcomes = bench::run_tests(bench, host);
-  const std::vector<std::string> cpu1 = {"starting 1/", "measure 1", "run 1", "measured", "finished 1", "between"};
+  const std::vector<std::string> cpu1 = {"sample 1", "starting 1/", "probe",      "measure 1", "run 1",
+                                         "measured", "probe",       "finished 1", "between"};
   auto numbered = [](std::vector<std::string> v, int n) {
-    v[0] += std::to_string(n);
+    v[1] += std::to_string(n);
     return v;
   };
-  const std::vector<std::string> drawing5 = {"starting 5/", "watch",      "measure 5", "run 5",          "measured",
-                                             "stayed?",     "finished 5", "between",   "window messages"};
-  EXPECT_EQ(events, concat({{"between"},
+  const std::vector<std::string> drawing5 = {"sample 5",  "starting 5/", "watch",    "probe",
+                                             "measure 5", "run 5",       "measured", "probe",
+                                             "stayed?",   "finished 5",  "between",  "window messages"};
+  EXPECT_EQ(events, concat({repeat({"probe"}, 3),
+                            {"between"},
                             numbered(cpu1, 1),
                             numbered(cpu1, 2),
                             repeat({"between"}, 2),
@@ -228,6 +250,117 @@ TEST_F(Runner, TestWindowThatNeverShowsRunsNoDrawingTest) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "close window"), 1);
 }
 
+// Before every try the machine is sampled as the test would meet it; a busy sample makes the
+// run wait (saying so) until one is quiet. The run's time for waiting is bounded: once it is
+// spent a test runs only on a quiet first sample, so a machine that stays busy ends the run soon
+// with every test named.
+TEST_F(Runner, WaitsForQuietWithinTheRunsTimeForWaiting) {
+  using I = ScriptedInterference;
+  host.rows = {0, 1};
+  bench.meter.samples = {I::percent(30), I::percent(2.5), I::percent(bench::kQuietPercent)};
+  std::vector<Outcome> o = bench::run_tests(bench, host);
+  ASSERT_EQ(o.size(), 2u);
+  EXPECT_TRUE(o[0].counted() && o[1].counted());
+  EXPECT_EQ(bench.meter.samples_taken, 4) << "three for the first test, one for the second";
+  const int32_t budget = bench::kQuietWaitBudgetMs, sample = bench::kQuietSampleMs;
+  EXPECT_EQ(host.waits, (std::vector<int32_t>{budget - sample, budget - 2 * sample}));
+
+  // Always busy: the first test waits until the time is spent, each later one samples once.
+  events.clear();
+  host.seen.clear();
+  host.waits.clear();
+  host.rows = {0, 2, 5, 9};
+  bench.meter = LoggingMeter();
+  bench.meter.samples.assign(10000, I::percent(60));
+  o = bench::run_tests(bench, host);
+  ASSERT_EQ(o.size(), 4u);
+  for (const Outcome& x : o) {
+    EXPECT_EQ(x.verdict, Verdict::kNotQuiet);
+    EXPECT_FALSE(x.started());
+  }
+  EXPECT_EQ(bench.meter.samples_taken, budget / sample + 1 + 3);
+  EXPECT_LE(bench.meter.clock_ms, budget + 4 * sample);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "run 0"), 0);
+
+  // The main window closed while the run waits: it ends without an outcome for that test.
+  host.seen.clear();
+  host.waits.clear();
+  host.rows = {1};
+  host.stop_when_waiting = true;
+  bench.meter.samples = {I::percent(60)};
+  EXPECT_TRUE(bench::run_tests(bench, host).empty());
+}
+
+// A test disturbed by other programs or by a slowed processor runs again on a quiet machine,
+// up to the host's number of retries; its outcome is its last try. Others do not run again.
+TEST_F(Runner, DisturbedTestsRunAgain) {
+  using I = ScriptedInterference;
+  const struct {
+    const char* name;
+    int more_tries;
+    std::deque<std::optional<bench::Interference>> figures;
+    Verdict verdict;
+    int tries;
+  } cases[] = {
+      {"busy, then quiet", 2, {I::percent(12), I::percent(0.3)}, Verdict::kCounted, 2},
+      {"busy every time", 2, {I::percent(12), I::percent(7), I::percent(40)}, Verdict::kBusy, 3},
+      {"no retries", 0, {I::percent(12), I::percent(0.3)}, Verdict::kBusy, 1},
+      {"quiet at once", 2, {I::percent(1)}, Verdict::kCounted, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    host.seen.clear();
+    bench.meter = LoggingMeter();
+    bench.meter.figures[2] = c.figures;
+    host.rows = {2};
+    host.more_tries = c.more_tries;
+    const std::vector<Outcome> o = bench::run_tests(bench, host);
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(o[0].verdict, c.verdict);
+    EXPECT_EQ(o[0].tries, c.tries);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "run 2"), c.tries);
+    EXPECT_EQ(bench.meter.samples_taken, c.tries) << "each try after a quiet sample";
+    EXPECT_EQ(host.seen.size(), 1u);
+  }
+
+  // A covered test window is no disturbance of the machine: no second try.
+  events.clear();
+  host.rows = {6};
+  bench.meter = LoggingMeter();
+  bench.hidden_during = {6};
+  host.more_tries = 2;
+  EXPECT_EQ(bench::run_tests(bench, host)[0].tries, 1);
+}
+
+// The processor's speed is probed before and after every test, outside its measure; a test
+// whose slower probe falls more than the limit behind the run's fastest does not count.
+TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
+  const struct {
+    const char* name;
+    std::deque<uint64_t> probes;  // three at the start, then before and after the test
+    Verdict verdict;
+    double slowdown;
+  } cases[] = {
+      {"steady", {1000, 1010, 1005, 1010, 1020}, Verdict::kCounted, 2.0},
+      {"at the limit", {1000, 1000, 1000, 1030, 1000}, Verdict::kCounted, 3.0},
+      {"slower after", {1000, 1000, 1000, 1000, 1300}, Verdict::kSlowed, 30.0},
+      {"slower before", {1000, 1000, 1000, 1450, 1000}, Verdict::kSlowed, 45.0},
+      {"faster than at the start", {1300, 1300, 1300, 1000, 1010}, Verdict::kCounted, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bench.meter.probes = c.probes;
+    host.rows = {3};
+    const std::vector<Outcome> o = bench::run_tests(bench, host);
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(o[0].verdict, c.verdict);
+    ASSERT_TRUE(o[0].slowdown);
+    EXPECT_NEAR(*o[0].slowdown, c.slowdown, 1e-9);
+    EXPECT_EQ(o[0].rate, c.verdict == Verdict::kCounted ? 1003 : 0);
+  }
+}
+
 // The end of a run names what did not count; forms that do not fit give way to counts.
 TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
   using I = ScriptedInterference;
@@ -240,6 +373,13 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
   };
   const char* labels[] = {"Q", "T", "Sčítání čísel", "N", "O", "Elipsy", "Pixely", "H", "V", "R"};
   auto label = [&labels](int row) { return std::string(labels[row]); };
+  auto slowed = [](int row, double p) {
+    Outcome o;
+    o.row = row;
+    o.verdict = Verdict::kSlowed;
+    o.slowdown = p;
+    return o;
+  };
   auto fits_within = [](size_t n) { return [n](const std::string& t) { return t.size() <= n; }; };
   const std::vector<Outcome> two_busy_one_hidden = {outcome(2, Verdict::kBusy, 36.01), outcome(4, Verdict::kCounted),
                                                     outcome(5, Verdict::kBusy, 11.5),
@@ -275,6 +415,11 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
        0,
        "Dokončeno. Počítač byl vytížen jinými programy během 1 testu (6 %). Testovací okno se nepodařilo celé "
        "zobrazit, neproběhlo 6 testů – výsledky nebyly uloženy."},
+      {{outcome(2, Verdict::kBusy, 9), slowed(3, 12.4), outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet)},
+       1000,
+       "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (9\u00a0%). Procesor byl během "
+       "testu zpomalen: N (13\u00a0%). Počítač zůstal vytížen jinými programy, neproběhly testy: Elipsy, Pixely – "
+       "výsledky nebyly uloženy."},
       {two_busy_one_hidden, 0,
        "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
        "během 1 testu – výsledky nebyly uloženy."},

@@ -37,6 +37,9 @@ TEST_F(Cli, WrongCommandLinesSayWhatIsWrongInOneLineAndRunNothing) {
       {{"run", "--repeat=-1"}, 2, "not '-1'"},
       {{"run", "--repeat", "3x"}, 2, "not '3x'"},
       {{"run", "--repeat", "99999999999"}, 2, "not '99999999999'"},
+      {{"run", "--retries", "10"}, 2, "--retries must be a whole number from 0 to 9, not '10'"},
+      {{"run", "--retries", "x"}, 2, "not 'x'"},
+      {{"run", "--retries=-1"}, 2, "not '-1'"},
       {{"run", "--format", "xml"}, 2, "text, csv or json, not 'xml'"},
       {{"run", "--format", "html"}, 2, "--format html is for 'zorvan report'"},
       {{"run", "--help=yes"}, 2, "--help takes no value"},
@@ -282,7 +285,7 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
 TEST_F(Cli, ATestWhoseWindowLeftTheScreenShowsNoRateAndSavesNoModule) {
   bench.off_screen = {"ellipses"};
   const Result r = call({"run", "rectangles", "ellipses", "--repeat", "3"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, cli::kExitNotAllCounted);
   EXPECT_EQ(bench.ran,
             (std::vector<std::string>{"rectangles", "rectangles", "rectangles", "ellipses", "ellipses", "ellipses"}));
   const std::string ellipses = row_of(r.out, "ellipses");
@@ -327,7 +330,7 @@ TEST_F(Cli, InterferenceIsShownAndATestAboveTheLimitIsNotCounted) {
         "\nmultiplication  Násobení čísel                     n/a    5.1 %  not counted: other programs took 5.1 % of "
         "its time, more than 5 %\n",
         "\nrectangles      Obdélníky                         5000    0.4 %  (the X server not measured)\n",
-        "\nprocessor score                           n/a (needs the four processor tests)\n"}},
+        "\nprocessor score                           n/a (not counted: addition, multiplication)\n"}},
       {"csv",
        {",quicksort,Třídění pole - Quicksort,operations per second,1000,1000,1000,1000,1,0,5.0,,counted,,\r\n",
         ",transposition,Transponování matice,operations per second,2000,2000,2000,2000,1,0,,,counted,,\r\n",
@@ -350,10 +353,10 @@ TEST_F(Cli, InterferenceIsShownAndATestAboveTheLimitIsNotCounted) {
     bench.load.figures[2] = {I::percent(36.91)};
     bench.load.figures[3] = {I::percent(5.01)};
     bench.load.figures[4] = {I::percent(0.4, false)};
-    const Result r = call({"run", "cpu", "rectangles", "--format", c.format});
-    EXPECT_EQ(r.status, 0);
+    const Result r = call({"run", "cpu", "rectangles", "--format", c.format, "--retries", "0"});
+    EXPECT_EQ(r.status, cli::kExitNotAllCounted);
     for (const std::string& l : c.parts) EXPECT_NE(r.out.find(l), std::string::npos) << l << "\n" << r.out;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "zorvan: 2 of 5 tests did not count\n");
   }
 }
 
@@ -363,7 +366,7 @@ TEST_F(Cli, RepeatCountsOnlyUndisturbedRunsAndSaveNeedsEveryTestCounted) {
   using I = ScriptedInterference;
   bench.canned = {100, 900, 110};
   bench.load.figures[2] = {I::percent(0), I::percent(40), I::percent(1)};
-  const Result r = call({"run", "addition", "--repeat", "3"});
+  const Result r = call({"run", "addition", "--repeat", "3", "--retries", "0"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(row_of(r.out, "addition"),
             "addition        Sčítání čísel                      100    1.0 %  (min 100, max 110, 2 runs; 1 more not "
@@ -374,8 +377,8 @@ TEST_F(Cli, RepeatCountsOnlyUndisturbedRunsAndSaveNeedsEveryTestCounted) {
   bench.canned = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   bench.load.figures[2] = {I::percent(37)};
   bench.off_screen = {"pixels"};
-  const Result save =
-      call({"run", "--save-module", file, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m", "--os", "o"});
+  const Result save = call({"run", "--save-module", file, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory",
+                            "m", "--os", "o", "--retries", "0"});
   EXPECT_EQ(save.status, 1);
   EXPECT_EQ(save.err,
             "zorvan: module not saved: not counted: addition (other programs took 37.0 % of its time, more than 5 %), "
@@ -386,7 +389,8 @@ TEST_F(Cli, RepeatCountsOnlyUndisturbedRunsAndSaveNeedsEveryTestCounted) {
 TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
   bench.display = false;
   const Result all = call({"run"});
-  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(all.status, cli::kExitNotAllCounted) << "a test asked for did not count";
+  EXPECT_EQ(all.err, "zorvan: 6 of 10 tests did not count\n");
   EXPECT_EQ(bench.ran, (std::vector<std::string>{"quicksort", "transposition", "addition", "multiplication"}));
   for (int i = bench::kCpuTestCount; i < bench::kTestCount; ++i) {
     const std::string key = table()[i].key;
@@ -397,7 +401,7 @@ TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
 
   bench.ran.clear();
   const Result json = call({"run", "rectangles", "addition", "--format", "json"});
-  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.status, cli::kExitNotAllCounted);
   EXPECT_TRUE(valid_json(json.out)) << json.out;
   EXPECT_NE(json.out.find("\"rectangles\":{\"label\":\"Obdélníky\",\"result\":null,\"min\":null,\"median\":null,"
                           "\"max\":null,\"runs\":0,\"not_counted\":0,\"interference\":null,\"status\":\"skipped\","
@@ -555,3 +559,62 @@ TEST_F(Cli, CountdownGoesToATerminalOnStderrAndNeverIntoTheData) {
 }
 
 }  // namespace
+
+// A machine that never becomes quiet: the run waits its time for waiting once, then tries each
+// later test on one sample, names every test with the reason and ends with its own status. On a
+// terminal stderr says that it waits.
+TEST_F(Cli, AMachineThatStaysBusyEndsTheRunNamingEveryTest) {
+  using I = ScriptedInterference;
+  bench.load.samples.assign(1000, I::percent(80));
+  const Result r = call({"run", "cpu"}, true);
+  EXPECT_EQ(r.status, cli::kExitNotAllCounted);
+  EXPECT_TRUE(bench.ran.empty());
+  for (const char* key : {"quicksort", "transposition", "addition", "multiplication"})
+    EXPECT_TRUE(
+        ends_with(row_of(r.out, key), "not counted: other programs kept the machine busy; the test did not run"))
+        << r.out;
+  EXPECT_NE(r.out.find("processor score                           n/a (not counted: quicksort, transposition, "
+                       "addition, multiplication)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(
+      contains(r.err, "\r\033[Kquicksort: waiting for other programs to leave the processor, at most 30 s more"))
+      << r.err;
+  EXPECT_TRUE(ends_with(r.err, "\r\033[Kzorvan: 4 of 4 tests did not count\n")) << r.err;
+
+  // Quiet again after a while: the test runs, and counts.
+  bench.load.samples = {I::percent(80), I::percent(9)};
+  const Result later = call({"run", "addition"});
+  EXPECT_EQ(later.status, 0);
+  EXPECT_EQ(bench.ran, std::vector<std::string>{"addition"});
+}
+
+// A run that is interrupted leaves whole output: JSON closed with the tests so far, the module
+// marked as interrupted; CSV whole records; text a last line that says so.
+TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
+  cli::TestFigures t;
+  t.row = 2;
+  t.result = t.min = t.median = t.max = 1234;
+  t.runs = 1;
+  const struct {
+    cli::Format format;
+    const char* ends;
+  } cases[] = {
+      {cli::Format::kJson,
+       "\"result\":1234,\"min\":1234,\"median\":1234,\"max\":1234,\"runs\":1,\"not_counted\":0,"
+       "\"interference\":null,\"status\":\"counted\",\"reason\":null}},\"interrupted\":true}\n]}\n"},
+      {cli::Format::kCsv, ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,,,counted,,\r\n"},
+      {cli::Format::kText, "1234        -\ninterrupted\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    std::unique_ptr<cli::RunReporter> r = cli::make_run_reporter(c.format, out);
+    r->run_started(cli::Header{"1.22", "run", "2026-12-15T10:17:00+00:00", false}, cli::ModuleView{});
+    r->test_done(t);
+    r->run_interrupted();
+    EXPECT_TRUE(ends_with(out.str(), c.ends)) << out.str();
+    if (c.format == cli::Format::kJson) {
+      EXPECT_TRUE(valid_json(out.str())) << out.str();
+    }
+  }
+}

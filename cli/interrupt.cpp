@@ -1,0 +1,54 @@
+#include "cli/interrupt.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+sigset_t stop_signals() {
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, SIGINT);
+  sigaddset(&s, SIGTERM);
+  return s;
+}
+
+}  // namespace
+
+InterruptGuard::InterruptGuard(std::function<void(int)> on_signal) : on_signal_(std::move(on_signal)) {
+  const sigset_t s = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &s, nullptr);
+  signals_ = signalfd(-1, &s, SFD_CLOEXEC);
+  over_ = eventfd(0, EFD_CLOEXEC);
+  if (signals_ < 0 || over_ < 0) return;
+  watcher_ = std::thread([this] {
+    pollfd fds[2] = {{signals_, POLLIN, 0}, {over_, POLLIN, 0}};
+    while (poll(fds, 2, -1) < 0) {
+    }
+    signalfd_siginfo info;
+    if (!(fds[0].revents & POLLIN) || read(signals_, &info, sizeof info) != sizeof info) return;
+    std::lock_guard<std::mutex> lock(output_);
+    on_signal_(static_cast<int>(info.ssi_signo));
+    _exit(128 + static_cast<int>(info.ssi_signo));
+  });
+}
+
+InterruptGuard::~InterruptGuard() {
+  if (watcher_.joinable()) {
+    // An eventfd takes a count of 1 unless it already holds almost 2^64.
+    const uint64_t one = 1;
+    while (write(over_, &one, sizeof one) < 0) {
+    }
+    watcher_.join();
+  }
+  if (signals_ >= 0) close(signals_);
+  if (over_ >= 0) close(over_);
+  const sigset_t s = stop_signals();
+  pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+}
+
+}  // namespace cli
