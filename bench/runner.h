@@ -50,8 +50,6 @@ class Workbench {
   virtual int32_t run_test(int row) = 0;
   // The local X server's process, when it can be known.
   virtual std::optional<int> x_server_pid() = 0;
-  // The X server's vendor string; empty without a display.
-  virtual std::string x_server_vendor() = 0;
   // The millisecond clock the tests measure with; a countdown may read it from another thread.
   virtual int32_t now_ms() = 0;
   virtual InterferenceMeter& interference() = 0;

@@ -20,7 +20,6 @@ class TestWindowBench : public bench::Workbench {
   void process_test_window() override;
   int32_t run_test(int row) override;
   std::optional<int> x_server_pid() override;
-  std::string x_server_vendor() override;
   int32_t now_ms() override;
   bench::InterferenceMeter& interference() override { return meter_; }
 

@@ -9,8 +9,9 @@ struct MachineDescription {
   std::string cpu, gpu, memory, os;  // UTF-8, one line each; empty when not found
 };
 
-// Reads proc/cpuinfo, proc/meminfo, etc/os-release (or usr/lib/os-release) and
-// sys/class/drm under `root`; the X server's vendor completes the graphics text.
-MachineDescription detect_machine(const std::string& root, const std::string& x_vendor);
+// Reads proc/cpuinfo (and sys/devices/system/cpu), proc/meminfo, etc/os-release (or
+// usr/lib/os-release), sys/class/drm and the PCI ID database (usr/share/misc/pci.ids or
+// usr/share/hwdata/pci.ids) under `root`. The processor and graphics texts fit their module fields.
+MachineDescription detect_machine(const std::string& root);
 
 }  // namespace cli

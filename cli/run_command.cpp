@@ -68,7 +68,7 @@ const char* const kRunHelp =
     "--cpu, --gpu          processor and graphics card (40 characters each)\n"
     "--memory, --os        memory size (20) and operating system (75 characters)\n"
     "                      Left-out descriptions are taken from /proc/cpuinfo, /proc/meminfo,\n"
-    "                      /sys/class/drm with the X server's vendor, and /etc/os-release.\n"
+    "                      /sys/class/drm with the PCI ID database, and /etc/os-release.\n"
     "                      Longer texts are cut to their field's length, as the window's boxes do.\n"
     "\n"
     "Exit status: 0 when every test asked for counted (and the module was saved if asked),\n"
@@ -97,7 +97,7 @@ std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, std::string t
       return usage(option_of(t) + " must be one line");
   }
   if (saving && p.value("--nickname").value_or("").empty()) return usage("--save-module needs --nickname");
-  const MachineDescription found = detect_machine(io.machine_root, io.bench.x_server_vendor());
+  const MachineDescription found = detect_machine(io.machine_root);
   const std::string* detected[kModuleTextCount] = {nullptr,    nullptr,       nullptr,  &found.cpu,
                                                    &found.gpu, &found.memory, &found.os};
   for (int i = 0; i < kModuleTextCount; ++i) {
@@ -413,7 +413,7 @@ Exit run_command(int argc, char** argv, Io& io) {
   }
   if (save)
     if (auto f = try_save_folder(*save)) return *f;
-  // The display is opened before the machine is described: the X server names the graphics.
+  // A module needs the drawing tests: without a display it is refused before anything is measured.
   bool draws = false;
   for (int i = 0; i < bench::kTestCount; ++i) draws = draws || (chosen[i] && bench::kTests[i].draws);
   std::string no_drawing;

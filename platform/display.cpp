@@ -26,12 +26,6 @@ bool open_x_display(std::string& why) {
   return true;
 }
 
-std::string x_server_vendor() {
-  if (!fl_display) return "";
-  const char* v = ServerVendor(fl_display);
-  return v ? v : "";
-}
-
 std::optional<int> x_server_pid() {
   if (!fl_display) return std::nullopt;
   ucred peer{};

@@ -8,9 +8,6 @@
 // False with a one-line reason that names DISPLAY when there is none.
 bool open_x_display(std::string& why);
 
-// The X server's vendor string; empty when no display is open.
-std::string x_server_vendor();
-
 // The process of the X server at the other end of the display connection, from the
 // connection's socket; nothing when no display is open or the server is not local (a TCP
 // connection, or a process this one cannot see).

@@ -31,6 +31,8 @@ deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
 echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -f "$deb" Depends | grep -q 'libfltk1\.3' || fail "the library dependencies were not worked out"
+# zorvan run names the graphics card from the PCI ID database.
+dpkg-deb -f "$deb" Recommends | grep -qw 'pci\.ids' || fail "the package does not recommend pci.ids"
 
 echo "== lintian"
 # lintian leaves temporary files behind in TMPDIR: give it one of its own.

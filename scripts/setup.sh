@@ -7,7 +7,7 @@
 # Usage: scripts/setup.sh [--tests] [--package] [PACKAGE...]
 set -euo pipefail
 
-PACKAGES=(g++ cmake make libfltk1.3-dev libx11-dev fonts-liberation2)
+PACKAGES=(g++ cmake make libfltk1.3-dev libx11-dev fonts-liberation2 pci.ids)
 TEST_PACKAGES=(libgtest-dev libpng-dev libbenchmark-dev libxtst-dev xvfb openbox x11-utils clang util-linux desktop-file-utils man-db groff-base chromium
                appstream lintian dpkg-dev file fakeroot)
 # What building the Debian package needs beyond the program's own packages.

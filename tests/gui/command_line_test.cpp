@@ -34,7 +34,6 @@ class CannedBench : public bench::Workbench {
     return r;
   }
   std::optional<int> x_server_pid() override { return std::nullopt; }
-  std::string x_server_vendor() override { return ""; }
   int32_t now_ms() override { return 0; }
   bench::InterferenceMeter& interference() override { return quiet_; }
 

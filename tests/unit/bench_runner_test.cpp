@@ -74,7 +74,6 @@ class LoggingBench : public bench::Workbench {
     return 1000 + row;
   }
   std::optional<int> x_server_pid() override { return 77; }
-  std::string x_server_vendor() override { return ""; }
   int32_t now_ms() override { return 0; }
   bench::InterferenceMeter& interference() override { return meter; }
   int next_drawing_ = -1;  // the row the host announced last, for hidden_before

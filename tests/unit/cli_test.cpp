@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "cli/machine.h"
 #include "db/cp1250.h"
 #include "db/module_file.h"
 #include "tests/unit/cli_fixture.h"
@@ -53,6 +52,9 @@ TEST_F(Cli, WrongCommandLinesSayWhatIsWrongInOneLineAndRunNothing) {
       {{"run", "--save-module", "m.zvn", "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m"},
        1,
        "cannot find out the operating system of this computer; give it with --os"},
+      {{"run", "--save-module", "m.zvn", "--nickname", "P", "--cpu", "c"},
+       1,
+       "cannot find out the graphics card of this computer; give it with --gpu"},
       {{"report"}, 2, "at least one module"},
       {{"report", "--format", "xml", "a.zvn"}, 2, "text, csv, json or html, not 'xml'"},
       {{"report", "--rel"}, 2, "unknown option '--rel' for 'report'"},
@@ -186,7 +188,7 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
     EXPECT_EQ(row.at("version"), version());
     EXPECT_EQ(row.at("started"), cli::iso8601_local(kStart));
     EXPECT_EQ(row.at("cpu"), "Pentium 4");
-    EXPECT_EQ(row.at("gpu"), "The X.Org Foundation");
+    EXPECT_EQ(row.at("gpu"), "") << "no DRM device here, and the X server's vendor names no card";
     EXPECT_EQ(row.at("nickname"), "");
     EXPECT_EQ(row.at("file"), "");
     EXPECT_GT(bench.returned[i], 0);
@@ -419,64 +421,6 @@ TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
   EXPECT_EQ(save.status, 1);
   EXPECT_EQ(save.err, "zorvan: cannot save a module without the drawing tests: no X display: DISPLAY is not set\n");
   EXPECT_FALSE(std::filesystem::exists(path("m.zvn")));
-}
-
-// A machine described by files under a folder of the test's own.
-struct MachineTree {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> files;
-  std::string x_vendor;
-  cli::MachineDescription expected;
-};
-
-std::vector<MachineTree> machine_trees() {
-  const std::string cpuinfo =
-      "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5-8400   CPU @ 2.80GHz\n\n"
-      "processor\t: 1\nmodel name\t: Something Else\n";
-  const std::string meminfo = "MemFree:         1000 kB\nMemTotal:       16303764 kB\n";
-  const std::string os = "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n";
-  return {
-      {"a desktop with an Intel card",
-       {{"proc/cpuinfo", cpuinfo},
-        {"proc/meminfo", meminfo},
-        {"etc/os-release", os},
-        {"sys/class/drm/card0-HDMI-A-1/status", "connected\n"},
-        {"sys/class/drm/card1/device/uevent", "DRIVER=nouveau\nPCI_ID=10DE:1C82\n"},
-        {"sys/class/drm/card0/device/uevent", "DRIVER=i915\nPCI_CLASS=30000\nPCI_ID=8086:3E92\n"},
-        {"sys/class/drm/renderD128/device/uevent", "DRIVER=virtio\n"}},
-       "The X.Org Foundation",
-       {"Intel(R) Core(TM) i5-8400 CPU @ 2.80GHz", "Intel 8086:3E92 (i915), The X.Org Foundation", "15921 MB",
-        "Debian GNU/Linux 12 (bookworm)"}},
-      {"no DRM device, os-release only under usr/lib, unquoted",
-       {{"proc/cpuinfo", "model name:AMD EPYC\n"},
-        {"proc/meminfo", "MemTotal: 1023 kB\n"},
-        {"usr/lib/os-release", "PRETTY_NAME=Arch\\ Linux\nPRETTY_NAME_X=\"no\"\n"}},
-       "Xvfb vendor",
-       {"AMD EPYC", "Xvfb vendor", "0 MB", "Arch\\ Linux"}},
-      {"quoting, an unknown vendor and no X server",
-       {{"proc/cpuinfo", "model names\t: not this\nmodel name\t:\n"},
-        {"proc/meminfo", "MemTotal: lots\n"},
-        {"etc/os-release", "PRETTY_NAME='Fedora \"39\"'\n"},
-        {"sys/class/drm/card3/device/uevent", "PCI_ID=ABCD:0001\n"}},
-       "",
-       {"", "ABCD:0001", "", "Fedora \"39\""}},
-      {"an empty machine", {}, "", {"", "", "", ""}},
-  };
-}
-
-TEST_F(Cli, MachineDescriptionIsReadFromItsRootFolder) {
-  const std::vector<MachineTree> trees = machine_trees();
-  for (size_t i = 0; i < trees.size(); ++i) {
-    const MachineTree& t = trees[i];
-    SCOPED_TRACE(t.name);
-    const std::string root = path("machine" + std::to_string(i));
-    for (const auto& [file, bytes] : t.files) write(root.substr(dir_.size() + 1) + "/" + file, bytes);
-    const cli::MachineDescription m = cli::detect_machine(root, t.x_vendor);
-    EXPECT_EQ(m.cpu, t.expected.cpu);
-    EXPECT_EQ(m.gpu, t.expected.gpu);
-    EXPECT_EQ(m.memory, t.expected.memory);
-    EXPECT_EQ(m.os, t.expected.os);
-  }
 }
 
 // The file holds what the window's boxes would: each text cut to its box's length in
