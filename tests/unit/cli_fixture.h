@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -58,6 +59,7 @@ class ScriptedBench : public bench::Workbench {
   int windows_opened = 0, windows_closed = 0;
   std::optional<int> server = 4321;
   ScriptedInterference load;
+  std::function<void()> while_running;  // called as each test runs
 
   bool can_draw(std::string& why) override {
     if (!display) why = "no X display: DISPLAY is not set";
@@ -72,6 +74,7 @@ class ScriptedBench : public bench::Workbench {
   int32_t run_test(int row) override {
     EXPECT_TRUE(load.measuring()) << "a test runs inside its load measurement";
     ran.push_back(table()[row].key);
+    if (while_running) while_running();
     int32_t rate;
     if (!canned.empty()) {
       rate = canned.front();
