@@ -120,6 +120,7 @@ class Cli : public TempFolderTest {
     cli::Io io{out, err, terminal, bench, root_};
     io.stdin_fd = stdin_fd;
     io.fifo_quiet_limit_ms = fifo_quiet_limit_ms;
+    io.columns = [this] { return columns; };
     io.wall_clock = [] { return kStart; };
     const int status = cli::cli_main(static_cast<int>(argv.size()), argv.data(), io);
     return {status, out.str(), err.str()};
@@ -154,6 +155,7 @@ class Cli : public TempFolderTest {
   ScriptedBench bench;
   std::string root_ = "/nonexistent";
   int fifo_quiet_limit_ms = 30000;
+  size_t columns = 80;  // the terminal's width, as a report is told it
 };
 
 // RFC 4180 records: quoted fields may hold commas, quotes and line ends. Fails the test on
