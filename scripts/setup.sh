@@ -9,9 +9,9 @@ set -euo pipefail
 
 PACKAGES=(g++ cmake make libfltk1.3-dev libx11-dev fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev libpng-dev libbenchmark-dev xvfb clang util-linux desktop-file-utils man-db groff-base chromium python3
-               appstream lintian dpkg-dev file fakeroot)
+               appstream lintian dpkg-dev file fakeroot debhelper git)
 # What building the Debian package needs beyond the program's own packages.
-PACKAGE_PACKAGES=(dpkg-dev file)
+PACKAGE_PACKAGES=(dpkg-dev file debhelper git)
 for arg in "$@"; do
   case "$arg" in
     --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
