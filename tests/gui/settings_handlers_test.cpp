@@ -245,3 +245,43 @@ TEST_F(GuiTest, TheSettingsFolderOfAnotherUserIsNeitherReadNorWrittenAsTwoUsers)
   EXPECT_EQ(own, std::filesystem::read_symlink(cfg).string());
   EXPECT_TRUE(std::filesystem::is_empty(exe_dir));
 }
+
+// The user's own settings folder, but one that the group or everybody may write: the same Czech
+// message, nothing read and nothing saved, whoever the user is (root here, nobody in the test
+// command's second run).
+TEST_F(GuiTest, ASettingsFolderThatOthersMayWriteIsNeitherReadNorWrittenAsRootAndUnprivileged) {
+  const std::string home = gui::make_temp_dir();
+  const std::string exe_dir = home + "/.local/bin/";
+  std::filesystem::create_directories(exe_dir);
+  std::filesystem::create_directories(home + "/.local/share/applications");
+  write_file(home + "/.local/share/applications/zorvan.desktop", "[Desktop Entry]\n");
+  const std::string folder = home + "/.config/zorvan/";
+  std::filesystem::create_directories(folder);
+  const std::string module = home + "/m.zvn";
+  write_file(module, module_of("Delta"));
+  const std::string saved = "\r\n" + module + "\r\n\r\n\r\n\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n";
+  write_file(folder + "Zorvan.cfg", saved);
+  ScopedEnv home_env("HOME", home);
+  ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+  gui::program_dir() = exe_dir;
+  for (const mode_t mode : {0770, 0707, 01777}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(0, chmod(folder.c_str(), mode));
+    messages().clear();
+    form = gui::start_program();
+    EXPECT_EQ(std::vector<std::string>{"Chyba: Nelze použít složku nastavení " + folder +
+                                       " – patří jinému uživateli nebo do ní mohou zapisovat i ostatní."},
+              messages());
+    EXPECT_EQ("", form->edt_modul2->Text()) << "nothing read";
+    messages().clear();
+    form->btn_ulozit->Click();
+    EXPECT_EQ(1u, messages().size());
+    EXPECT_EQ(saved, read_file(folder + "Zorvan.cfg")) << "nothing saved";
+  }
+  // Once no one else may write there, the same file is read again.
+  ASSERT_EQ(0, chmod(folder.c_str(), 0700));
+  messages().clear();
+  form = gui::start_program();
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(module, form->edt_modul2->Text());
+}

@@ -259,8 +259,9 @@ TEST_F(SafeSave, ASaveRemovesOnlyItsOwnLeftoverTemporaryFiles) {
 }
 
 // A settings folder that others may write could hold any file or link of theirs: the settings
-// are neither read from it nor saved in it, nor through a link that lies in such a folder.
-TEST_F(SafeSave, PrivateFilesStayOutOfFoldersThatOthersMayWrite) {
+// are neither read from it nor saved in it, nor through a link that lies in such a folder. The
+// folders are the saver's own, so the test command runs this as root and again as nobody.
+TEST_F(SafeSave, PrivateFilesStayOutOfFoldersThatOthersMayWriteAsRootAndUnprivileged) {
   struct Case {
     const char* name;
     mode_t mode;       // of the folder the file is in
