@@ -50,7 +50,7 @@ void TForm1::btn_ulozitmClick(TObject*) {
   const std::string path = full_path(svd_ulozit->FileName);
   std::string texts[kModuleTextCount];
   for (int i = 0; i < kModuleTextCount; ++i) texts[i] = utf8_to_cp1250(form[i]);
-  if (!write_module(path.c_str(), texts, moduly[0])) {
+  if (!write_module(path.c_str(), texts, moduly[0]).ok()) {
     // Asking the user to send a file that was never written would report a failure as success.
     ShowMessage("Chyba: Nelze uložit modul " + path);
     return;

@@ -12,6 +12,12 @@ namespace {
 
 SettingsPlace settings_place() { return find_settings_place(ExtractFilePath(Application->ExeName())); }
 
+// Another user could have put any file or link in such a folder, so nothing of it is read or written.
+void show_unsafe_folder(const SettingsPlace& place) {
+  ShowMessage("Chyba: Nelze použít složku nastavení " + place.folder +
+              " – patří jinému uživateli nebo do ní mohou zapisovat i ostatní.");
+}
+
 }  // namespace
 
 void TForm1::FormCreate(TObject*) {
@@ -19,7 +25,9 @@ void TForm1::FormCreate(TObject*) {
   // The module dialog starts in the settings folder until a load button picks its own.
   opd_nahrat->InitialDir = place.folder;
   SettingsRead s;
-  if (read_settings(place.file.c_str(), s)) {
+  const FileResult read = read_settings(place.file.c_str(), s);
+  if (read.problem == FileProblem::kUnsafeFolder) show_unsafe_folder(place);
+  if (read.ok()) {
     // What a short file does not reach stays as the form started.
     for (int i = 0; i < s.colours_read; ++i) slot_rows[i].colour->SetSelected(s.colours[i]);
     for (int n = 1; n <= s.paths_read; ++n) slot_rows[n].path->SetText(s.paths[n - 1]);
@@ -42,7 +50,11 @@ void TForm1::btn_ulozitClick(TObject*) {
   opd_nahrat->InitialDir = place.folder;
   opd_nahrat->FileName = "";
   // A successful save stays silent; a failed one says so and leaves the previous file as it was.
-  if (!make_settings_folder(place) || !write_settings(place.file.c_str(), paths, colours))
+  const FileResult saved = make_settings_folder(place) ? write_settings(place.file.c_str(), paths, colours)
+                                                       : FileResult{FileProblem::kSystem};
+  if (saved.problem == FileProblem::kUnsafeFolder)
+    show_unsafe_folder(place);
+  else if (!saved.ok())
     ShowMessage("Chyba: Nelze uložit nastavení " + place.file);
 }
 

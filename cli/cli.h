@@ -2,6 +2,7 @@
 // Nothing here knows the toolkit; the program hands in the real tests and test window, the
 // unit tests a scripted clock.
 #pragma once
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <iosfwd>
@@ -9,6 +10,7 @@
 
 #include "bench/runner.h"
 #include "cli/args.h"
+#include "cli/format.h"
 
 namespace cli {
 
@@ -26,6 +28,8 @@ struct Io {
   int fifo_quiet_limit_ms = 30000;
   // The start time of a run.
   std::function<std::time_t()> wall_clock = [] { return std::time(nullptr); };
+  // How wide a text report may be: COLUMNS, else the terminal's width, else 80.
+  std::function<size_t()> columns = [] { return output_columns(std::getenv("COLUMNS"), 1); };
 };
 
 int cli_main(int argc, char** argv, Io& io);

@@ -11,6 +11,9 @@ namespace {
 // Valid UTF-8 without control characters, quoted where it needs to be.
 std::string field(std::string_view bytes) { return csv_field(printable(valid_utf8(bytes))); }
 
+// What a module's author or a file's sender wrote never reaches a spreadsheet as a formula.
+std::string foreign_field(std::string_view bytes) { return csv_field(printable(spreadsheet_text(valid_utf8(bytes)))); }
+
 class CsvReporter : public RunReporter {
  public:
   explicit CsvReporter(std::ostream& out) : out_(out) {}
@@ -78,8 +81,10 @@ class CsvReporter : public RunReporter {
   }
 
   static std::string module_prefix(const Header& h, const ModuleView& m) {
-    std::string p = field(h.version) + "," + field(h.started.value_or("")) + "," + field(m.file) + ",";
-    for (const std::string& t : m.texts) p += field(t) + ",";
+    std::string p = field(h.version) + "," + field(h.started.value_or("")) + "," +
+                    // "-" stays the name of standard input.
+                    (m.file == "-" ? m.file : foreign_field(m.file)) + ",";
+    for (const std::string& t : m.texts) p += foreign_field(t) + ",";
     return p;
   }
 

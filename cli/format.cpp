@@ -1,5 +1,8 @@
 #include "cli/format.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -100,6 +103,11 @@ std::string csv_field(std::string_view s) {
   return q + "\"";
 }
 
+std::string spreadsheet_text(std::string_view s) {
+  if (!s.empty() && std::string_view("=+-@\t\r").find(s[0]) != std::string_view::npos) return "'" + std::string(s);
+  return std::string(s);
+}
+
 std::string json_string(std::string_view utf8) {
   std::string j = "\"";
   for (size_t i = 0; i < utf8.size(); ++i) {
@@ -186,6 +194,17 @@ std::string column(std::string_view utf8, size_t width, bool right_aligned) {
   if (utf8_length(text) > width) text = utf8_prefix(text, width - 1) + "…";
   const std::string pad(width - utf8_length(text), ' ');
   return right_aligned ? pad + text : text + pad;
+}
+
+size_t output_columns(const char* columns_variable, int fd) {
+  if (columns_variable && *columns_variable) {
+    char* end = nullptr;
+    const long n = std::strtol(columns_variable, &end, 10);
+    if (*end == '\0' && n > 0 && n <= 100000) return static_cast<size_t>(n);
+  }
+  winsize size{};
+  if (isatty(fd) && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
 }
 
 std::string exact_number(double v) {

@@ -18,6 +18,9 @@ std::string valid_utf8(std::string_view bytes);
 std::string printable(std::string_view bytes);
 // One field of an RFC 4180 record: quoted when it holds a comma, quote, CR or LF.
 std::string csv_field(std::string_view s);
+// A text from somebody else's file as a spreadsheet shows it, not as a formula it would run:
+// one that begins with = + - @ TAB or CR gets an apostrophe in front, as spreadsheets take it.
+std::string spreadsheet_text(std::string_view s);
 // A JSON string literal with its quotes; control characters become \uXXXX escapes. Give it
 // valid UTF-8.
 std::string json_string(std::string_view utf8);
@@ -29,6 +32,10 @@ size_t utf8_length(std::string_view s);
 std::string utf8_prefix(std::string_view s, size_t n);
 // Pads with spaces to `width` characters; longer texts are cut and end in "…".
 std::string column(std::string_view utf8, size_t width, bool right_aligned = false);
+
+// The width of the output: COLUMNS when it is a positive number, else the width of the terminal
+// that fd is, else 80.
+size_t output_columns(const char* columns_variable, int fd);
 
 // The shortest decimal that reads back as the same double: full precision without noise.
 std::string exact_number(double v);

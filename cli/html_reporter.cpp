@@ -1,23 +1,22 @@
 // One self-contained page of bar charts: no script, and a policy that forbids the page to load
-// anything at all, so that it opens offline and a module's text can never become markup.
+// anything at all, so that it opens offline and a module's text can never become markup. It
+// stays usable from one module to hundreds: a summary table first, a number on every bar that
+// the table and the list of machines share, and the nickname with a short file name beside it.
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <ostream>
+#include <set>
+#include <unordered_map>
 
 #include "cli/format.h"
 #include "cli/reporter.h"
+#include "db/settings_file.h"
 
 namespace cli {
 namespace {
 
-// The window's default colours of rows 0 to 6, then the other colours its colour boxes offer,
-// in their list's order (0x00BBGGRR); after the twentieth module they come round again.
-constexpr uint32_t kBarColours[] = {
-    0x0000FF, 0xFFFFFF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00,  // red, white, lime, yellow, blue, fuchsia,
-                                                                           // aqua
-    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
-    0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0,
-};
-constexpr size_t kBarColourCount = sizeof kBarColours / sizeof kBarColours[0];
+constexpr size_t kOpenMachineList = 20;
 
 const char* const kStyle =
     "*{box-sizing:border-box}"
@@ -27,23 +26,39 @@ const char* const kStyle =
     "h2{font-size:15px;margin:16px 0 4px}"
     "h2 small{font-weight:normal;color:#555}"
     "p.note{margin:0 0 4px;color:#333}"
-    ".bars{display:grid;grid-template-columns:minmax(0,12em) minmax(0,1fr) var(--value);column-gap:10px;"
+    "nav{margin:4px 0 8px;display:flex;flex-wrap:wrap;gap:2px 12px}"
+    "nav a{color:#0645ad;white-space:nowrap}"
+    "table{border-collapse:collapse}"
+    "th,td{padding:1px 10px 0 0;text-align:left;vertical-align:top}"
+    "th{border-bottom:1px solid #8a9aab;font-weight:bold}"
+    "td.n,th.n{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}"
+    "td.t{overflow-wrap:anywhere}"
+    "tr.p td{padding-bottom:5px}"
+    ".bars{display:grid;grid-template-columns:minmax(0,19em) minmax(0,1fr) var(--value);column-gap:10px;"
     "align-items:center}"
-    ".name{overflow:hidden;text-overflow:ellipsis;white-space:nowrap;min-height:20px;line-height:20px}"
+    ".name{display:flex;gap:5px;min-height:20px;line-height:20px;white-space:nowrap;min-width:0}"
+    ".name>*{overflow:hidden;text-overflow:ellipsis}"
+    ".name .k,.name .f{flex:none;max-width:60%}"
+    ".k{color:#333;font-variant-numeric:tabular-nums}"
     ".track{height:16px;border:1px solid #8a9aab;background:#dde3e9;overflow:hidden}"
     ".bar{height:14px;box-shadow:inset 0 0 0 1px rgba(0,0,0,.5)}"
     ".value{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}"
+    "summary{cursor:pointer}summary h2{display:inline-block}"
     ".machines{padding-left:0;list-style:none}"
     ".machines li{margin:0 0 8px;overflow-wrap:anywhere}"
     ".swatch{display:inline-block;width:12px;height:12px;border:1px solid #333;margin-right:6px;vertical-align:-1px}"
-    ".file{color:#555}"
-    // Narrow windows: each name with its value on a line of its own, the bar below at full width.
+    ".f{color:#555}"
+    // Narrow windows: each name with its value on a line of its own, wrapped rather than cut, the
+    // bar below at full width.
     "@media (max-width:600px){.bars{grid-template-columns:minmax(0,1fr) auto;grid-auto-flow:row dense}"
-    ".name{grid-column:1}.value{grid-column:2}.track{grid-column:1/-1;margin-bottom:4px}}";
+    ".name{grid-column:1;flex-wrap:wrap;white-space:normal;overflow-wrap:anywhere}.name>*{overflow:visible}"
+    ".name .k,.name .f{max-width:none}.value{grid-column:2}.track{grid-column:1/-1;margin-bottom:4px}"
+    "th,td{padding-right:5px}}";
 
-std::string rgb(uint32_t bgr) {
+std::string rgb(TColor bgr) {
+  const uint32_t v = static_cast<uint32_t>(bgr);
   char buf[8];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
   return buf;
 }
 
@@ -68,13 +83,68 @@ std::string czech_percent(double ratio) {
   return s + "\u00A0%";
 }
 
+// Each file by the last parts of its path that tell it from every other file of the report:
+// its name, or as many of its folders as two files of the same name need.
+std::vector<std::string> short_file_names(const std::vector<ModuleView>& mods) {
+  std::vector<std::vector<std::string>> parts;
+  for (const ModuleView& m : mods) {
+    std::vector<std::string> p;
+    for (size_t start = 0; start <= m.file.size();) {
+      const size_t slash = std::min(m.file.find('/', start), m.file.size());
+      if (slash > start) p.push_back(m.file.substr(start, slash - start));
+      start = slash + 1;
+    }
+    parts.push_back(p);
+  }
+  auto suffix = [&](size_t k, size_t depth) {
+    const std::vector<std::string>& p = parts[k];
+    std::string s;
+    for (size_t i = p.size() - std::min(depth, p.size()); i < p.size(); ++i) s += (s.empty() ? "" : "/") + p[i];
+    return s;
+  };
+  std::vector<std::string> names(mods.size());
+  std::vector<size_t> open(mods.size());
+  for (size_t k = 0; k < mods.size(); ++k) open[k] = k;
+  for (size_t depth = 1; !open.empty(); ++depth) {
+    // The paths that end alike so far; the same path given twice is one file.
+    std::unordered_map<std::string, std::set<std::string>> paths;
+    for (size_t k : open) paths[names[k] = suffix(k, depth)].insert(mods[k].file);
+    std::vector<size_t> still;
+    for (size_t k : open)
+      if (paths[names[k]].size() > 1 && depth < parts[k].size()) still.push_back(k);
+    open.swap(still);
+  }
+  for (size_t k = 0; k < mods.size(); ++k) {
+    if (mods[k].file == "-") names[k] = "standardní vstup";
+    if (names[k].empty()) names[k] = mods[k].file;
+  }
+  return names;
+}
+
+// Competition ranks by score, best first (1, 2, 2, 4); a module without a score has none (0).
+std::vector<size_t> ranks(const std::vector<ModuleView>& mods, const Figure& f) {
+  std::vector<size_t> r(mods.size(), 0);
+  std::vector<int64_t> values;
+  for (const ModuleView& m : mods) values.push_back(figure_value(m.record, f));
+  std::vector<int64_t> sorted = values;
+  std::sort(sorted.begin(), sorted.end(), std::greater<int64_t>());
+  for (size_t k = 0; k < mods.size(); ++k)
+    if (values[k] > 0)
+      r[k] =
+          1 + static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), values[k], std::greater<int64_t>()) -
+                                  sorted.begin());
+  return r;
+}
+
 class HtmlReporter : public Reporter {
  public:
   explicit HtmlReporter(std::ostream& out) : out_(out) {}
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
+    const auto palette = bar_palette();
+    auto colour = [&](size_t k) { return rgb(palette[k % palette.size()]); };
     std::string h;
-    h.reserve(4096 + mods.size() * 3000);
+    h.reserve(4096 + mods.size() * 6000);
     h += "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -88,29 +158,59 @@ class HtmlReporter : public Reporter {
          (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
     h += "<p class=\"note\">Počet počítačů: " + std::to_string(mods.size()) +
          ". Testy měří operace za sekundu, body procesoru a grafiky se počítají z nich. Nejdelší pruh "
-         "každého grafu patří jeho největší hodnotě.";
+         "každého grafu patří jeho největší hodnotě. Číslo před jménem počítače je jeho číslo v souhrnu a v "
+         "seznamu počítačů na konci.";
     if (header.relative && !mods.empty())
       h += " Procenta jsou vůči prvnímu počítači (" + text(name_of(mods[0], 0)) + ").";
     h += "</p>\n";
-
-    std::vector<std::string> names, titles;
-    for (size_t k = 0; k < mods.size(); ++k) {
-      names.push_back(text(name_of(mods[k], k)));
-      std::string t;
-      for (const std::string& line : description_lines(mods[k])) t += (t.empty() ? "" : "&#10;") + text(line);
-      titles.push_back(t);
-    }
 
     const auto all = figures();
     // The scores first, as the database tab has them, then the ten tests.
     const Figure* order[kFigureCount];
     for (int i = 0; i < 2; ++i) order[i] = &all[bench::kTestCount + i];
     for (int i = 0; i < bench::kTestCount; ++i) order[2 + i] = &all[i];
+    auto title_of = [](const Figure& f) -> std::string {
+      if (!f.is_score) return f.label;
+      return f.index == result::kMarks ? "Procesor" : "Grafická karta";
+    };
+    h += "<nav><a href=\"#souhrn\">Souhrn</a>";
+    for (const Figure* f : order) h += "<a href=\"#" + std::string(f->key) + "\">" + title_of(*f) + "</a>";
+    h += "<a href=\"#pocitace\">Počítače</a></nav>\n";
+
+    const std::vector<std::string> files = short_file_names(mods);
+    std::vector<std::string> names, labels;
+    for (size_t k = 0; k < mods.size(); ++k) {
+      names.push_back(text(name_of(mods[k], k)));
+      std::string t = text(mods[k].file);
+      for (const std::string& line : description_lines(mods[k])) t += "&#10;" + text(line);
+      // What a bar carries: its number, the nickname and the file, the whole path and the
+      // description when the pointer rests on it.
+      labels.push_back("<div class=\"name\" title=\"" + t + "\"><span class=\"k\">" + std::to_string(k + 1) +
+                       "</span><span>" + names[k] + "</span><span class=\"f\">" + text(files[k]) + "</span></div>");
+    }
+
+    // The summary: each module's two scores with their ranks, and its file.
+    const std::vector<size_t> cpu_rank = ranks(mods, all[bench::kTestCount]),
+                              gfx_rank = ranks(mods, all[bench::kTestCount + 1]);
+    h += "<section id=\"souhrn\">\n<h2>Souhrn <small>(body a pořadí)</small></h2>\n<table>\n<thead><tr>"
+         "<th class=\"n\">č.</th><th>Přezdívka <span class=\"f\">a soubor</span></th><th class=\"n\">Procesor</th>"
+         "<th class=\"n\">pořadí</th><th class=\"n\">Grafika</th><th class=\"n\">pořadí</th></tr></thead>\n<tbody>\n";
+    auto rank_text = [](size_t r) { return r ? std::to_string(r) + "." : std::string("–"); };
+    // The path on a row of its own under the scores, so that a narrow window gives it the table's width.
+    for (size_t k = 0; k < mods.size(); ++k) {
+      h += "<tr><td class=\"n\"><span class=\"swatch\" style=\"background:" + colour(k) + "\"></span>" +
+           std::to_string(k + 1) + "</td><td class=\"t\">" + names[k] + "</td><td class=\"n\">" +
+           std::to_string(figure_value(mods[k].record, all[bench::kTestCount])) + "</td><td class=\"n\">" +
+           rank_text(cpu_rank[k]) + "</td><td class=\"n\">" +
+           std::to_string(figure_value(mods[k].record, all[bench::kTestCount + 1])) + "</td><td class=\"n\">" +
+           rank_text(gfx_rank[k]) + "</td></tr>\n<tr class=\"p\"><td></td><td class=\"t f\" colspan=\"5\">" +
+           text(mods[k].file) + "</td></tr>\n";
+    }
+    h += "</tbody>\n</table>\n</section>\n";
+
     for (const Figure* f : order) {
-      const bool score = f->is_score;
-      h += "<section>\n<h2>";
-      h += score ? (f->index == result::kMarks ? "Procesor" : "Grafická karta") : f->label;
-      h += score ? " <small>(body)</small>" : " <small>(operací za sekundu)</small>";
+      h += "<section id=\"" + std::string(f->key) + "\">\n<h2>" + title_of(*f);
+      h += f->is_score ? " <small>(body)</small>" : " <small>(operací za sekundu)</small>";
       h += "</h2>\n<div class=\"bars\">\n";
       int64_t max = 0;
       for (const ModuleView& m : mods) max = std::max(max, figure_value(m.record, *f));
@@ -119,9 +219,9 @@ class HtmlReporter : public Reporter {
         const double share = max > 0 && v > 0 ? static_cast<double>(v) / static_cast<double>(max) : 0.0;
         char width[32];
         std::snprintf(width, sizeof width, "%.4f%%", share * 100);
-        h += "<div class=\"name\" title=\"" + titles[k] + "\">" + names[k] + "</div>";
+        h += labels[k];
         h += "<div class=\"track\"><div class=\"bar\" style=\"width:" + std::string(width) +
-             ";background:" + rgb(kBarColours[k % kBarColourCount]) + "\"></div></div>";
+             ";background:" + colour(k) + "\"></div></div>";
         h += "<div class=\"value\">" + std::to_string(v);
         if (header.relative) {
           const std::optional<double> r = ratio_of(mods[k].record, mods[0].record, *f);
@@ -132,14 +232,17 @@ class HtmlReporter : public Reporter {
       h += "</div>\n</section>\n";
     }
 
-    h += "<section>\n<h2>Počítače</h2>\n<ol class=\"machines\">\n";
+    // Many machines' descriptions would make the page several screens longer for each: folded then.
+    h += std::string("<section id=\"pocitace\">\n<details") + (mods.size() <= kOpenMachineList ? " open" : "") +
+         "><summary><h2>Počítače</h2></summary>\n<ol class=\"machines\">\n";
     for (size_t k = 0; k < mods.size(); ++k) {
-      h += "<li><span class=\"swatch\" style=\"background:" + rgb(kBarColours[k % kBarColourCount]) + "\"></span><b>" +
-           names[k] + "</b> <span class=\"file\">" + text(mods[k].file) + "</span>";
+      h += "<li><span class=\"swatch\" style=\"background:" + colour(k) + "\"></span><span class=\"k\">" +
+           std::to_string(k + 1) + "</span> <b>" + names[k] + "</b> <span class=\"f\">" + text(mods[k].file) +
+           "</span>";
       for (const std::string& line : description_lines(mods[k])) h += "<br>" + text(line);
       h += "</li>\n";
     }
-    h += "</ol>\n</section>\n<p class=\"note\">zorvan " + text(header.version) + "</p>\n</body>\n</html>\n";
+    h += "</ol>\n</details>\n</section>\n<p class=\"note\">zorvan " + text(header.version) + "</p>\n</body>\n</html>\n";
     out_ << h << std::flush;
   }
 

@@ -49,6 +49,12 @@ std::optional<std::string> read_all(int fd, std::optional<int> quiet_limit_ms, s
   return std::nullopt;
 }
 
+// No byte at all is no module: a failed `ssh host cat` must not pass for one.
+std::optional<std::string> empty(const std::string& bytes) {
+  if (bytes.empty()) return std::string("empty, not a module file");
+  return std::nullopt;
+}
+
 bool is_blank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 // A result line in the form the module writer gives it: an optional minus and digits, in 32 bits.
@@ -78,7 +84,8 @@ std::optional<std::string> read_module_bytes(const std::string& path, int stdin_
     struct stat st;
     if (fstat(stdin_fd, &st) != 0) return std::string(std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return std::string(std::strerror(EISDIR));
-    return read_all(stdin_fd, std::nullopt, bytes);
+    if (auto why = read_all(stdin_fd, std::nullopt, bytes)) return why;
+    return empty(bytes);
   }
   // Devices are named without being opened: opening some of them does something.
   struct stat st;
@@ -93,7 +100,7 @@ std::optional<std::string> read_module_bytes(const std::string& path, int stdin_
   else if (!(why = not_a_file(st.st_mode)))
     why = read_all(fd, S_ISFIFO(st.st_mode) ? std::optional<int>(quiet_limit_ms) : std::nullopt, bytes);
   close(fd);
-  return why;
+  return why ? why : empty(bytes);
 }
 
 std::optional<std::string> shape_problem(std::string_view bytes) {

@@ -16,7 +16,7 @@ constexpr size_t kMaxModuleBytes = 64 * 1024;
 // A FIFO, or a pipe named through /dev/fd, that gives no byte for `quiet_limit_ms` is given
 // up, so a FIFO that no program writes does not hold the report forever; standard input is
 // read to its end as any filter reads it. Returns the reason when nothing could be read:
-// the system's text for the error, or what the path names instead of a file.
+// the system's text for the error, what the path names instead of a file, or that it was empty.
 std::optional<std::string> read_module_bytes(const std::string& path, int stdin_fd, int quiet_limit_ms,
                                              std::string& bytes);
 

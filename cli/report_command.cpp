@@ -18,15 +18,21 @@ const char* const kReportHelp =
     "A MODULE of '-' is read from standard input.\n"
     "\n"
     "-r, --relative   also give every rate and score as a ratio to the first module's\n"
-    "                 (none where the first has 0): in text in place of the figures of the\n"
-    "                 second and later modules, in csv and json beside them, in html as a\n"
-    "                 percentage beside each bar\n"
+    "                 (none where the first has 0): in text in brackets after each\n"
+    "                 figure, in csv and json beside it, in html as a percentage\n"
+    "                 beside each bar\n"
     "--format F       text (default), csv, json, or html: one page of bar charts that\n"
-    "                 needs nothing else to open (zorvan report --format html *.zvn > report.html)\n"
+    "                 needs nothing else to open\n"
+    "                 (zorvan report --format html *.zvn > report.html)\n"
     "\n"
-    "A module that cannot be read is named on stderr with the reason and the others are\n"
-    "still shown; the exit status is then 1. A file that does not look like a module is\n"
-    "shown as the window would load it, with a warning on stderr.\n";
+    "Text keeps within the terminal's width (COLUMNS, else the terminal's, else 80):\n"
+    "modules side by side while they fit, else one module a line. In csv a text of a\n"
+    "module that begins with = + - @, a tab or a CR gets an apostrophe in front, so\n"
+    "that a spreadsheet shows it as text and never runs it as a formula.\n"
+    "\n"
+    "A module that cannot be read, or is empty, is named on stderr with the reason\n"
+    "and the others are still shown; the exit status is then 1. A file that does not\n"
+    "look like a module is shown as the window would load it, with a warning on stderr.\n";
 
 const std::vector<Option> kReportOptions = {
     {"--help", "-h", false}, {"--relative", "-r", false}, {"--format", nullptr, true}};
@@ -62,7 +68,7 @@ Exit report_command(int argc, char** argv, Io& io) {
   }
   if (!mods.empty()) {
     const Header header{kZorvanVersion, "report", std::nullopt, p.has("--relative")};
-    make_reporter(format, io.out)->report(header, mods);
+    make_reporter(format, io.out, io.columns())->report(header, mods);
   }
   // Each module that could not be read has been named already.
   return {status, ""};

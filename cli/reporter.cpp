@@ -16,8 +16,9 @@ std::unique_ptr<RunReporter> make_run_reporter(Format f, std::ostream& out) {
   return nullptr;
 }
 
-std::unique_ptr<Reporter> make_reporter(Format f, std::ostream& out) {
+std::unique_ptr<Reporter> make_reporter(Format f, std::ostream& out, size_t text_width) {
   if (f == Format::kHtml) return make_html_reporter(out);
+  if (f == Format::kText) return make_text_reporter(out, text_width);
   return make_run_reporter(f, out);
 }
 

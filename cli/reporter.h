@@ -2,6 +2,7 @@
 // or read, a reporter only how it is written. Everything a reporter writes goes to its stream
 // and is data; progress and warnings go elsewhere.
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -31,13 +32,14 @@ class RunReporter : public Reporter {
   virtual void run_interrupted() = 0;
 };
 
-std::unique_ptr<RunReporter> make_text_reporter(std::ostream& out);
+// Text keeps a report within `width` columns (a run prints its lines as they are).
+std::unique_ptr<RunReporter> make_text_reporter(std::ostream& out, size_t width = 80);
 std::unique_ptr<RunReporter> make_csv_reporter(std::ostream& out);
 std::unique_ptr<RunReporter> make_json_reporter(std::ostream& out);
 std::unique_ptr<Reporter> make_html_reporter(std::ostream& out);
 
 // The reporter of a format that can print a run; nothing for one that cannot (HTML).
 std::unique_ptr<RunReporter> make_run_reporter(Format f, std::ostream& out);
-std::unique_ptr<Reporter> make_reporter(Format f, std::ostream& out);
+std::unique_ptr<Reporter> make_reporter(Format f, std::ostream& out, size_t text_width);
 
 }  // namespace cli

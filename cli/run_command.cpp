@@ -2,13 +2,9 @@
 // shared runner, a countdown on stderr when it is a terminal, and a reporter for stdout.
 #include "cli/commands.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -115,17 +111,11 @@ std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, std::string t
   return std::nullopt;
 }
 
-// The module's folder must take a file: the save writes a temporary one there and renames it.
-std::optional<Exit> try_save_folder(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return failure(path + ": " + std::strerror(EISDIR));
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  std::string probe = folder + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-  const int fd = mkostemp(probe.data(), O_CLOEXEC);
-  if (fd < 0) return failure(folder + ": " + std::strerror(errno));
-  close(fd);
-  unlink(probe.c_str());
+// The save's own checks before anything is measured: its links, what stands at the name, and a
+// temporary file of the save's own name made and removed in the folder.
+std::optional<Exit> try_save_path(const std::string& path) {
+  const FileResult r = try_saving(path);
+  if (!r.ok()) return failure(path + ": " + file_problem_text(r));
   return std::nullopt;
 }
 
@@ -412,7 +402,7 @@ Exit run_command(int argc, char** argv, Io& io) {
     if (save->empty()) return usage("--save-module needs a file name");
   }
   if (save)
-    if (auto f = try_save_folder(*save)) return *f;
+    if (auto f = try_save_path(*save)) return *f;
   // A module needs the drawing tests: without a display it is refused before anything is measured.
   bool draws = false;
   for (int i = 0; i < bench::kTestCount; ++i) draws = draws || (chosen[i] && bench::kTests[i].draws);
@@ -479,10 +469,8 @@ Exit run_command(int argc, char** argv, Io& io) {
     }
     if (!all_results_present(measured))
       return failure("module not saved: every one of the ten tests needs a non-zero result");
-    errno = 0;
-    if (!write_module(save->c_str(), texts, measured))
-      return failure(*save + ": " + (errno ? std::strerror(errno) : "cannot be written") +
-                     "; the module was not saved");
+    if (const FileResult r = write_module(save->c_str(), texts, measured); !r.ok())
+      return failure(*save + ": " + file_problem_text(r) + "; the module was not saved");
     io.err << "Saved " << printable(*save) << "; please send it to " << email_autora << ". Thank you.\n";
   }
   if (missing)

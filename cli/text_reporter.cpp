@@ -1,5 +1,8 @@
-// Columns for people on a terminal: texts are made printable, long ones cut with "…".
+// Columns for people on a terminal: texts are made printable, long ones cut with "…"; numbers
+// are never cut. A report keeps to the terminal's width: modules side by side while they fit,
+// else one module a line.
 #include <algorithm>
+#include <array>
 #include <ostream>
 
 #include "cli/format.h"
@@ -15,7 +18,6 @@ std::string first_line(const Header& h) {
   std::string s = "zorvan " + h.version + " " + h.command;
   if (h.started) s += ", started " + *h.started;
   s += "; rates in " + std::string(kRateUnit) + ", scores in " + kScoreUnit;
-  if (h.relative) s += "; later modules as ratios to the first";
   return s + "\n";
 }
 
@@ -33,9 +35,67 @@ std::string path_tail(const std::string& p, size_t width) {
 
 std::string runs_text(int n) { return std::to_string(n) + (n == 1 ? " run" : " runs"); }
 
+// A report's widths: the names of its rows, the space between columns, and how far texts are
+// cut (never below the shortest width while modules stand side by side).
+constexpr size_t kRowNameWidth = 16, kGap = 2, kLongestText = 30, kShortestText = 12, kLongestNickname = 20;
+
+// A report's first lines: its parts joined while they fit the width.
+std::string report_head(const Header& h, size_t width) {
+  std::vector<std::string> parts = {"zorvan " + h.version + " " + h.command,
+                                    "rates in " + std::string(kRateUnit) + ", scores in " + kScoreUnit};
+  if (h.relative) parts.push_back("ratios to the first module's figures in brackets");
+  std::string s, line;
+  for (const std::string& p : parts) {
+    if (line.empty())
+      line = p;
+    else if (utf8_length(line) + 2 + utf8_length(p) <= width)
+      line += "; " + p;
+    else
+      s += line + ";\n", line = p;
+  }
+  return s + line + "\n";
+}
+
+// A module's texts and figures as a report prints them.
+struct Cells {
+  std::string file;
+  std::array<std::string, kModuleTextCount> texts;
+  std::array<std::string, kFigureCount> figures;  // "3000", or under -r "3000 (0.198)"
+  std::array<size_t, kFigureCount> number_width;  // of the figure without its ratio
+};
+
+std::vector<Cells> cells_of(const Header& header, const std::vector<ModuleView>& mods) {
+  std::vector<Cells> cells;
+  const auto all = figures();
+  for (const ModuleView& m : mods) {
+    Cells c;
+    c.file = printable(m.file);
+    for (int i = 0; i < kModuleTextCount; ++i) c.texts[i] = printable(m.texts[i]);
+    for (int i = 0; i < kFigureCount; ++i) {
+      c.figures[i] = std::to_string(figure_value(m.record, all[i]));
+      c.number_width[i] = c.figures[i].size();
+      if (header.relative) {
+        // The first module's own figures get their ratio too: 1, or none where a figure is 0.
+        const std::optional<double> r = ratio_of(m.record, mods[0].record, all[i]);
+        c.figures[i] += " (" + (r ? readable_number(*r, 2) : std::string("-")) + ")";
+      }
+    }
+    cells.push_back(c);
+  }
+  return cells;
+}
+
+// One column of a table of modules as rows.
+struct Column {
+  std::string header;
+  std::vector<std::string> cells;
+  bool number;
+  size_t width;
+};
+
 class TextReporter : public RunReporter {
  public:
-  explicit TextReporter(std::ostream& out) : out_(out) {}
+  TextReporter(std::ostream& out, size_t width) : out_(out), width_(width) {}
 
   void run_started(const Header& header, const ModuleView& machine) override {
     out_ << first_line(header);
@@ -77,45 +137,123 @@ class TextReporter : public RunReporter {
   void run_interrupted() override { out_ << "interrupted\n" << std::flush; }
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
-    out_ << first_line(header);
-    constexpr size_t kNameWidth = 16, kMinColumn = 12, kMaxColumn = 32;
-    size_t width = kMinColumn;
-    for (const ModuleView& m : mods) {
-      for (const std::string& t : m.texts) width = std::max(width, utf8_length(t) + 2);
-      width = std::max(width, utf8_length(m.file) + 2);
-    }
-    width = std::min(width, kMaxColumn);
-    // Each line is one row: its name, then a cell per module; no blanks at its end.
-    auto line = [&](const std::string& name, auto cell_text, bool numbers) {
-      std::string l = column(name, kNameWidth);
-      for (size_t k = 0; k < mods.size(); ++k) l += column(cell_text(k), width - 2, numbers) + "  ";
-      out_ << without_trailing_blanks(l) << "\n";
-    };
-    line(
-        "", [&](size_t k) { return path_tail(printable(mods[k].file), width - 2); }, false);
-    for (int t = 0; t < kModuleTextCount; ++t)
-      line(
-          kModuleTexts[t].label, [&](size_t k) { return printable(mods[k].texts[t]); }, false);
-    for (const Figure& f : figures()) {
-      line(
-          f.key,
-          [&](size_t k) -> std::string {
-            // The first module of a relative table keeps its own figures: the others are measured against it.
-            if (!header.relative || k == 0) return std::to_string(figure_value(mods[k].record, f));
-            const std::optional<double> r = ratio_of(mods[k].record, mods[0].record, f);
-            return r ? readable_number(*r, 2) : "-";
-          },
-          true);
-    }
+    out_ << report_head(header, width_);
+    const std::vector<Cells> cells = cells_of(header, mods);
+    if (!side_by_side(cells)) modules_as_rows(header, cells);
     out_ << std::flush;
   }
 
  private:
+  // Each line is one row: its name, then a cell per module. False, having printed nothing,
+  // when the modules do not fit side by side with every number whole and texts of a useful width.
+  bool side_by_side(const std::vector<Cells>& cells) {
+    size_t numbers = 0, texts = 0;
+    for (const Cells& c : cells) {
+      for (const std::string& f : c.figures) numbers = std::max(numbers, f.size());
+      for (const std::string& t : c.texts) texts = std::max(texts, utf8_length(t));
+      texts = std::max(texts, utf8_length(c.file));
+    }
+    texts = std::min(texts, kLongestText);
+    const size_t n = cells.size();
+    const size_t narrowest = std::max(numbers, std::min(texts, kShortestText));
+    if (kRowNameWidth + n * (narrowest + kGap) - kGap > width_) return false;
+    const size_t room = (width_ + kGap - kRowNameWidth) / n - kGap;
+    const size_t width = std::max(narrowest, std::min(texts, room));
+    auto line = [&](const std::string& name, auto cell_text, bool numbers_right) {
+      std::string l = column(name, kRowNameWidth);
+      for (size_t k = 0; k < n; ++k) l += column(cell_text(k), width, numbers_right) + std::string(kGap, ' ');
+      out_ << without_trailing_blanks(l) << "\n";
+    };
+    line(
+        "", [&](size_t k) { return path_tail(cells[k].file, width); }, false);
+    for (int t = 0; t < kModuleTextCount; ++t)
+      line(
+          kModuleTexts[t].label, [&](size_t k) { return cells[k].texts[t]; }, false);
+    const auto all = figures();
+    for (int f = 0; f < kFigureCount; ++f)
+      line(
+          all[f].key, [&](size_t k) { return cells[k].figures[f]; }, true);
+    return true;
+  }
+
+  // One line per module, in blocks of as many columns as the width takes; every block starts
+  // with the module's number and nickname, so that its lines can be told apart.
+  void modules_as_rows(const Header& header, const std::vector<Cells>& cells) {
+    const size_t n = cells.size();
+    Column number{"#", {}, true, 0}, nickname{kModuleTexts[0].label, {}, false, 0};
+    for (size_t k = 0; k < n; ++k) {
+      number.cells.push_back(std::to_string(k + 1));
+      nickname.cells.push_back(cells[k].texts[0]);
+    }
+    std::vector<Column> data;
+    data.push_back({"file", {}, false, 0});
+    for (const Cells& c : cells) data.back().cells.push_back(c.file);
+    for (int t = 1; t < kModuleTextCount; ++t) {
+      data.push_back({kModuleTexts[t].label, {}, false, 0});
+      for (const Cells& c : cells) data.back().cells.push_back(c.texts[t]);
+    }
+    const auto all = figures();
+    for (int f = 0; f < kFigureCount; ++f) {
+      // Under -r the figures stand right-aligned before their ratios, whose brackets line up.
+      size_t numbers = 0, whole = 0;
+      for (const Cells& c : cells) {
+        numbers = std::max(numbers, c.number_width[f]);
+        whole = std::max(whole, c.figures[f].size() - c.number_width[f]);
+      }
+      data.push_back({all[f].key, {}, true, 0});
+      for (const Cells& c : cells) {
+        const std::string& s = c.figures[f];
+        std::string cell = std::string(numbers - c.number_width[f], ' ') + s;
+        if (header.relative) cell += std::string(whole - (s.size() - c.number_width[f]), ' ');
+        data.back().cells.push_back(cell);
+      }
+    }
+
+    auto fit = [](Column& c, size_t cap) {
+      c.width = utf8_length(c.header);
+      for (const std::string& s : c.cells)
+        c.width = std::max(c.width, c.number ? s.size() : std::min(utf8_length(s), cap));
+    };
+    fit(number, 0);
+    fit(nickname, kLongestNickname);
+    const size_t keys = number.width + kGap + nickname.width + kGap;
+    for (Column& c : data) {
+      fit(c, kLongestText);
+      // A text too wide for a block of its own is cut to the width left; a number stays whole.
+      if (!c.number && keys + c.width > width_) c.width = std::max(width_ > keys ? width_ - keys : 0, kShortestText);
+    }
+
+    size_t first = 0;
+    while (first < data.size()) {
+      size_t end = first, used = keys;
+      while (end < data.size() && (end == first || used + data[end].width <= width_)) used += data[end++].width + kGap;
+      std::vector<const Column*> block = {&number, &nickname};
+      for (size_t i = first; i < end; ++i) block.push_back(&data[i]);
+      out_ << "\n";
+      std::string head;
+      for (const Column* c : block) head += column(c->header, c->width, c->number) + std::string(kGap, ' ');
+      out_ << without_trailing_blanks(head) << "\n";
+      for (size_t k = 0; k < n; ++k) {
+        std::string row;
+        for (const Column* c : block) {
+          // A path keeps its end, where the file's name is; other texts their start.
+          const std::string& s = c->cells[k];
+          row += column(c == &data[0] ? path_tail(s, c->width) : s, c->width, c->number) + std::string(kGap, ' ');
+        }
+        out_ << without_trailing_blanks(row) << "\n";
+      }
+      first = end;
+    }
+  }
+
   std::ostream& out_;
+  size_t width_;
 };
 
 }  // namespace
 
-std::unique_ptr<RunReporter> make_text_reporter(std::ostream& out) { return std::make_unique<TextReporter>(out); }
+std::unique_ptr<RunReporter> make_text_reporter(std::ostream& out, size_t width) {
+  return std::make_unique<TextReporter>(out, width);
+}
 
 }  // namespace cli

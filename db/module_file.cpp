@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "db/module_texts.h"
-#include "db/safe_save.h"
 #include "db/text_reader.h"
 
 void read_module_stream(FILE* f, modul& m) {
@@ -28,7 +27,7 @@ bool read_module(const char* path, modul& m) {
   return true;
 }
 
-bool write_module(const char* path, const std::string texts[7], const modul& slot0) {
+FileResult write_module(const char* path, const std::string texts[7], const modul& slot0) {
   std::string bytes;
   for (int i = 0; i < kModuleTextCount; ++i) append_line(bytes, texts[i]);
   for (result::Index r : kMeasuredResults) append_line(bytes, std::to_string(static_cast<int32_t>(slot0.vysledek[r])));

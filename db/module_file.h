@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/modul.h"
+#include "db/safe_save.h"
 
 // Where saved modules are to be sent.
 inline constexpr const char* email_autora = "moduly@zorvan.example";
@@ -17,6 +18,6 @@ bool read_module(const char* path, modul& m);
 void read_module_stream(FILE* f, modul& m);
 
 // texts are Windows-1250 bytes in file order; the results come from slot0. Replaces the
-// file safely (db/safe_save.h): false when it could not be saved, and then a file that
-// was there before is untouched.
-bool write_module(const char* path, const std::string texts[7], const modul& slot0);
+// file safely (db/safe_save.h); when it could not be saved, says why, and a file that was
+// there before is untouched.
+FileResult write_module(const char* path, const std::string texts[7], const modul& slot0);

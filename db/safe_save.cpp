@@ -1,19 +1,25 @@
 #include "db/safe_save.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <deque>
+#include <vector>
 
 namespace {
 
 // The kernel gives up on link chains after 40 steps; so do we.
 constexpr int kMaxLinks = 40;
 constexpr int kTempNameTries = 100;
+constexpr size_t kRandomChars = 6;
+const char kTempChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 class Fd {
  public:
@@ -31,11 +37,16 @@ class Fd {
   Fd& operator=(const Fd&) = delete;
   ~Fd() { reset(); }
   int get() const { return fd_; }
-  // Closes now and says whether the close succeeded (a late write error shows up here).
-  bool close_checked() {
+  int release() {
     const int fd = fd_;
     fd_ = -1;
-    return fd >= 0 && ::close(fd) == 0;
+    return fd;
+  }
+  // Closes now: 0, or the error of the close (a late write error shows up here).
+  int close_checked() {
+    const int fd = release();
+    if (fd < 0) return EBADF;
+    return ::close(fd) == 0 ? 0 : errno;
   }
 
  private:
@@ -45,6 +56,9 @@ class Fd {
   }
   int fd_;
 };
+
+FileResult system_error(int error) { return {FileProblem::kSystem, error}; }
+FileResult problem(FileProblem p) { return {p, 0}; }
 
 // The parts of a path between its slashes; empty parts ("a//b") are dropped.
 std::deque<std::string> parts_of(const std::string& path) {
@@ -66,6 +80,9 @@ bool may_follow(const struct stat& folder, const struct stat& link) {
   return link.st_uid == geteuid() || link.st_uid == folder.st_uid;
 }
 
+// A folder or a device by the file's name is not ours to replace.
+FileResult not_a_file(mode_t mode) { return S_ISDIR(mode) ? system_error(EISDIR) : problem(FileProblem::kNotAFile); }
+
 // The folder (held open, so nobody can swap it afterwards) and the name that a save of
 // path replaces. Each part of the path is opened without following it, so every link
 // is seen and judged where it lies before it is followed.
@@ -74,11 +91,19 @@ struct SaveTarget {
   std::string name;
 };
 
-bool find_target(const std::string& path, SaveTarget& out) {
-  if (path.empty() || path.back() == '/') return false;
+// For private files a link counts only where no other user could have put it or swapped it: in a
+// private folder, or as the user's or root's own link in a sticky folder.
+bool trusted_link(const struct stat& folder, const struct stat& link) {
+  if (is_private_folder(folder)) return true;
+  return (folder.st_mode & S_ISVTX) && (link.st_uid == geteuid() || link.st_uid == 0);
+}
+
+FileResult find_target(const std::string& path, const FileRules& rules, SaveTarget& out) {
+  if (path.empty()) return system_error(ENOENT);
+  if (path.back() == '/') return system_error(EISDIR);
   std::deque<std::string> parts = parts_of(path);
   Fd folder(open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return false;
+  if (folder.get() < 0) return system_error(errno);
   int links = 0;
   while (!parts.empty()) {
     const std::string part = parts.front();
@@ -86,79 +111,170 @@ bool find_target(const std::string& path, SaveTarget& out) {
     const bool last = parts.empty();
     Fd next(openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (next.get() < 0) {
-      if (!last || errno != ENOENT) return false;
+      if (!last || errno != ENOENT) return system_error(errno);
       out = {std::move(folder), part};  // a new file
-      return true;
+      return {};
     }
     struct stat st;
-    if (fstat(next.get(), &st) != 0) return false;
+    if (fstat(next.get(), &st) != 0) return system_error(errno);
     if (S_ISLNK(st.st_mode)) {
+      if (++links > kMaxLinks) return system_error(ELOOP);
       struct stat in;
-      if (++links > kMaxLinks || fstat(folder.get(), &in) != 0 || !may_follow(in, st)) return false;
+      if (fstat(folder.get(), &in) != 0) return system_error(errno);
+      if (!may_follow(in, st)) return problem(FileProblem::kForeignLink);
+      if (rules.private_folder && !trusted_link(in, st)) return problem(FileProblem::kUnsafeFolder);
       char buf[PATH_MAX];
       const ssize_t n = readlinkat(next.get(), "", buf, sizeof buf);
-      if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return false;
+      if (n < 0) return system_error(errno);
+      if (n == 0) return system_error(ENOENT);
+      if (static_cast<size_t>(n) >= sizeof buf) return system_error(ENAMETOOLONG);
       const std::string target(buf, static_cast<size_t>(n));
       // A link to a folder cannot name the file.
-      if (last && target.back() == '/') return false;
+      if (last && target.back() == '/') return system_error(EISDIR);
       if (target[0] == '/') {
         folder = Fd(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (folder.get() < 0) return false;
+        if (folder.get() < 0) return system_error(errno);
       }
       std::deque<std::string> more = parts_of(target);
       parts.insert(parts.begin(), more.begin(), more.end());
-      if (parts.empty()) return false;  // a link to "/"
+      if (parts.empty()) return system_error(EISDIR);  // a link to "/"
       continue;
     }
     if (last) {
-      // A folder or a device by that name is not ours to replace.
-      if (!S_ISREG(st.st_mode)) return false;
+      if (!S_ISREG(st.st_mode)) return not_a_file(st.st_mode);
       out = {std::move(folder), part};
-      return true;
+      return {};
     }
-    if (!S_ISDIR(st.st_mode)) return false;
+    if (!S_ISDIR(st.st_mode)) return system_error(ENOTDIR);
     folder = std::move(next);
   }
-  return false;
+  return system_error(ENOENT);
 }
 
-bool write_all(int fd, const std::string& bytes) {
+FileResult check_folder(const SaveTarget& t, const FileRules& rules) {
+  if (!rules.private_folder) return {};
+  struct stat st;
+  if (fstat(t.folder.get(), &st) != 0) return system_error(errno);
+  return is_private_folder(st) ? FileResult{} : problem(FileProblem::kUnsafeFolder);
+}
+
+// 0, or the error that stopped the bytes from reaching the file.
+int write_all(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     done += static_cast<size_t>(n);
   }
+  return 0;
+}
+
+// What a temporary file's name starts with: ".NAME.", or, where that and the random part would
+// not fit in a name of the folder's file system, the start of the name and a hash of all of it.
+std::string temp_stem(int folder, const std::string& name) {
+  const long max = fpathconf(folder, _PC_NAME_MAX);
+  const size_t limit = max > 0 ? static_cast<size_t>(max) : NAME_MAX;
+  constexpr size_t kHashChars = 9;  // "~" and eight hex digits
+  if (name.size() + 2 + kRandomChars <= limit || limit < 2 + kRandomChars + kHashChars + 1) return "." + name + ".";
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  char hex[kHashChars + 1];
+  std::snprintf(hex, sizeof hex, "~%08x", hash);
+  size_t keep = limit - 2 - kRandomChars - kHashChars;
+  // Never half a UTF-8 character, so the name still shows as text.
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return "." + name.substr(0, keep) + hex + ".";
+}
+
+bool is_temp_name(const std::string& entry, const std::string& stem) {
+  if (entry.size() != stem.size() + kRandomChars || entry.compare(0, stem.size(), stem) != 0) return false;
+  for (size_t i = stem.size(); i < entry.size(); ++i)
+    if (!std::strchr(kTempChars, entry[i]) || entry[i] == '\0') return false;
   return true;
 }
 
-mode_t new_file_mode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// Temporary files of this name that a killed save left: plain files of the user's, nothing else.
+void remove_leftovers(int folder, const std::string& stem) {
+  const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return;
+  }
+  std::vector<std::string> found;
+  while (const dirent* e = readdir(dir))
+    if (is_temp_name(e->d_name, stem)) found.push_back(e->d_name);
+  for (const std::string& name : found) {
+    struct stat st;
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == geteuid())
+      unlinkat(dirfd(dir), name.c_str(), 0);
+  }
+  closedir(dir);
 }
 
-// A new temporary file beside the one it will replace: hidden and named after it, so a
-// left-over after a crash is easy to tell (".Zorvan.cfg.Ab12Cd").
-Fd create_temp(int folder, const std::string& name, std::string& temp) {
-  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// A new temporary file beside the one it will replace, named by temp_stem.
+FileResult create_temp(int folder, const std::string& stem, mode_t mode, Fd& file, std::string& temp) {
   for (int tries = 0; tries < kTempNameTries; ++tries) {
-    unsigned char random[6];
-    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return Fd();
-    temp = "." + name + ".";
-    for (unsigned char r : random) temp += kChars[r % (sizeof kChars - 1)];
-    Fd fd(openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() >= 0 || errno != EEXIST) return fd;
+    unsigned char random[kRandomChars];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return system_error(errno);
+    temp = stem;
+    for (unsigned char r : random) temp += kTempChars[r % (sizeof kTempChars - 1)];
+    file = Fd(openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (file.get() >= 0) return {};
+    if (errno != EEXIST) return system_error(errno);
   }
-  return Fd();
+  return system_error(EEXIST);
+}
+
+// Everything a save checks before it writes: where the file is, its folder's rule, and what
+// stands at its name now.
+struct Prepared {
+  SaveTarget target;
+  bool replacing = false;
+  struct stat old {};
+  std::string stem;
+};
+
+FileResult prepare(const std::string& path, const FileRules& rules, Prepared& p) {
+  if (FileResult r = find_target(path, rules, p.target); !r.ok()) return r;
+  if (FileResult r = check_folder(p.target, rules); !r.ok()) return r;
+  const int folder = p.target.folder.get();
+  p.replacing = fstatat(folder, p.target.name.c_str(), &p.old, AT_SYMLINK_NOFOLLOW) == 0;
+  // Only a plain file is replaced; whatever took its place since it was looked at is left alone.
+  if (p.replacing && !S_ISREG(p.old.st_mode)) return not_a_file(p.old.st_mode);
+  p.stem = temp_stem(folder, p.target.name);
+  return {};
 }
 
 }  // namespace
 
+bool is_private_folder(const struct stat& folder) {
+  return (folder.st_uid == geteuid() || folder.st_uid == 0) && !(folder.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+std::string file_problem_text(const FileResult& r) {
+  switch (r.problem) {
+    case FileProblem::kNone:
+      return "";
+    case FileProblem::kSystem:
+      return std::strerror(r.error);
+    case FileProblem::kNotAFile:
+      return "not a plain file";
+    case FileProblem::kForeignLink:
+      return "a link that another user made in a folder that everybody may write (such as /tmp); it is not followed";
+    case FileProblem::kUnsafeFolder:
+      return "its folder belongs to another user or others may write in it";
+  }
+  return "";
+}
+
 std::string resolve_link_target(const std::string& path) {
   SaveTarget t;
-  if (!find_target(path, t)) return "";
+  if (!find_target(path, {}, t).ok()) return "";
   char buf[PATH_MAX];
   const std::string self = "/proc/self/fd/" + std::to_string(t.folder.get());
   const ssize_t n = readlink(self.c_str(), buf, sizeof buf);
@@ -167,33 +283,64 @@ std::string resolve_link_target(const std::string& path) {
   return (folder == "/" ? folder : folder + "/") + t.name;
 }
 
-bool save_file_safely(const std::string& path, const std::string& bytes) {
-  SaveTarget t;
-  if (!find_target(path, t)) return false;
-  const int folder = t.folder.get();
-  struct stat old;
-  const bool replacing = fstatat(folder, t.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-  // Only a plain file is replaced; whatever took its place since it was looked at is left alone.
-  if (replacing && !S_ISREG(old.st_mode)) return false;
+FileResult save_file_safely(const std::string& path, const std::string& bytes, const FileRules& rules) {
+  Prepared p;
+  if (FileResult r = prepare(path, rules, p); !r.ok()) return r;
+  const int folder = p.target.folder.get();
+  remove_leftovers(folder, p.stem);
+  Fd file;
   std::string temp;
-  Fd file = create_temp(folder, t.name, temp);
-  if (file.get() < 0) return false;
-  bool ok = fchmod(file.get(), replacing ? (old.st_mode & 07777) : new_file_mode()) == 0;
+  // A replaced file's bits are set while the new one is still private; a new file gets the
+  // usual bits less the umask from the kernel.
+  if (FileResult r = create_temp(folder, p.stem, p.replacing ? 0600 : 0666, file, temp); !r.ok()) return r;
+  int error = 0;
+  if (p.replacing && fchmod(file.get(), p.old.st_mode & 07777) != 0) error = errno;
   // Root saving someone else's file keeps its owner; anyone else may only replace their own files'
   // contents as their own, as every editor does.
-  if (ok && replacing && geteuid() == 0 && (old.st_uid != 0 || old.st_gid != getegid()))
-    ok = fchown(file.get(), old.st_uid, old.st_gid) == 0;
-  ok = ok && write_all(file.get(), bytes);
+  if (!error && p.replacing && geteuid() == 0 && (p.old.st_uid != 0 || p.old.st_gid != getegid()) &&
+      fchown(file.get(), p.old.st_uid, p.old.st_gid) != 0)
+    error = errno;
+  if (!error) error = write_all(file.get(), bytes);
   // The bytes must be on disk before the name points at them, or a crash could leave an empty file.
-  ok = ok && fsync(file.get()) == 0;
-  ok = file.close_checked() && ok;
-  ok = ok && renameat(folder, temp.c_str(), folder, t.name.c_str()) == 0;
-  if (!ok) {
+  if (!error && fsync(file.get()) != 0) error = errno;
+  const int closed = file.close_checked();
+  if (!error) error = closed;
+  if (!error && renameat(folder, temp.c_str(), folder, p.target.name.c_str()) != 0) error = errno;
+  if (error) {
     unlinkat(folder, temp.c_str(), 0);
-    return false;
+    return system_error(error);
   }
   // Makes the rename itself durable; a folder that cannot be synced is no reason to report failure.
   Fd synced(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (synced.get() >= 0) fsync(synced.get());
-  return true;
+  return {};
+}
+
+FileResult try_saving(const std::string& path, const FileRules& rules) {
+  Prepared p;
+  if (FileResult r = prepare(path, rules, p); !r.ok()) return r;
+  Fd file;
+  std::string temp;
+  if (FileResult r = create_temp(p.target.folder.get(), p.stem, 0600, file, temp); !r.ok()) return r;
+  file.close_checked();
+  unlinkat(p.target.folder.get(), temp.c_str(), 0);
+  return {};
+}
+
+int open_saved_file(const std::string& path, const FileRules& rules, FileResult& why) {
+  SaveTarget t;
+  why = find_target(path, rules, t);
+  if (why.ok()) why = check_folder(t, rules);
+  if (!why.ok()) return -1;
+  Fd fd(openat(t.folder.get(), t.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
+  struct stat st;
+  if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
+    why = system_error(errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = not_a_file(st.st_mode);
+    return -1;
+  }
+  return fd.release();
 }

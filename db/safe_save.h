@@ -1,11 +1,20 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 
 // Replaces the file at path with bytes so that a failure at any point leaves the
 // previous file as it was: the bytes go to a temporary file in the same folder,
 // every write, the flush to disk and the close are checked, and only then is the
 // temporary file renamed over the old one. The temporary file is removed on failure.
-// A file that is replaced keeps its permission bits; a new file gets 0666 less the umask.
+// A file that is replaced keeps its permission bits; a new file gets 0666 less the umask,
+// which the kernel applies when it creates the file (the process's umask is never touched).
+//
+// The temporary file is hidden and named after the file (".Zorvan.cfg.Ab12Cd"); for a name
+// too long to take that, its start and a hash of the whole name stand in for it, so every
+// name that the folder can hold can be saved. A temporary file of this pattern for the same
+// name that a killed save left behind, and that belongs to the saving user, is removed by the
+// next save of that file.
 //
 // A path that is a symbolic link stays a link: its target is replaced. Links, in the
 // last part of the path and in its folders, are followed under one rule whatever the
@@ -13,8 +22,44 @@
 // write (/tmp) counts only when it belongs to the saving user or to the folder's owner.
 // Any other user's link there could send the save to a file of the saving user's, so
 // the save is refused and the link and its target stay untouched. So is a loop of links.
-// False when the file could not be saved.
-bool save_file_safely(const std::string& path, const std::string& bytes);
+
+// Why a file could not be saved, checked or opened.
+enum class FileProblem {
+  kNone,
+  kSystem,        // the system's error, in FileResult::error (errno)
+  kNotAFile,      // a device, a FIFO or the like stands at the name
+  kForeignLink,   // another user's link in a sticky folder that everybody may write
+  kUnsafeFolder,  // (private files) the folder belongs to another user, or others may write in it
+};
+
+struct FileResult {
+  FileProblem problem = FileProblem::kNone;
+  int error = 0;  // errno, for kSystem
+  bool ok() const { return problem == FileProblem::kNone; }
+};
+
+// The reason in English for the command line: the system's text or what stands in the way.
+std::string file_problem_text(const FileResult& r);
+
+// Private files (the settings) live only in a folder that belongs to the user or to root and
+// that no one else may write, as ssh checks its own files: no other user can have put a file
+// or a link there. The rule holds for the folder that holds the file once links are followed,
+// and for every folder on the way where a link is followed (unless it is the user's or root's
+// own link in a sticky folder, which nobody else can swap).
+struct FileRules {
+  bool private_folder = false;
+};
+bool is_private_folder(const struct stat& folder);
+
+FileResult save_file_safely(const std::string& path, const std::string& bytes, const FileRules& rules = {});
+
+// What a save of path would meet, without touching the file: its links and folder under the
+// rules above, and a temporary file of the save's own name made and removed in the folder.
+FileResult try_saving(const std::string& path, const FileRules& rules = {});
+
+// Opens for reading the file that a save of path replaces, refused for the same reasons as
+// the save (and kSystem ENOENT when there is none). Returns the descriptor, or -1 and why.
+int open_saved_file(const std::string& path, const FileRules& rules, FileResult& why);
 
 // The file a save of path replaces: the target of its links (also when that target does
 // not exist yet), without links. Empty when a save of path is refused before writing.

@@ -1,7 +1,28 @@
 #include "db/settings_file.h"
 
-#include "db/safe_save.h"
+#include <cerrno>
+
+#include <unistd.h>
+
 #include "db/text_reader.h"
+
+namespace {
+
+constexpr FileRules kPrivate{true};
+
+}  // namespace
+
+std::array<TColor, kBarPaletteSize> bar_palette() {
+  std::array<TColor, kBarPaletteSize> palette{};
+  size_t n = 0;
+  for (TColor c : kDefaultBarColours) palette[n++] = c;
+  for (const ColorBoxEntry& e : kColorBoxColors) {
+    bool taken = false;
+    for (size_t i = 0; i < n; ++i) taken = taken || palette[i] == e.value;
+    if (!taken && n < palette.size()) palette[n++] = e.value;
+  }
+  return palette;
+}
 
 void read_settings_stream(FILE* f, SettingsRead& out) {
   TextReader in(f);
@@ -25,17 +46,24 @@ void read_settings_stream(FILE* f, SettingsRead& out) {
   }
 }
 
-bool read_settings(const char* path, SettingsRead& out) {
-  FILE* f = open_for_reading(path);
-  if (!f) return false;
+FileResult read_settings(const char* path, SettingsRead& out) {
+  FileResult why;
+  const int fd = open_saved_file(path, kPrivate, why);
+  if (fd < 0) return why;
+  FILE* f = fdopen(fd, "rb");
+  if (!f) {
+    why = {FileProblem::kSystem, errno};
+    close(fd);
+    return why;
+  }
   read_settings_stream(f, out);
   std::fclose(f);
-  return true;
+  return {};
 }
 
-bool write_settings(const char* path, const std::string paths[6], const int32_t colours[7]) {
+FileResult write_settings(const char* path, const std::string paths[6], const int32_t colours[7]) {
   std::string bytes;
   for (int i = 0; i < 6; ++i) append_line(bytes, paths[i]);
   for (int i = 0; i < 7; ++i) append_line(bytes, std::to_string(colours[i]));
-  return save_file_safely(path, bytes);
+  return save_file_safely(path, bytes, kPrivate);
 }

@@ -1,8 +1,11 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "db/safe_save.h"
 #include "platform/vcl_types.h"
 
 // Zorvan.cfg keeps the six module paths of slots 1 to 6 and the seven bar colours
@@ -18,10 +21,16 @@ struct SettingsRead {
 // after "Reset".
 inline constexpr TColor kDefaultBarColours[7] = {clRed, clWhite, clLime, clYellow, clBlue, clFuchsia, clAqua};
 
-// False when the file cannot be opened; out is then untouched.
-bool read_settings(const char* path, SettingsRead& out);
+// Colours for any number of bars, as a report of many modules needs them: the seven defaults,
+// then the other colours of the colour boxes in their list's order; then round again.
+inline constexpr size_t kBarPaletteSize = 20;
+std::array<TColor, kBarPaletteSize> bar_palette();
+
+// The settings are private files (db/safe_save.h): read only from a folder that no other user
+// controls. When the file cannot be opened, says why, and out is untouched.
+FileResult read_settings(const char* path, SettingsRead& out);
 void read_settings_stream(FILE* f, SettingsRead& out);
 
-// Replaces the file safely (db/safe_save.h): false when it could not be saved, and
-// then the previous file is untouched.
-bool write_settings(const char* path, const std::string paths[6], const int32_t colours[7]);
+// Replaces the file safely, in a private folder only (db/safe_save.h); when it could not be
+// saved, says why, and the previous file is untouched.
+FileResult write_settings(const char* path, const std::string paths[6], const int32_t colours[7]);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "db/safe_save.h"
+
 namespace {
 
 const char kFileName[] = "Zorvan.cfg";
@@ -38,15 +40,18 @@ std::string config_base(const char* xdg_config_home, const char* home) {
 
 SettingsPlace choose_settings_place(const ProgramFolder& program, const char* xdg_config_home, const char* home) {
   const std::string base = config_base(xdg_config_home, home);
-  const bool beside = program.settings_beside || (!program.installed && program.writable) || base.empty();
+  const bool beside =
+      program.settings_beside || (!program.installed && program.writable && program.private_folder) || base.empty();
   if (beside) return {program.path, program.path + kFileName, true};
   const std::string folder = base + "zorvan/";
   return {folder, folder + kFileName, false};
 }
 
-std::string module_dialog_folder(const ProgramFolder& program, const SettingsPlace& place) {
+std::string module_dialog_folder(const ProgramFolder& program, const SettingsPlace& place, bool place_has_modules,
+                                 const char* home) {
   if (!place.beside_program && !program.installed && program.modules_beside) return program.path + "Modules";
-  return place.folder + "Modules";
+  if (place_has_modules) return place.folder + "Modules";
+  return home ? home : "";
 }
 
 bool is_installed_layout(const std::string& exe_folder) {
@@ -64,21 +69,29 @@ ProgramFolder look_at_program_folder(const std::string& exe_folder) {
   p.settings_beside = access((exe_folder + kFileName).c_str(), F_OK) == 0;
   p.installed = !exe_folder.empty() && is_installed_layout(exe_folder);
   p.writable = !exe_folder.empty() && access(exe_folder.c_str(), W_OK | X_OK) == 0;
+  struct stat st;
+  p.private_folder = !exe_folder.empty() && stat(exe_folder.c_str(), &st) == 0 && is_private_folder(st);
   p.modules_beside = is_folder(exe_folder + "Modules");
   return p;
 }
 
-SettingsPlace find_settings_place(const std::string& exe_folder) {
+const char* home_folder() {
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     const passwd* pw = getpwuid(getuid());
     home = pw ? pw->pw_dir : nullptr;
   }
-  return choose_settings_place(look_at_program_folder(exe_folder), std::getenv("XDG_CONFIG_HOME"), home);
+  return home && *home ? home : nullptr;
+}
+
+SettingsPlace find_settings_place(const std::string& exe_folder) {
+  return choose_settings_place(look_at_program_folder(exe_folder), std::getenv("XDG_CONFIG_HOME"), home_folder());
 }
 
 std::string find_module_dialog_folder(const std::string& exe_folder) {
-  return module_dialog_folder(look_at_program_folder(exe_folder), find_settings_place(exe_folder));
+  const SettingsPlace place = find_settings_place(exe_folder);
+  return module_dialog_folder(look_at_program_folder(exe_folder), place, is_folder(place.folder + "Modules"),
+                              home_folder());
 }
 
 bool make_settings_folder(const SettingsPlace& place) {

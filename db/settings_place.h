@@ -9,7 +9,10 @@
 //   A copy counts as installed when its executable lies in <prefix>/bin and the menu
 //   entry <prefix>/share/applications/zorvan.desktop, installed with it, is there.
 // - Any other copy, in its build folder or unpacked in a folder of its own, keeps the
-//   file beside itself while that folder is writable, else in the configuration folder.
+//   file beside itself while that folder is writable and private (db/safe_save.h: the
+//   user's or root's, and no one else may write it), else in the configuration folder.
+// Whichever folder it is, the settings are read from it and saved in it only while it is
+// private.
 struct SettingsPlace {
   std::string folder;  // with its trailing '/'
   std::string file;    // folder + "Zorvan.cfg"
@@ -22,6 +25,7 @@ struct ProgramFolder {
   bool settings_beside = false;  // Zorvan.cfg exists there
   bool installed = false;        // the installed layout, see above
   bool writable = false;
+  bool private_folder = false;  // see db/safe_save.h
   bool modules_beside = false;  // a folder "Modules" there
 };
 
@@ -31,19 +35,23 @@ struct ProgramFolder {
 // fails with the usual message when the folder cannot be written).
 SettingsPlace choose_settings_place(const ProgramFolder& program, const char* xdg_config_home, const char* home);
 
-// The module open dialog starts in "Modules" of the settings folder; a copy that is not
-// installed but keeps its settings elsewhere starts in "Modules" beside itself when that exists.
-std::string module_dialog_folder(const ProgramFolder& program, const SettingsPlace& place);
+// The module open dialog starts in "Modules" of the settings folder when that exists (a copy
+// that is not installed but keeps its settings elsewhere: in "Modules" beside itself when that
+// exists), else in the home folder; with no home either, wherever the dialog starts by itself ("").
+std::string module_dialog_folder(const ProgramFolder& program, const SettingsPlace& place, bool place_has_modules,
+                                 const char* home);
 
 // The installed layout: exe_folder is <prefix>/bin/ and <prefix>/share/applications/zorvan.desktop exists.
 bool is_installed_layout(const std::string& exe_folder);
 
 // The same decisions for this process: asks the file system and the environment
 // (HOME, or the password database when HOME is unset).
+const char* home_folder();
 ProgramFolder look_at_program_folder(const std::string& exe_folder);
 SettingsPlace find_settings_place(const std::string& exe_folder);
 std::string find_module_dialog_folder(const std::string& exe_folder);
 
 // Creates the settings folder with its missing parents (mode 0700, as the base
-// directory rules ask). True when it exists afterwards.
+// directory rules ask). True when it exists afterwards; whether it is private is the
+// save's to check.
 bool make_settings_folder(const SettingsPlace& place);

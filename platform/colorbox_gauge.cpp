@@ -10,29 +10,6 @@
 
 using namespace vcl_detail;
 
-const ColorBoxEntry kColorBoxColors[20] = {
-    {clBlack, "Black"},
-    {clMaroon, "Maroon"},
-    {clGreen, "Green"},
-    {clOlive, "Olive"},
-    {clNavy, "Navy"},
-    {clPurple, "Purple"},
-    {clTeal, "Teal"},
-    {clGray, "Gray"},
-    {clSilver, "Silver"},
-    {clRed, "Red"},
-    {clLime, "Lime"},
-    {clYellow, "Yellow"},
-    {clBlue, "Blue"},
-    {clFuchsia, "Fuchsia"},
-    {clAqua, "Aqua"},
-    {clWhite, "White"},
-    {clMoneyGreen, "Money Green"},
-    {clSkyBlue, "Sky Blue"},
-    {clCream, "Cream"},
-    {clMedGray, "Med Gray"},
-};
-
 namespace vcl_detail {
 
 void to_rgb(TColor c, unsigned char& r, unsigned char& g, unsigned char& b) {

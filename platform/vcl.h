@@ -221,13 +221,6 @@ class TBevel : public TControl {
   TBevel(TWinControl* parent, int left, int top, int width, int height);
 };
 
-struct ColorBoxEntry {
-  TColor value;
-  const char* name;  // shown beside the swatch
-};
-// The twenty colours a colour box offers, in their order.
-extern const ColorBoxEntry kColorBoxColors[20];
-
 class TColorBox : public TControl {
  public:
   TColorBox(TWinControl* parent, int left, int top, int width, int height);

@@ -26,6 +26,34 @@ constexpr TColor clMoneyGreen = 0xC0DCC0;
 constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clCream = 0xF0FBFF;
 constexpr TColor clMedGray = 0xA4A0A0;
+struct ColorBoxEntry {
+  TColor value;
+  const char* name;  // shown beside the swatch
+};
+// The twenty colours a colour box offers, in their order.
+inline constexpr ColorBoxEntry kColorBoxColors[20] = {
+    {clBlack, "Black"},
+    {clMaroon, "Maroon"},
+    {clGreen, "Green"},
+    {clOlive, "Olive"},
+    {clNavy, "Navy"},
+    {clPurple, "Purple"},
+    {clTeal, "Teal"},
+    {clGray, "Gray"},
+    {clSilver, "Silver"},
+    {clRed, "Red"},
+    {clLime, "Lime"},
+    {clYellow, "Yellow"},
+    {clBlue, "Blue"},
+    {clFuchsia, "Fuchsia"},
+    {clAqua, "Aqua"},
+    {clWhite, "White"},
+    {clMoneyGreen, "Money Green"},
+    {clSkyBlue, "Sky Blue"},
+    {clCream, "Cream"},
+    {clMedGray, "Med Gray"},
+};
+
 // What a colour box with no selected entry reports once it has been displayed.
 constexpr TColor clNoSelection = static_cast<TColor>(0xFF000000u);
 

@@ -56,6 +56,17 @@ if [[ -f "$prefix/$metainfo" ]]; then
     fault "$metainfo does not name the menu entry"
 fi
 
+# Free software in Debian's sense: the MIT (Expat) licence in the machine-readable copyright file.
+if [[ -f "$prefix/$docs/copyright" ]]; then
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$prefix/$docs/copyright" ||
+    fault "$docs/copyright is not machine-readable"
+  grep -qx 'License: Expat' "$prefix/$docs/copyright" || fault "$docs/copyright does not grant the MIT (Expat) licence"
+fi
+if [[ -f "$prefix/$metainfo" ]]; then
+  grep -q '<project_license>MIT</project_license>' "$prefix/$metainfo" || fault "$metainfo names no project licence"
+  grep -q '<screenshot type="default">' "$prefix/$metainfo" || fault "$metainfo has no screenshot"
+fi
+
 if [[ -f "$prefix/$png" ]]; then
   # PNG signature, then the IHDR chunk: width and height as 32-bit big-endian numbers.
   header=$(od -An -tx1 -N24 "$prefix/$png" | tr -d ' \n')

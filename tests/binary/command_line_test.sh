@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The built zorvan from outside: --help and --version with no display, the one-line message
 # for a window without one, the checks that come before any measuring, `report -` from the
-# real standard input, an HTML page, and a real ten-second `zorvan run addition` with its
-# stderr on a terminal (util-linux's script) and its stdout in a file.
+# real standard input (and empty), an HTML page, hostile texts through a spreadsheet reader
+# (Python's csv), a report of 100 modules on an 80-column terminal, and a real ten-second
+# `zorvan run addition` with its stderr on a terminal (util-linux's script) and its stdout in a file.
 set -uo pipefail
 zorvan=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -18,8 +19,13 @@ msg=$(env -u DISPLAY "$zorvan" 2>&1); status=$?
 # A folder that is not there is named before the first test: nothing measured, nothing on stdout.
 out=$("$zorvan" run --save-module "$tmp/missing/a.zvn" --nickname N --cpu c --gpu g --memory m --os o \
       2>"$tmp/err"); status=$?
-[[ $status == 1 && -z $out && $(cat "$tmp/err") == "zorvan: $tmp/missing: No such file or directory" ]] ||
+[[ $status == 1 && -z $out && $(cat "$tmp/err") == "zorvan: $tmp/missing/a.zvn: No such file or directory" ]] ||
   fail "a missing save folder: status $status, stdout '$out', stderr '$(cat "$tmp/err")'"
+
+# Empty input is no module: a failed `ssh host cat` does not pass for one.
+out=$("$zorvan" report - </dev/null 2>"$tmp/err"); status=$?
+[[ $status == 1 && -z $out && $(cat "$tmp/err") == "zorvan: -: empty, not a module file" ]] ||
+  fail "empty standard input: status $status, stdout '$out', stderr '$(cat "$tmp/err")'"
 
 printf '%s\r\n' Pepa '' '' 'Athlon 1200' 'GeForce2 MX' '256 MB' 'Windows XP' \
   1200 3400 150000000 90000000 60000 30000 2500000 90000 80000 20000 >"$tmp/a.zvn"
@@ -27,6 +33,35 @@ out=$("$zorvan" report --format csv - <"$tmp/a.zvn") || fail "report - exits wit
 grep -q '^1\.[0-9.]*,,-,Pepa,.*,quicksort,.*,1200,' <<<"$out" || fail "report - did not read standard input: $out"
 "$zorvan" report --format html "$tmp/a.zvn" - <"$tmp/a.zvn" >"$tmp/r.html" || fail "report --format html exits with $?"
 [[ $(head -c 15 "$tmp/r.html") == '<!DOCTYPE html>' ]] || fail "the HTML report is no page"
+
+# Hostile nicknames as a spreadsheet reader (Python's csv) gets them: texts guarded with an
+# apostrophe, numbers as they were.
+printf '%s\r\n' '=HYPERLINK("http://example.com/","x")' '+1+2' '@SUM(1)' '-5' 'GPU' '256 MB' 'OS' \
+  -2147483648 3400 150000000 90000000 60000 30000 2500000 90000 80000 20000 >"$tmp/hostile.zvn"
+"$zorvan" report --format csv "$tmp/hostile.zvn" >"$tmp/hostile.csv" || fail "report --format csv exits with $?"
+python3 - "$tmp/hostile.csv" <<'PYTHON' || fail "the spreadsheet reader got formulas or changed numbers"
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1], newline="", encoding="utf-8")))
+first = rows[0]
+expected = {"nickname": "'=HYPERLINK(\"http://example.com/\",\"x\")", "name": "'+1+2", "email": "'@SUM(1)", "cpu": "'-5",
+            "gpu": "GPU", "test": "quicksort", "result": "-2147483648"}
+wrong = {k: first[k] for k, v in expected.items() if first[k] != v}
+if wrong or len(rows) != 12 or rows[1]["result"] != "3400":
+    print("got", wrong, len(rows), rows[1]["result"])
+    sys.exit(1)
+PYTHON
+
+# A hundred modules on an 80-column terminal (util-linux's script gives it one): no line wider.
+for ((k = 0; k < 100; k++)); do
+  printf '%s\r\n' "Stroj $k" 'Jan Novak' 'jan@example.cz' 'Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz' 'Mesa Intel(R) UHD Graphics 630' \
+    '16384 MB' 'Debian GNU/Linux 12 (bookworm)' $((20000 + k)) 49726 194256797 209059139 2119717 1142240 6131759 \
+    1563836 194852 -2147483648 >"$tmp/m$k.zvn"
+done
+script -qec "stty cols 80 rows 24; env -u COLUMNS '$zorvan' report -r '$tmp'/m*.zvn" /dev/null </dev/null >"$tmp/report.txt" 2>&1 ||
+  fail "report of 100 modules on a terminal exits with $?"
+widest=$(python3 -c 'import sys; print(max(len(l.rstrip("\r\n")) for l in open(sys.argv[1], encoding="utf-8")))' "$tmp/report.txt")
+((widest <= 80)) || fail "a line of $widest characters on an 80-column terminal"
+grep -q -- '-2147483648 (1\.00)' "$tmp/report.txt" || fail "the smallest number was cut: $(head -20 "$tmp/report.txt")"
 
 script -qec "'$zorvan' run addition >'$tmp/run.txt'" /dev/null </dev/null >"$tmp/terminal.txt" 2>&1
 status=$?

@@ -1,11 +1,13 @@
 // `zorvan report --format html` in a real browser: the built program writes the pages, headless
 // Chromium opens them from files, and its screenshots are sampled bar by bar (colour, and length
-// within a pixel of the value's share of its chart) at a desktop width and at 360 px; the page
-// raises no console message, and hostile module texts give the browser's DOM no element or
-// attribute of their own. Everything lives in one folder under $TMPDIR, removed at the end.
+// within a pixel of the value's share of its chart) at a desktop width and at 360 px, for 3, 20
+// and 100 modules (every bar with its name beside it, and in the DOM its number, nickname and
+// file); the page raises no console message, and hostile module texts give the browser's DOM no
+// element or attribute of their own. Everything lives in one folder under $TMPDIR, removed at the end.
 //
 // Usage: html_report_check ZORVAN [SCREENSHOT_FOLDER]
-// With a folder, also writes report-3.png and report-20.png there for the documentation.
+// With a folder, also writes report-3.png, report-20.png, report-100.png and report-100-narrow.png
+// there for the documentation.
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
@@ -55,7 +57,7 @@ std::string read_file(const std::string& p) {
 // Runs a program in a process group of its own with stdout and stderr to files, and ends the
 // whole group once the program has ended or its time is up. Returns its exit status, or -1.
 int run(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& out,
-        const std::string& err, int seconds) {
+        const std::string& err, int seconds, const std::string& folder = "") {
   std::vector<char*> argv, envp;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -66,6 +68,7 @@ int run(const std::vector<std::string>& args, const std::vector<std::string>& en
   posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
@@ -139,7 +142,15 @@ std::vector<Track> find_tracks(const Image& img) {
 struct Machine {
   std::string nickname;
   std::vector<int64_t> results;  // the ten file lines
+  std::string file;              // where its module is written, below the report's folder
 };
+
+// Names the machines' files after their place in the list, unless they have a name already.
+std::vector<Machine> with_files(std::vector<Machine> machines) {
+  for (size_t k = 0; k < machines.size(); ++k)
+    if (machines[k].file.empty()) machines[k].file = "m" + std::to_string(k) + ".zvn";
+  return machines;
+}
 
 // The scores as the program computes them, in 32-bit unsigned arithmetic.
 std::vector<int64_t> figures_in_page_order(const Machine& m) {
@@ -273,6 +284,26 @@ void check_bars(const std::string& what, const Image& img, const std::vector<Mac
   }
 }
 
+// Every bar has its name beside it (to its left on a wide page, above it on a narrow one): dark
+// text pixels in the name's part of the bar's row.
+void check_names(const std::string& what, const Image& img, const std::vector<Track>& tracks) {
+  for (size_t t = 0; t < tracks.size(); ++t) {
+    const Track& tr = tracks[t];
+    const bool beside = tr.x > 100;
+    const int top = beside ? tr.y : (t == 0 ? std::max(0, tr.y - 40) : tracks[t - 1].y + tracks[t - 1].height);
+    const int bottom = beside ? tr.y + tr.height : tr.y;
+    const int right = beside ? tr.x - 2 : img.width / 2;
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < right; ++x) {
+        const uint32_t c = img.at(x, y);
+        dark += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 110;
+      }
+    check(dark >= 20,
+          what + ", bar " + std::to_string(t) + ": no name beside it (" + std::to_string(dark) + " dark pixels)");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -311,15 +342,17 @@ int main(int argc, char** argv) {
                     const std::vector<std::string>& texts, bool relative) {
     std::vector<std::string> args = {zorvan, "report", "--format", "html"};
     if (relative) args.push_back("-r");
+    // Named as a user in that folder names them, so that the pages show short paths.
     for (size_t k = 0; k < machines.size(); ++k) {
-      const std::string file = dir + "/" + name + std::to_string(k) + ".zvn";
+      const std::string file = name + "/" + machines[k].file;
+      std::filesystem::create_directories(std::filesystem::path(dir + "/" + file).parent_path());
       std::vector<std::string> t = texts;
       if (t[0].empty()) t[0] = machines[k].nickname;
-      write_module(file, t, machines[k].results);
+      write_module(dir + "/" + file, t, machines[k].results);
       args.push_back(file);
     }
     const std::string page = dir + "/" + name + ".html";
-    const int status = run(args, {}, page, dir + "/zorvan.err", 60);
+    const int status = run(args, {}, page, dir + "/zorvan.err", 60, dir);
     check(status == 0, "zorvan report " + name + " exits with 0, not " + std::to_string(status) + ": " +
                            read_file(dir + "/zorvan.err"));
     return page;
@@ -328,13 +361,13 @@ int main(int argc, char** argv) {
                                                 "256 MB", "Windows XP"};
 
   // Three machines: every bar length from a sliver to full, a zero, and the window's first colours.
-  const std::vector<Machine> three = {
-      {"Tento počítač", {20618, 51776, 199849749, 211100449, 2119717, 1142240, 6131759, 1563836, 194852, 590028}},
-      {"Alfa", {4100, 9800, 98000000, 81000000, 310000, 95000, 2900000, 120000, 41000, 60000}},
-      {"Beta", {3600, 100, 120000000, 64000000, 280000, 0, 3400000, 150000, 52000, 48000}},
-  };
+  const std::vector<Machine> three = with_files({
+      {"Tento počítač", {20618, 51776, 199849749, 211100449, 2119717, 1142240, 6131759, 1563836, 194852, 590028}, ""},
+      {"Alfa", {4100, 9800, 98000000, 81000000, 310000, 95000, 2900000, 120000, 41000, 60000}, ""},
+      {"Beta", {3600, 100, 120000000, 64000000, 280000, 0, 3400000, 150000, 52000, 48000}, ""},
+  });
   const std::string page3 = report("three", three, description, true);
-  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{900, 1500}, {360, 2900}}) {
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{900, 2000}, {360, 3600}}) {
     const std::string what = "3 modules at " + std::to_string(w) + " px";
     const std::string png = dir + "/three" + std::to_string(w) + ".png";
     std::string console;
@@ -355,7 +388,8 @@ int main(int argc, char** argv) {
   std::vector<Machine> twenty;
   for (int k = 0; k < 20; ++k) {
     Machine m{"Počítač č. " + std::to_string(k + 1) + (k % 5 == 4 ? " s velmi dlouhou přezdívkou na celý řádek" : ""),
-              {}};
+              {},
+              "m" + std::to_string(k) + ".zvn"};
     for (int i = 0; i < 10; ++i) m.results.push_back(1000 + ((k * 7919 + i * 104729) % 9000) * (i + 1));
     twenty.push_back(m);
   }
@@ -363,7 +397,7 @@ int main(int argc, char** argv) {
   {
     const std::string png = dir + "/twenty.png";
     std::string console;
-    if (browser.open(page20, 900, 6400, png, console)) {
+    if (browser.open(page20, 900, 7600, png, console)) {
       check(console.empty(), "20 modules: the page raised console messages:\n" + console);
       Image img;
       check(load_png(png, img), "20 modules: the screenshot reads");
@@ -376,6 +410,62 @@ int main(int argc, char** argv) {
       }
     } else {
       check(false, "20 modules: chromium made no screenshot");
+    }
+  }
+
+  // A hundred machines, three nicknames shared among them and files of the same name in different
+  // folders: every bar named with its number, nickname and a file name that tells it apart, the
+  // whole path in the summary, at a desktop's width and a phone's, the whole page in one screenshot.
+  std::vector<Machine> hundred;
+  for (int k = 0; k < 100; ++k) {
+    const char* shared[] = {"Pepa", "Jana", "Karel"};
+    Machine m{k % 8 == 3 ? shared[k % 3] : "Stroj " + std::to_string(k + 1),
+              {},
+              k % 10 == 0 ? "lab" + std::to_string(k / 10) + "/pc.zvn" : "pc" + std::to_string(k) + ".zvn"};
+    for (int i = 0; i < 10; ++i) m.results.push_back(1000 + ((k * 7919 + i * 104729) % 9000) * (i + 1));
+    hundred.push_back(m);
+  }
+  const std::string page100 = report("hundred", hundred, description, false);
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 34000}, {360, 76000}}) {
+    const std::string what = "100 modules at " + std::to_string(w) + " px";
+    const std::string png = dir + "/hundred" + std::to_string(w) + ".png";
+    std::string console;
+    if (!browser.open(page100, w, h, png, console)) {
+      check(false, what + ": chromium made no screenshot");
+      continue;
+    }
+    check(console.empty(), what + ": the page raised console messages:\n" + console);
+    Image img;
+    check(load_png(png, img), what + ": the screenshot reads");
+    check_bars(what, img, hundred);
+    check_names(what, img, find_tracks(img));
+    if (!shots.empty()) {
+      const std::string cut = dir + "/hundred-top.png";
+      std::string ignored;
+      if (browser.open(page100, w, w > 400 ? 1100 : 1400, cut, ignored))
+        std::filesystem::copy_file(cut, shots + (w > 400 ? "/report-100.png" : "/report-100-narrow.png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  {
+    std::string dom, console;
+    check(browser.open(page100, 1280, 900, "", console, &dom), "the page of 100 modules opens");
+    size_t labels = 0;
+    for (size_t at = dom.find("<div class=\"name\""); at != std::string::npos;
+         at = dom.find("<div class=\"name\"", at + 1))
+      ++labels;
+    check(labels == 12 * hundred.size(), "100 modules: " + std::to_string(labels) + " bar names, 1200 expected");
+    for (size_t k = 0; k < hundred.size(); ++k) {
+      // "pc7.zvn" by its name; the ten "pc.zvn" by their folders too ("lab3/pc.zvn").
+      const std::string& f = hundred[k].file;
+      const std::string label = "<span class=\"k\">" + std::to_string(k + 1) + "</span><span>" + hundred[k].nickname +
+                                "</span><span class=\"f\">" + f + "</span></div>";
+      size_t count = 0;
+      for (size_t at = dom.find(label); at != std::string::npos; at = dom.find(label, at + 1)) ++count;
+      check(count == 12, "100 modules, module " + std::to_string(k + 1) + ": " + std::to_string(count) +
+                             " of 12 bars carry " + label);
+      check(dom.find("colspan=\"5\">hundred/" + f + "</td>") != std::string::npos,
+            "100 modules, module " + std::to_string(k + 1) + ": its whole path is not in the summary");
     }
   }
 

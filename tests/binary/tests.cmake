@@ -4,4 +4,5 @@ add_executable(html_report_check tests/binary/html_report_check.cpp)
 target_include_directories(html_report_check PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(html_report_check PRIVATE png)
 add_test(NAME html_report_browser COMMAND html_report_check $<TARGET_FILE:zorvan>)
-set_tests_properties(html_report_browser PROPERTIES TIMEOUT ${ZORVAN_TEST_TIMEOUT} RUN_SERIAL TRUE)
+# Whole pages of a hundred modules are screenshots tens of thousands of pixels tall: more time.
+set_tests_properties(html_report_browser PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

@@ -341,6 +341,7 @@ TEST_F(GuiTest, TheOpenDialogTakesOnlyAFileThatExists) {
   const std::string dir = gui::program_dir();
   write_file(dir + "a.zvn", "Alfa\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
   mkdir((dir + "folder.zvn").c_str(), 0755);
+  mkdir((dir + "Modules").c_str(), 0755);
   struct Case {
     const char* what;
     std::vector<std::string> answers;  // "" cancels

@@ -164,6 +164,7 @@ TEST_F(GuiTest, SavedModuleLoadsIntoASlotWithTheSameResultsAndScores) {
   const std::string path = gui::make_temp_dir() + "/round.zvn";
   gui::dialog_answers().push_back(path);
   form->btn_ulozitm->Click();
+  mkdir((gui::program_dir() + "Modules").c_str(), 0700);
   gui::dialog_answers().push_back(path);
   form->btn_nahrat3->Click();
   EXPECT_EQ(gui::program_dir() + "Modules", gui::dialog_requests().back().initial_dir);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/moduly.h"
+#include "tests/support/privileges.h"
 
 using gui::GuiTest;
 using gui::messages;
@@ -151,11 +152,16 @@ TEST_F(GuiTest, ACopyInstalledToDotLocalKeepsItsSettingsInDotConfig) {
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(config, form->opd_nahrat->InitialDir);
 
+  // The load dialog starts at home while the settings folder has no Modules, not in the hidden folder.
   const std::string module = gui::make_temp_dir() + "/m.zvn";
   write_file(module, module_of("Delta"));
-  gui::dialog_answers().push_back(module);
+  gui::dialog_answers().push_back("");
   form->btn_nahrat2->Click();
   ASSERT_FALSE(gui::dialog_requests().empty());
+  EXPECT_EQ(home, gui::dialog_requests().back().initial_dir);
+  std::filesystem::create_directories(config + "Modules");
+  gui::dialog_answers().push_back(module);
+  form->btn_nahrat2->Click();
   EXPECT_EQ(config + "Modules", gui::dialog_requests().back().initial_dir);
 
   // Saving creates the folder and stays silent; nothing lands beside the program.
@@ -196,4 +202,86 @@ TEST_F(GuiTest, SettingsThatCannotBeSavedAreReportedWithTheirPath) {
     EXPECT_EQ(std::vector<std::string>{"Chyba: Nelze uložit nastavení " + c.expected_path}, messages());
     EXPECT_EQ("", form->opd_nahrat->FileName);
   }
+}
+
+// The settings folder that another user made in a shared sticky folder, open to everybody, with
+// a link in it to a file of the saver's: the window says so in Czech, reads nothing from it (no
+// line of the saver's file shows up as a module path) and saves nothing there; the other user's
+// folder and the saver's file stay as they were.
+TEST_F(GuiTest, TheSettingsFolderOfAnotherUserIsNeitherReadNorWrittenAsTwoUsers) {
+  SKIP_UNLESS_ROOT();
+  const std::string home = gui::make_temp_dir();
+  const std::string exe_dir = home + "/.local/bin/";
+  std::filesystem::create_directories(exe_dir);
+  std::filesystem::create_directories(home + "/.local/share/applications");
+  write_file(home + "/.local/share/applications/zorvan.desktop", "[Desktop Entry]\n");
+  const std::string shared = gui::make_temp_dir() + "/shared";
+  ASSERT_EQ(0, mkdir(shared.c_str(), 0700));
+  ASSERT_EQ(0, chmod(shared.c_str(), 01777));
+  const std::string own = home + "/secret.txt", theirs = shared + "/zorvan/", cfg = theirs + "Zorvan.cfg";
+  write_file(own, "the first line of the saver's own file\n");
+  ASSERT_EQ(0, mkdir(theirs.c_str(), 0700));
+  ASSERT_EQ(0, symlink(own.c_str(), cfg.c_str()));
+  ASSERT_EQ(0, lchown(cfg.c_str(), 65534, 65534));
+  ASSERT_EQ(0, chown(theirs.c_str(), 65534, 65534));
+  ASSERT_EQ(0, chmod(theirs.c_str(), 0777));
+  ScopedEnv home_env("HOME", home);
+  ScopedEnv xdg("XDG_CONFIG_HOME", shared);
+  gui::program_dir() = exe_dir;
+  const std::string message = "Chyba: Nelze použít složku nastavení " + theirs +
+                              " – patří jinému uživateli nebo do ní mohou zapisovat i ostatní.";
+
+  form = gui::start_program();
+  EXPECT_EQ(std::vector<std::string>{message}, messages());
+  EXPECT_EQ("", form->edt_modul1->Text());
+  messages().clear();
+  form->btn_ulozit->Click();
+  EXPECT_EQ(std::vector<std::string>{message}, messages());
+
+  EXPECT_EQ("the first line of the saver's own file\n", read_file(own));
+  std::vector<std::string> in_theirs;
+  for (const auto& e : std::filesystem::directory_iterator(theirs)) in_theirs.push_back(e.path().filename());
+  EXPECT_EQ(std::vector<std::string>{"Zorvan.cfg"}, in_theirs);
+  EXPECT_EQ(own, std::filesystem::read_symlink(cfg).string());
+  EXPECT_TRUE(std::filesystem::is_empty(exe_dir));
+}
+
+// The user's own settings folder, but one that the group or everybody may write: the same Czech
+// message, nothing read and nothing saved, whoever the user is (root here, nobody in the test
+// command's second run).
+TEST_F(GuiTest, ASettingsFolderThatOthersMayWriteIsNeitherReadNorWrittenAsRootAndUnprivileged) {
+  const std::string home = gui::make_temp_dir();
+  const std::string exe_dir = home + "/.local/bin/";
+  std::filesystem::create_directories(exe_dir);
+  std::filesystem::create_directories(home + "/.local/share/applications");
+  write_file(home + "/.local/share/applications/zorvan.desktop", "[Desktop Entry]\n");
+  const std::string folder = home + "/.config/zorvan/";
+  std::filesystem::create_directories(folder);
+  const std::string module = home + "/m.zvn";
+  write_file(module, module_of("Delta"));
+  const std::string saved = "\r\n" + module + "\r\n\r\n\r\n\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n";
+  write_file(folder + "Zorvan.cfg", saved);
+  ScopedEnv home_env("HOME", home);
+  ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+  gui::program_dir() = exe_dir;
+  for (const mode_t mode : {0770, 0707, 01777}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(0, chmod(folder.c_str(), mode));
+    messages().clear();
+    form = gui::start_program();
+    EXPECT_EQ(std::vector<std::string>{"Chyba: Nelze použít složku nastavení " + folder +
+                                       " – patří jinému uživateli nebo do ní mohou zapisovat i ostatní."},
+              messages());
+    EXPECT_EQ("", form->edt_modul2->Text()) << "nothing read";
+    messages().clear();
+    form->btn_ulozit->Click();
+    EXPECT_EQ(1u, messages().size());
+    EXPECT_EQ(saved, read_file(folder + "Zorvan.cfg")) << "nothing saved";
+  }
+  // Once no one else may write there, the same file is read again.
+  ASSERT_EQ(0, chmod(folder.c_str(), 0700));
+  messages().clear();
+  form = gui::start_program();
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(module, form->edt_modul2->Text());
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -57,6 +58,7 @@ class ScriptedBench : public bench::Workbench {
   bool window_shows = true;  // the test window comes wholly on screen
   std::optional<int> server = 4321;
   ScriptedInterference load;
+  std::function<void()> while_running;  // called as each test runs
 
   bool can_draw(std::string& why) override {
     if (!display) why = "no X display: DISPLAY is not set";
@@ -73,6 +75,7 @@ class ScriptedBench : public bench::Workbench {
   int32_t run_test(int row) override {
     EXPECT_TRUE(load.measuring()) << "a test runs inside its load measurement";
     ran.push_back(table()[row].key);
+    if (while_running) while_running();
     int32_t rate;
     if (!canned.empty()) {
       rate = canned.front();
@@ -116,6 +119,7 @@ class Cli : public TempFolderTest {
     cli::Io io{out, err, terminal, bench, root_};
     io.stdin_fd = stdin_fd;
     io.fifo_quiet_limit_ms = fifo_quiet_limit_ms;
+    io.columns = [this] { return columns; };
     io.wall_clock = [] { return kStart; };
     const int status = cli::cli_main(static_cast<int>(argv.size()), argv.data(), io);
     return {status, out.str(), err.str()};
@@ -150,6 +154,7 @@ class Cli : public TempFolderTest {
   ScriptedBench bench;
   std::string root_ = "/nonexistent";
   int fifo_quiet_limit_ms = 30000;
+  size_t columns = 80;  // the terminal's width, as a report is told it
 };
 
 // RFC 4180 records: quoted fields may hold commas, quotes and line ends. Fails the test on

@@ -1,5 +1,6 @@
 // The text helpers every output format is written with.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -116,6 +117,20 @@ TEST(CliFormat, StartTimeCarriesItsOffset) {
   else
     unsetenv("TZ");
   tzset();
+}
+
+// The width of a report: COLUMNS when it is a number, else the terminal's (a pipe has none), else 80.
+TEST(CliFormat, TheOutputsWidthComesFromColumnsOrTheTerminal) {
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  const struct {
+    const char* columns;
+    size_t width;
+  } cases[] = {{"100", 100}, {"40", 40}, {nullptr, 80}, {"", 80}, {"0", 80}, {"-5", 80}, {"12x", 80}, {"wide", 80}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.width, cli::output_columns(c.columns, fds[1])) << (c.columns ? c.columns : "unset");
+  close(fds[0]);
+  close(fds[1]);
 }
 
 }  // namespace

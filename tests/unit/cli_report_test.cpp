@@ -20,7 +20,10 @@ using namespace cli_test;
 // Every module the reader survives is reported in all formats, its texts in UTF-8 without
 // their line ends, and nothing of it can break a record, drive the terminal or become markup.
 TEST_F(Cli, ReportShowsHostileModulesSafelyInEveryFormat) {
-  const std::vector<ModuleCase> cases = module_cases();
+  // An empty file is no module at all (ReportSaysWhyAModuleCannotBeRead).
+  std::vector<ModuleCase> cases = module_cases();
+  cases.erase(std::remove_if(cases.begin(), cases.end(), [](const ModuleCase& c) { return c.bytes.empty(); }),
+              cases.end());
   std::vector<std::string> files;
   for (size_t i = 0; i < cases.size(); ++i) files.push_back(write("m" + std::to_string(i) + ".zvn", cases[i].bytes));
 
@@ -43,7 +46,7 @@ TEST_F(Cli, ReportShowsHostileModulesSafelyInEveryFormat) {
       for (int t = 0; t < 7; ++t) {
         std::string text = cases[i].texts[t];
         if (!text.empty() && text.back() == '\n') text.pop_back();
-        EXPECT_EQ(row.at(keys[t].key), cli::printable(cp1250_to_utf8(text))) << "text " << t;
+        EXPECT_EQ(row.at(keys[t].key), cli::printable(cli::spreadsheet_text(cp1250_to_utf8(text)))) << "text " << t;
       }
       const std::string expected = f < 10 ? std::to_string(static_cast<int32_t>(cases[i].results[f]))
                                           : std::to_string(m.vysledek[f == 10 ? result::kMarks : result::kMarksGfx]);
@@ -66,13 +69,20 @@ TEST_F(Cli, ReportShowsHostileModulesSafelyInEveryFormat) {
   EXPECT_EQ(html.status, 0);
   EXPECT_TRUE(no_raw_controls(html.out));
 
+  // Text side by side on a wide terminal, one module a line on a narrow one.
   args.erase(args.begin() + 1, args.begin() + 3);
+  columns = 1000;
   const Result text = call(args);
   EXPECT_EQ(text.status, 0);
   EXPECT_TRUE(no_raw_controls(text.out));
   EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 1 + 1 + 7 + 12);
   EXPECT_NE(text.err.find("does not look like a module"), std::string::npos) << "the shapes are warned of";
   EXPECT_TRUE(no_raw_controls(text.err)) << "warnings quote lines printably";
+  columns = 80;
+  const Result narrow = call(args);
+  EXPECT_TRUE(no_raw_controls(narrow.out));
+  std::istringstream lines(narrow.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(cli::utf8_length(line), 80u) << line;
 }
 
 // Each failure names the path as given and the reason; the modules that could be read are
@@ -93,6 +103,7 @@ TEST_F(Cli, ReportSaysWhyAModuleCannotBeRead) {
       {plain + "/m.zvn", "Not a directory"},
       {"/dev/null", "a character device, not a module file"},
       {fifo, "nothing came to read in 0.05 s; is any program writing to it?"},
+      {write("empty.zvn", ""), "empty, not a module file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -136,6 +147,14 @@ TEST_F(Cli, ReportReadsStandardInputAndPipes) {
   EXPECT_EQ(p.status, 0) << p.err;
   EXPECT_NE(row_of(p.out, "nickname").find("Pepa"), std::string::npos) << p.out;
 
+  // Nothing at all on standard input, as from a failed `ssh host cat`, is no module either.
+  const int nothing = pipe_with("");
+  const Result empty = call({"report", "-", a}, false, nothing);
+  close(nothing);
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, "zorvan: -: empty, not a module file\n");
+  EXPECT_NE(row_of(empty.out, "nickname").find("Pepa"), std::string::npos) << "the other module is still shown";
+
   const Result closed = call({"report", "-"}, false, -1);
   EXPECT_EQ(closed.status, 1);
   EXPECT_EQ(closed.err, "zorvan: -: Bad file descriptor\n");
@@ -161,7 +180,6 @@ TEST_F(Cli, ReportWarnsOfFilesThatDoNotLookLikeModules) {
       {"a module", join(module_lines()), ""},
       {"LF line ends and blank lines after it", join(module_lines(), "\n") + "\n \r\n", ""},
       {"the largest and smallest 32-bit numbers", join(extremes), ""},
-      {"empty", "", "line 1: missing, the file is empty"},
       {"five lines", join({"a", "b", "c", "d", "e"}), "line 6: missing, the file has 5 lines"},
       {"sixteen lines", join(module_lines()).substr(0, join(module_lines()).rfind("20000")),
        "line 17: missing, the file has 16 lines"},
@@ -214,6 +232,7 @@ TEST_F(Cli, ReportComparesModulesSideBySide) {
   const std::string c =
       module("c.zvn", {"x", "", "", "c", "g", "m", "s"},
              {"3000", "3400", "150000000", "90000000", "60000", "30000", "2500000", "90000", "80000", "20000"});
+  // At 80 columns the three fit side by side, their texts cut to the room there is, never a number.
   const Result abs = call({"report", a, b, c});
   ASSERT_EQ(abs.status, 0);
   EXPECT_EQ(abs.out.substr(0, abs.out.find('\n')),
@@ -223,35 +242,36 @@ TEST_F(Cli, ReportComparesModulesSideBySide) {
       abs.out.substr(abs.out.find('\n') + 1, abs.out.find('\n', abs.out.find('\n') + 1) - abs.out.find('\n') - 1);
   const size_t at_a = header.find("/a.zvn"), at_b = header.find("/b.zvn"), at_c = header.find("/c.zvn");
   EXPECT_TRUE(at_a != std::string::npos && at_a < at_b && at_b < at_c && at_c != std::string::npos) << abs.out;
-  EXPECT_EQ(
-      row_of(abs.out, "quicksort"),
-      "quicksort                                 3000                               1                            3000");
+  EXPECT_EQ(row_of(abs.out, "quicksort"),
+            "quicksort                       3000                     1                  3000");
 
+  // Under -r every figure has its ratio beside it, the first module's too; none where the first has 0.
   const Result rel = call({"report", "-r", a, b, c});
   ASSERT_EQ(rel.status, 0);
-  const std::string body = rel.out.substr(rel.out.find('\n', rel.out.find('\n') + 1) + 1);
-  EXPECT_EQ(
-      body,
-      "nickname        Pepa                            Jiří                            x\n"
-      "name                                            Jiří Čermák\n"
-      "e-mail                                          jiri@example.cz\n"
-      "processor       Athlon 1200                     Intel Core i5-8400 CPU @ 2.80…  c\n"
-      "graphics card   GeForce2 MX                     Intel UHD 630                   g\n"
-      "memory          256 MB                          16384 MB                        m\n"
-      "system          Windows XP                      Debian GNU/Linux 12 (bookworm)  s\n"
-      "quicksort                                 3000                        0.000333                            1.00\n"
-      "transposition                             3400                           0.500                            1.00\n"
-      "addition                             150000000                            2.00                            1.00\n"
-      "multiplication                        90000000                           0.500                            1.00\n"
-      "rectangles                               60000                            2.00                            1.00\n"
-      "ellipses                                 30000                           0.500                            1.00\n"
-      "pixels                                 2500000                            2.00                            1.00\n"
-      "hlines                                   90000                            2.00                            1.00\n"
-      "vlines                                       0                               -                               -\n"
-      "rotation                                 20000                           0.500                            1.00\n"
-      "cpu_score                                 3040                            1.19                            1.00\n"
-      "gfx_score                                    0                               -                               "
-      "-\n");
+  EXPECT_EQ(rel.out.substr(rel.out.find(';', rel.out.find("points")) + 1, 50),
+            "\nratios to the first module's figures in brackets\n")
+      << "the first line is wrapped within 80 columns";
+  const std::string body = rel.out.substr(rel.out.find('\n', rel.out.find("/a.zvn")) + 1);
+  EXPECT_EQ(body,
+            "nickname        Pepa                  Jiří                  x\n"
+            "name                                  Jiří Čermák\n"
+            "e-mail                                jiri@example.cz\n"
+            "processor       Athlon 1200           Intel Core i5-8400 …  c\n"
+            "graphics card   GeForce2 MX           Intel UHD 630         g\n"
+            "memory          256 MB                16384 MB              m\n"
+            "system          Windows XP            Debian GNU/Linux 12…  s\n"
+            "quicksort                3000 (1.00)          1 (0.000333)           3000 (1.00)\n"
+            "transposition            3400 (1.00)          1700 (0.500)           3400 (1.00)\n"
+            "addition            150000000 (1.00)      300000000 (2.00)      150000000 (1.00)\n"
+            "multiplication       90000000 (1.00)      45000000 (0.500)       90000000 (1.00)\n"
+            "rectangles              60000 (1.00)         120000 (2.00)          60000 (1.00)\n"
+            "ellipses                30000 (1.00)         15000 (0.500)          30000 (1.00)\n"
+            "pixels                2500000 (1.00)        5000000 (2.00)        2500000 (1.00)\n"
+            "hlines                  90000 (1.00)         180000 (2.00)          90000 (1.00)\n"
+            "vlines                         0 (-)             80000 (-)             80000 (-)\n"
+            "rotation                20000 (1.00)         10000 (0.500)          20000 (1.00)\n"
+            "cpu_score                3040 (1.00)           3620 (1.19)           3040 (1.00)\n"
+            "gfx_score                      0 (-)               905 (-)               530 (-)\n");
 
   // JSON and CSV keep every figure and give each module's ratio beside it, the first one's too.
   const Result json = call({"report", "-r", "--format", "json", a, b});
@@ -276,6 +296,104 @@ TEST_F(Cli, ReportComparesModulesSideBySide) {
   EXPECT_EQ(rows[20].at("ratio"), "") << "vlines of the first module is 0";
   EXPECT_EQ(std::stod(rows[22].at("ratio")), 3620.0 / 3040.0);
   EXPECT_EQ(call({"report", "--format", "csv", a, b}).out.find(",0.0003"), std::string::npos) << "no ratios without -r";
+}
+
+// A hundred modules on a terminal: no line wider than it, modules as rows once they do not fit
+// side by side, every number whole (the 32-bit extremes too) and, under -r, with its ratio.
+TEST_F(Cli, TextReportsKeepWithinTheTerminalsWidth) {
+  constexpr int kModules = 100;
+  std::vector<std::string> files;
+  std::vector<std::array<int64_t, 10>> rates(kModules);
+  for (int k = 0; k < kModules; ++k) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10; ++i) {
+      rates[k][i] = k == 7 && i == 3 ? INT32_MIN : k == 8 && i == 9 ? INT32_MAX : 1000 * (k + 1) + 7 * i;
+      lines.push_back(std::to_string(rates[k][i]));
+    }
+    files.push_back(module("pc" + std::to_string(k) + ".zvn",
+                           {"Stroj " + std::to_string(k + 1), "Jm\xE9no P\xF8\xEDjmen\xED", "stroj@example.cz",
+                            "Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz", "Mesa Intel(R) UHD Graphics 630",
+                            std::to_string(256 * (k % 8 + 1)) + " MB", "Debian GNU/Linux 12 (bookworm)"},
+                           lines));
+  }
+  const auto all = cli::figures();
+  for (const bool relative : {false, true}) {
+    for (const size_t width : {60u, 80u, 132u}) {
+      SCOPED_TRACE(std::to_string(width) + " columns" + (relative ? ", -r" : ""));
+      columns = width;
+      std::vector<std::string> args = {"report"};
+      if (relative) args.push_back("-r");
+      args.insert(args.end(), files.begin(), files.end());
+      const Result r = call(args);
+      ASSERT_EQ(r.status, 0) << r.err;
+      // Every line of module k starts with its number; together they hold each of its figures.
+      std::vector<std::vector<std::string>> words(kModules);
+      std::istringstream lines(r.out);
+      for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(cli::utf8_length(line), width) << line;
+        std::istringstream w(line);
+        std::string first;
+        w >> first;
+        if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int k = std::stoi(first) - 1;
+        ASSERT_TRUE(k >= 0 && k < kModules) << line;
+        for (std::string word; w >> word;) words[k].push_back(word);
+      }
+      for (int k = 0; k < kModules; ++k) {
+        modul m{};
+        for (int i = 0; i < 10; ++i) m.vysledek[kMeasuredResults[i]] = static_cast<uint32_t>(rates[k][i]);
+        spocitej_body_modulu(m);
+        for (const cli::Figure& f : all) {
+          const std::string value = std::to_string(cli::figure_value(m, f));
+          const auto at = std::find(words[k].begin(), words[k].end(), value);
+          ASSERT_NE(at, words[k].end()) << "module " << k + 1 << ", " << f.key << " " << value;
+          if (relative) {
+            ASSERT_TRUE(at + 1 != words[k].end() && (*(at + 1))[0] == '(') << f.key;
+          }
+        }
+      }
+    }
+  }
+  // Two modules fit side by side at 80 columns, the smallest number whole.
+  columns = 80;
+  const Result two = call({"report", files[7], files[8]});
+  EXPECT_NE(row_of(two.out, "multiplication").find(" -2147483648 "), std::string::npos) << two.out;
+  EXPECT_TRUE(ends_with(row_of(two.out, "rotation"), " 2147483647")) << two.out;
+}
+
+// Texts from other people's modules reach a spreadsheet as text: those that a spreadsheet would
+// take for a formula get an apostrophe in front; numbers and the program's own texts stay as they are.
+TEST_F(Cli, CsvGuardsTextsThatASpreadsheetWouldRun) {
+  const std::string file =
+      module("=cmd.zvn", {"=HYPERLINK(\"http://x\";\"y\")", "+1+2", "-1", "@SUM(1)", "\tTab", "\rCR", "Plain = text"},
+             {"-5", "3400", "150000000", "90000000", "60000", "30000", "2500000", "90000", "80000", "20000"});
+  const Result r = call({"report", "--format", "csv", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = csv_rows(r.out);
+  ASSERT_EQ(rows.size(), 12u);
+  const std::map<std::string, std::string> expected = {{"nickname", "'=HYPERLINK(\"http://x\";\"y\")"},
+                                                       {"name", "'+1+2"},
+                                                       {"email", "'-1"},
+                                                       {"cpu", "'@SUM(1)"},
+                                                       {"gpu", "'?Tab"},
+                                                       {"memory", "'?CR"},
+                                                       {"os", "Plain = text"}};
+  for (const auto& [key, text] : expected) EXPECT_EQ(text, rows[0].at(key)) << key;
+  EXPECT_EQ("-5", rows[0].at("result")) << "numbers stay numbers";
+  EXPECT_EQ(path("=cmd.zvn"), rows[0].at("file")) << "a path starts with /";
+  EXPECT_EQ("quicksort", rows[0].at("test"));
+
+  for (const auto& [text, guarded] : std::vector<std::pair<std::string, std::string>>{{"=1", "'=1"},
+                                                                                      {"+", "'+"},
+                                                                                      {"-", "'-"},
+                                                                                      {"@", "'@"},
+                                                                                      {"\t", "'\t"},
+                                                                                      {"\r", "'\r"},
+                                                                                      {"", ""},
+                                                                                      {" =1", " =1"},
+                                                                                      {"a=1", "a=1"},
+                                                                                      {"'", "'"}})
+    EXPECT_EQ(guarded, cli::spreadsheet_text(text)) << text;
 }
 
 // A file name that is not UTF-8 is written with U+FFFD where a script reads it, and as its
@@ -315,15 +433,18 @@ TEST_F(Cli, HtmlReportDrawsEveryFigureAsABarAndKeepsTextsAsText) {
   EXPECT_EQ(h.rfind("<!DOCTYPE html>\n<html lang=\"cs\">", 0), 0u);
   EXPECT_TRUE(contains(h, "<meta charset=\"utf-8\">"));
   EXPECT_TRUE(contains(h, "content=\"default-src 'none'; style-src 'unsafe-inline'\""));
-  for (const char* outside : {"<script", "src=", "href=", "url(", "@import", "http:", "https:"})
+  for (const char* outside : {"<script", "src=", "url(", "@import", "http:", "https:"})
     EXPECT_FALSE(contains(h, outside)) << outside;
-  // Two score charts, then the ten tests under the window's names.
+  // Links lead only within the page.
+  for (size_t at = h.find("href="); at != std::string::npos; at = h.find("href=", at + 1))
+    EXPECT_EQ(h.compare(at, 7, "href=\"#"), 0) << h.substr(at, 30);
+  // The summary, two score charts, then the ten tests under the window's names.
   std::vector<std::string> headings;
   for (size_t at = h.find("<h2>"); at != std::string::npos; at = h.find("<h2>", at + 1)) {
     const size_t end = h.find(" <small>", at);
     if (end != std::string::npos && h.find('<', at + 4) == end + 1) headings.push_back(h.substr(at + 4, end - at - 4));
   }
-  std::vector<std::string> expected = {"Procesor", "Grafická karta"};
+  std::vector<std::string> expected = {"Souhrn", "Procesor", "Grafická karta"};
   for (int i = 0; i < bench::kTestCount; ++i) expected.push_back(table()[i].label);
   EXPECT_EQ(headings, expected);
   // Quicksort: 21 bars, the last one the longest; colours of the window, then the palette again.
@@ -344,9 +465,10 @@ TEST_F(Cli, HtmlReportDrawsEveryFigureAsABarAndKeepsTextsAsText) {
   EXPECT_EQ(bars[20].first, "100.0000");
   EXPECT_EQ(bars[9].first, "47.6190");
   EXPECT_TRUE(contains(chart, ">21000 (2100,0\u00A0%)</div>")) << "with -r each bar has its share of the first";
-  EXPECT_TRUE(contains(chart,
-                       "title=\"Jméno: Jméno&#10;Email: e@x.cz&#10;PC: CPU&#10;GFX: GPU&#10;OS: OS&#10;RAM: RAM\">"
-                       "Stroj 0</div>"));
+  EXPECT_TRUE(
+      contains(chart, "title=\"" + files[0] +
+                          "&#10;Jméno: Jméno&#10;Email: e@x.cz&#10;PC: CPU&#10;GFX: GPU&#10;OS: OS&#10;RAM: RAM\">"
+                          "<span class=\"k\">1</span><span>Stroj 0</span><span class=\"f\">m0.zvn</span></div>"));
   EXPECT_TRUE(contains(h, "Počet počítačů: 21."));
 
   // Hostile texts change no tag and no attribute: the page has the markup of plain texts.
@@ -366,6 +488,77 @@ TEST_F(Cli, HtmlReportDrawsEveryFigureAsABarAndKeepsTextsAsText) {
   EXPECT_TRUE(no_raw_controls(hostile_page));
   EXPECT_TRUE(contains(hostile_page, "&lt;script&gt;alert(1)&lt;/script&gt;"));
   EXPECT_TRUE(contains(hostile_page, "Tom &amp; Jerry&#39;s &lt;b&gt;"));
+}
+
+// Every bar carries the module's number, nickname and a file name short enough to read and long
+// enough to tell it from the others; a summary of both scores with their ranks comes first.
+TEST_F(Cli, HtmlReportNamesEveryBarAndTellsSharedNicknamesApart) {
+  auto with_scores = [&](const std::string& name, const std::string& nick, const std::string& quicksort) {
+    std::vector<std::string> rates = kNumberLines;
+    rates[0] = quicksort;
+    return module(name, {nick, "", "", "CPU", "GPU", "RAM", "OS"}, rates);
+  };
+  const std::vector<std::string> files = {
+      with_scores("a/m.zvn", "Pepa", "9000"),   with_scores("b/m.zvn", "Pepa", "5000"),
+      with_scores("x/a/n.zvn", "Jana", "5000"), with_scores("y/a/n.zvn", "Jana", "1000"),
+      with_scores("solo.zvn", "Pepa", "0"),
+  };
+  std::vector<std::string> args = {"report", "--format", "html"};
+  args.insert(args.end(), files.begin(), files.end());
+  args.push_back(files[0]);  // the same file twice: the same short name, another number
+  args.push_back("-");
+  const std::string stdin_module = join(module_lines());
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  ASSERT_EQ(static_cast<ssize_t>(stdin_module.size()), ::write(fds[1], stdin_module.data(), stdin_module.size()));
+  close(fds[1]);
+  const Result r = call(args, false, fds[0]);
+  close(fds[0]);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& h = r.out;
+
+  const std::vector<std::pair<std::string, std::string>> named = {
+      {"Pepa", "a/m.zvn"},  {"Pepa", "b/m.zvn"}, {"Jana", "x/a/n.zvn"},       {"Jana", "y/a/n.zvn"},
+      {"Pepa", "solo.zvn"}, {"Pepa", "a/m.zvn"}, {"Pepa", "standardní vstup"}};
+  const size_t chart = h.find("<section id=\"quicksort\">");
+  ASSERT_NE(chart, std::string::npos);
+  const std::string bars = h.substr(chart, h.find("</section>", chart) - chart);
+  size_t at = 0;
+  for (size_t k = 0; k < named.size(); ++k) {
+    const std::string label = "<span class=\"k\">" + std::to_string(k + 1) + "</span><span>" + named[k].first +
+                              "</span><span class=\"f\">" + named[k].second + "</span></div>";
+    at = bars.find(label, at);
+    EXPECT_NE(at, std::string::npos) << "bar " << k + 1 << ": " << label;
+  }
+
+  // The summary: number, nickname, each score and its rank (ties share it), the whole path below.
+  const size_t summary = h.find("<section id=\"souhrn\">");
+  ASSERT_LT(summary, chart);
+  const std::string table = h.substr(summary, chart - summary);
+  auto path_of_row = [&](int k) {
+    const size_t at =
+        table.find("</span>" + std::to_string(k) + "</td><td class=\"t\">" + named[k - 1].first + "</td>");
+    if (at == std::string::npos) return std::string("(no row)");
+    const std::string before = "<tr class=\"p\"><td></td><td class=\"t f\" colspan=\"5\">";
+    const size_t path = table.find(before, at) + before.size();
+    return table.substr(path, table.find("</td>", path) - path);
+  };
+  EXPECT_EQ(files[0], path_of_row(1));
+  EXPECT_EQ(files[3], path_of_row(4));
+  EXPECT_EQ("-", path_of_row(7));
+  std::vector<std::string> cpu_ranks;
+  for (size_t p = table.find("<tr><td class"); p != std::string::npos; p = table.find("<tr><td class", p + 1)) {
+    std::vector<std::string> cells;
+    for (size_t c = table.find("<td class=\"n\">", p); c < table.find("</tr>", p);
+         c = table.find("<td class=\"n\">", c + 1)) {
+      const size_t start = c + 14;
+      cells.push_back(table.substr(start, table.find("</td>", start) - start));
+    }
+    ASSERT_EQ(cells.size(), 5u);  // the number, then both scores with their ranks
+    cpu_ranks.push_back(cells[2]);
+  }
+  // Processor scores 3640, 3240, 3240, 2840, none (no quicksort), 3640, and 2860 of the fixture's module.
+  EXPECT_EQ(cpu_ranks, (std::vector<std::string>{"1.", "3.", "3.", "6.", "–", "1.", "5."}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "db/cp1250.h"
 #include "db/module_file.h"
+#include "tests/support/privileges.h"
 #include "tests/unit/cli_fixture.h"
 
 namespace {
@@ -105,36 +106,76 @@ TEST_F(Cli, HelpAndVersionPrintAndRunNothing) {
   EXPECT_TRUE(bench.ran.empty());
 }
 
-// The folder of --save-module is tried before the first test: a save that cannot happen costs
-// no minutes of measuring, and the error names the path and the system's reason on one line.
-TEST_F(Cli, RunTriesTheSaveFolderBeforeMeasuring) {
+// The save of --save-module is tried before the first test with the save's own checks: a save
+// that cannot happen costs no minutes of measuring, and the error names the file and the reason.
+TEST_F(Cli, RunTriesTheSaveBeforeMeasuring) {
   const std::string file = write("plain.txt", "x");
   std::filesystem::create_directory(path("folder.zvn"));
+  ASSERT_EQ(0, symlink("loop.zvn", path("loop.zvn").c_str()));
+  const std::string too_long = path(std::string(256, 'n'));
   const struct {
     std::string save;
-    std::string err;
+    std::string reason;
   } cases[] = {
-      {path("missing/dir/a.zvn"), "zorvan: " + path("missing/dir") + ": No such file or directory\n"},
-      {file + "/a.zvn", "zorvan: " + file + ": Not a directory\n"},
-      {path("folder.zvn"), "zorvan: " + path("folder.zvn") + ": Is a directory\n"},
+      {path("missing/dir/a.zvn"), "No such file or directory"},
+      {file + "/a.zvn", "Not a directory"},
+      {path("folder.zvn"), "Is a directory"},
+      {path("loop.zvn"), "Too many levels of symbolic links"},
+      {too_long, "File name too long"},
+      {"/dev/null", "not a plain file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.save);
     const Result r = call({"run", "--save-module", c.save, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory",
                            "m", "--os", "o", "--format", "json"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, "zorvan: " + c.save + ": " + c.reason + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(bench.ran.empty());
   }
-  // A folder that takes the file keeps nothing of the trial.
+  // A folder that takes the file keeps nothing of the trial; the longest name a folder holds saves.
+  for (const std::string& name : {std::string("m.zvn"), std::string(255, 'm')}) {
+    bench.canned = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::string saved_as = path("folder.zvn/" + name);
+    const Result saved = call({"run", "--save-module", saved_as, "--nickname", "P", "--cpu", "c", "--gpu", "g",
+                               "--memory", "m", "--os", "o"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.err, "Saved " + saved_as + "; please send it to moduly@zorvan.example. Thank you.\n");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(path("folder.zvn"))) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{name});
+    std::filesystem::remove(saved_as);
+  }
+  // What takes the file's place while the tests run stops the save, and the save's reason is told.
   bench.canned = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  const Result saved = call({"run", "--save-module", path("folder.zvn/m.zvn"), "--nickname", "P", "--cpu", "c", "--gpu",
-                             "g", "--memory", "m", "--os", "o"});
-  ASSERT_EQ(saved.status, 0) << saved.err;
-  std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(path("folder.zvn"))) left.push_back(e.path().filename());
-  EXPECT_EQ(left, std::vector<std::string>{"m.zvn"});
+  const std::string taken = path("taken.zvn");
+  bench.while_running = [&] { std::filesystem::create_directory(taken); };
+  bench.ran.clear();
+  const Result late = call(
+      {"run", "--save-module", taken, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m", "--os", "o"});
+  EXPECT_EQ(late.status, 1);
+  EXPECT_EQ(late.err, "zorvan: " + taken + ": Is a directory; the module was not saved\n");
+  EXPECT_EQ(bench.ran.size(), 10u);
+}
+
+// Another user's link in a shared sticky folder is refused before measuring, as the save would
+// refuse it, and the file it names stays as it was.
+TEST_F(Cli, RunRefusesAnotherUsersLinkBeforeMeasuringAsTwoUsers) {
+  SKIP_UNLESS_ROOT();
+  const std::string own = write("own.zvn", "the module saved before\r\n");
+  ASSERT_EQ(0, mkdir(path("shared").c_str(), 01777));
+  ASSERT_EQ(0, chmod(path("shared").c_str(), 01777));
+  const std::string link = path("shared/m.zvn");
+  ASSERT_EQ(0, symlink(own.c_str(), link.c_str()));
+  ASSERT_EQ(0, lchown(link.c_str(), 65534, 65534));
+  const Result r =
+      call({"run", "--save-module", link, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m", "--os", "o"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zorvan: " + link +
+                       ": a link that another user made in a folder that everybody may write (such as /tmp); it is not "
+                       "followed\n");
+  EXPECT_TRUE(bench.ran.empty());
+  EXPECT_EQ(bytes_of(own), "the module saved before\r\n");
 }
 
 // Root writes whatever the permission bits say; the test command runs this again as nobody.
@@ -145,7 +186,7 @@ TEST_F(Cli, UnprivilegedReadOnlySaveFolderIsNamedBeforeMeasuring) {
   const Result r = call({"run", "--save-module", ro + "/a.zvn", "--nickname", "P", "--cpu", "c", "--gpu", "g",
                          "--memory", "m", "--os", "o"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "zorvan: " + ro + ": Permission denied\n");
+  EXPECT_EQ(r.err, "zorvan: " + ro + "/a.zvn: Permission denied\n");
   EXPECT_TRUE(bench.ran.empty());
 
   // An unreadable module is named with its reason too.
@@ -456,7 +497,7 @@ TEST_F(Cli, SaveModuleWritesTheWindowsBytes) {
       "GeForce2 MX",
       "512 MB",
       std::string(75, 'o')};
-  ASSERT_TRUE(write_module(path("window.zvn").c_str(), texts, loaded));
+  ASSERT_TRUE(write_module(path("window.zvn").c_str(), texts, loaded).ok());
   EXPECT_EQ(bytes_of(path("window.zvn")), bytes_of(file));
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +73,7 @@ TEST_F(DbFiles, SavedModuleLoadsBackWithTheSameResultsAndScores) {
   const std::string texts[7] = {"Pepa", "", "", "Athlon \xE8", "GF2", "256 MB", "Windows XP"};
 
   const std::string p = path("saved.zvn");
-  ASSERT_TRUE(write_module(p.c_str(), texts, slot0));
+  ASSERT_TRUE(write_module(p.c_str(), texts, slot0).ok());
   EXPECT_EQ(read_file(p), join({"Pepa", "", "", "Athlon \xE8", "GF2", "256 MB", "Windows XP", "5000", "3000",
                                 "200000000", "-2147483648", "50000", "30000", "2000000", "80000", "-1", "20000"}));
 
@@ -88,16 +89,32 @@ TEST_F(DbFiles, SavedModuleLoadsBackWithTheSameResultsAndScores) {
   EXPECT_NE(moduly[3].vysledek[result::kMarksGfx], 0u);
 }
 
-TEST_F(DbFiles, WritersReportFilesThatCannotBeWritten) {
+// The writers say why, as a value: the command line prints it, the window picks its message by it.
+TEST_F(DbFiles, WritersSayWhyAFileCannotBeWritten) {
   const std::string texts[7] = {"a", "b", "c", "d", "e", "f", "g"};
   const modul slot0{};
   const int32_t colours[7] = {};
   mkdir(path("folder.zvn").c_str(), 0700);
-  std::vector<std::string> paths = {path("no/such/dir.zvn"), path("folder.zvn")};
-  if (access("/dev/full", W_OK) == 0) paths.push_back("/dev/full");
-  for (const std::string& p : paths) {
-    EXPECT_FALSE(write_module(p.c_str(), texts, slot0)) << p;
-    EXPECT_FALSE(write_settings(p.c_str(), texts, colours)) << p;
+  struct Case {
+    std::string path;
+    FileProblem problem;
+    int error;
+    const char* text;
+  };
+  std::vector<Case> cases = {
+      {path("no/such/dir.zvn"), FileProblem::kSystem, ENOENT, "No such file or directory"},
+      {path("folder.zvn"), FileProblem::kSystem, EISDIR, "Is a directory"},
+      {path(std::string(256, 'n')), FileProblem::kSystem, ENAMETOOLONG, "File name too long"},
+  };
+  if (access("/dev/full", W_OK) == 0) cases.push_back({"/dev/full", FileProblem::kNotAFile, 0, "not a plain file"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const FileResult& r :
+         {write_module(c.path.c_str(), texts, slot0), write_settings(c.path.c_str(), texts, colours)}) {
+      EXPECT_EQ(c.problem, r.problem);
+      EXPECT_EQ(c.error, r.error);
+      EXPECT_EQ(c.text, file_problem_text(r));
+    }
   }
 }
 
@@ -113,15 +130,15 @@ TEST_F(DbFiles, UnprivilegedUnreadableFileAndReadOnlyFolderFail) {
   EXPECT_EQ(std::memcmp(&m, &before, sizeof m), 0);
   SettingsRead settings{};
   settings.paths_read = 7;
-  EXPECT_FALSE(read_settings(unreadable.c_str(), settings));
+  EXPECT_EQ(EACCES, read_settings(unreadable.c_str(), settings).error);
   EXPECT_EQ(settings.paths_read, 7) << "untouched";
 
   const std::string ro = path("ro");
   ASSERT_EQ(mkdir(ro.c_str(), 0500), 0);
   const std::string texts[7] = {"a", "b", "c", "d", "e", "f", "g"};
-  EXPECT_FALSE(write_module((ro + "/m.zvn").c_str(), texts, modul{}));
+  EXPECT_EQ(EACCES, write_module((ro + "/m.zvn").c_str(), texts, modul{}).error);
   const int32_t colours[7] = {};
-  EXPECT_FALSE(write_settings((ro + "/Zorvan.cfg").c_str(), texts, colours));
+  EXPECT_EQ(EACCES, write_settings((ro + "/Zorvan.cfg").c_str(), texts, colours).error);
   EXPECT_FALSE(std::filesystem::exists(ro + "/m.zvn"));
 }
 
@@ -201,7 +218,7 @@ TEST_F(DbFiles, SettingsReaderHandlesEveryLayout) {
     const std::string p = make_file("Zorvan.cfg", c.bytes);
     SettingsRead s;
     s.paths_read = s.colours_read = -1;
-    ASSERT_TRUE(read_settings(p.c_str(), s));
+    ASSERT_TRUE(read_settings(p.c_str(), s).ok());
     ASSERT_EQ(s.paths_read, static_cast<int>(c.paths.size()));
     ASSERT_EQ(s.colours_read, static_cast<int>(c.colours.size()));
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(s.paths[i], i < c.paths.size() ? c.paths[i] : "") << "path " << i;
@@ -215,7 +232,7 @@ TEST_F(DbFiles, SettingsThatCannotBeOpenedLeaveTheResultAlone) {
     SettingsRead s;
     s.paths[0] = "kept";
     s.paths_read = s.colours_read = 42;
-    EXPECT_FALSE(read_settings(p.c_str(), s)) << p;
+    EXPECT_FALSE(read_settings(p.c_str(), s).ok()) << p;
     EXPECT_EQ(s.paths[0], "kept");
     EXPECT_EQ(s.paths_read, 42);
   }
@@ -223,14 +240,14 @@ TEST_F(DbFiles, SettingsThatCannotBeOpenedLeaveTheResultAlone) {
 
 TEST_F(DbFiles, SettingsWrittenAfterResetAreByteForByteAndReadBack) {
   const std::string p = path("Zorvan.cfg");
-  ASSERT_TRUE(write_settings(p.c_str(), kNoPaths.data(), kDefaultColours.data()));
+  ASSERT_TRUE(write_settings(p.c_str(), kNoPaths.data(), kDefaultColours.data()).ok());
   EXPECT_EQ(read_file(p), kResetFile);
 
   const std::string paths[6] = {"/m/a b.zvn", "", "/m/Ji\xF8\xED.zvn", "", "", "rel/f.zvn"};
   const int32_t colours[7] = {255, -16777216, 0, 65280, 16777215, 8388608, 12632256};
-  ASSERT_TRUE(write_settings(p.c_str(), paths, colours));
+  ASSERT_TRUE(write_settings(p.c_str(), paths, colours).ok());
   SettingsRead s;
-  ASSERT_TRUE(read_settings(p.c_str(), s));
+  ASSERT_TRUE(read_settings(p.c_str(), s).ok());
   EXPECT_EQ(s.paths_read, 6);
   EXPECT_EQ(s.colours_read, 7);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(s.paths[i], paths[i]);

@@ -48,8 +48,8 @@ struct Writer {
 
 const std::vector<Writer>& writers() {
   static const std::vector<Writer> w = {
-      {"settings", [](const std::string& p) { return write_settings(p.c_str(), kPaths, kColours); }},
-      {"module", [](const std::string& p) { return write_module(p.c_str(), kTexts, results()); }},
+      {"settings", [](const std::string& p) { return write_settings(p.c_str(), kPaths, kColours).ok(); }},
+      {"module", [](const std::string& p) { return write_module(p.c_str(), kTexts, results()).ok(); }},
   };
   return w;
 }
@@ -160,7 +160,7 @@ TEST_F(SafeSave, ALinkKeepsBeingALinkAndItsTargetIsReplaced) {
     }
     EXPECT_EQ(std::filesystem::weakly_canonical(path(c.target)),
               std::filesystem::weakly_canonical(resolve_link_target(path(c.saved_through))));
-    ASSERT_TRUE(save_file_safely(path(c.saved_through), "new\r\n"));
+    ASSERT_TRUE(save_file_safely(path(c.saved_through), "new\r\n").ok());
     EXPECT_EQ("new\r\n", read_file(path(c.target)));
     for (const auto& link : c.links) EXPECT_TRUE(is_link(path(link.first))) << link.first;
     for (const std::string& folder : {dir_, path("data")})
@@ -168,16 +168,144 @@ TEST_F(SafeSave, ALinkKeepsBeingALinkAndItsTargetIsReplaced) {
   }
 }
 
+// The kernel applies the umask to a new file; the save reads it nowhere and leaves it as it was.
 TEST_F(SafeSave, ANewFileGetsTheUsualModeAndANonFileIsNotReplaced) {
   const mode_t mask = umask(022);
-  EXPECT_TRUE(save_file_safely(path("new.cfg"), "x"));
-  EXPECT_EQ(0644u, mode_of(path("new.cfg")));
+  for (const auto& [umask_bits, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
+    umask(umask_bits);
+    const std::string file = path("new" + std::to_string(mode) + ".cfg");
+    EXPECT_TRUE(save_file_safely(file, "x").ok());
+    EXPECT_EQ(mode, mode_of(file));
+    EXPECT_EQ(umask_bits, umask(022)) << "the umask stays";
+  }
   umask(mask);
 
   mkdir(path("folder.cfg").c_str(), 0700);
   for (const std::string& p : {path("folder.cfg"), path("no/such/folder.cfg"), std::string()})
-    EXPECT_FALSE(save_file_safely(p, "x")) << p;
-  EXPECT_EQ((std::vector<std::string>{"folder.cfg", "new.cfg"}), entries(dir_));
+    EXPECT_FALSE(save_file_safely(p, "x").ok()) << p;
+  EXPECT_EQ((std::vector<std::string>{"folder.cfg", "new384.cfg", "new420.cfg", "new436.cfg"}), entries(dir_));
+}
+
+// Runs a save in a child that the kernel kills halfway through its write (the file size limit
+// with SIGXFSZ at its default), as a crash or a kill would end it.
+void save_killed_halfway(const std::string& path) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{kSizeLimit, kSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    save_file_safely(path, std::string(1000, 'k'));
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
+}
+
+// Every name a folder can hold saves, the longest ones too, whose temporary name must be
+// shorter than ".NAME.XXXXXX"; what a killed save left beside the file goes with the next save.
+TEST_F(SafeSave, NamesUpTo255BytesSaveAndAKilledSavesLeftoverGoesWithTheNextSave) {
+  std::string czech;  // 255 bytes of two-byte letters and one ASCII letter: no cut may split a letter
+  while (czech.size() < 254) czech += "\xC5\xBE";
+  czech += "z";
+  for (const std::string& name :
+       {std::string("m.zvn"), std::string(247, 'a'), std::string(248, 'b'), std::string(255, 'c'), czech}) {
+    SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+    remove_temp_folder(dir_);
+    mkdir(dir_.c_str(), 0700);
+    const std::string file = path(name);
+    ASSERT_TRUE(save_file_safely(file, "first\r\n").ok());
+    save_killed_halfway(file);
+    const std::vector<std::string> left = entries(dir_);
+    ASSERT_EQ(2u, left.size());
+    const std::string temp = left[0] == name ? left[1] : left[0];
+    EXPECT_EQ('.', temp[0]);
+    EXPECT_LE(temp.size(), 255u);
+    EXPECT_EQ(std::count(temp.begin(), temp.end(), '\xC5'), std::count(temp.begin(), temp.end(), '\xBE'))
+        << "no letter is cut in two";
+    EXPECT_EQ("first\r\n", read_file(file));
+
+    EXPECT_TRUE(save_file_safely(file, "second\r\n").ok());
+    EXPECT_EQ(std::vector<std::string>{name}, entries(dir_));
+    EXPECT_EQ("second\r\n", read_file(file));
+  }
+  const FileResult too_long = save_file_safely(path(std::string(256, 'd')), "x");
+  EXPECT_EQ(FileProblem::kSystem, too_long.problem);
+  EXPECT_EQ(ENAMETOOLONG, too_long.error);
+}
+
+// Only the program's own temporary files of that very name go: plain files of the saving user
+// whose name is ".NAME." and six letters or digits.
+TEST_F(SafeSave, ASaveRemovesOnlyItsOwnLeftoverTemporaryFiles) {
+  write_file(path("elsewhere"), "kept\n");
+  for (const char* name : {".m.zvn.Ab12Cd", ".m.zvn.zzzzzz"}) write_file(path(name), "left by a killed save");
+  const std::vector<std::string> kept = {".m.zvn.Ab12C",  ".m.zvn.Ab12Cde", ".m.zvn.Ab-2Cd", ".m.zvn.Ab12Cd.bak",
+                                         ".n.zvn.Ab12Cd", "m.zvn.Ab12Cd",   ".m.zvnxAb12Cd"};
+  for (const std::string& name : kept) write_file(path(name), "not ours to remove");
+  mkdir(path(".m.zvn.Folder").c_str(), 0700);
+  ASSERT_EQ(0, symlink(path("elsewhere").c_str(), path(".m.zvn.Linked").c_str()));
+  // A file of another user by the same pattern stays; only root can plant one here.
+  if (running_as_root()) {
+    write_file(path(".m.zvn.Nobody"), "another user's");
+    ASSERT_EQ(0, chown(path(".m.zvn.Nobody").c_str(), 65534, 65534));
+  }
+  ASSERT_TRUE(save_file_safely(path("m.zvn"), "x").ok());
+  std::vector<std::string> expected = kept;
+  for (const char* name : {".m.zvn.Folder", ".m.zvn.Linked", "elsewhere", "m.zvn"}) expected.push_back(name);
+  if (running_as_root()) expected.push_back(".m.zvn.Nobody");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, entries(dir_));
+  EXPECT_EQ("kept\n", read_file(path("elsewhere")));
+}
+
+// A settings folder that others may write could hold any file or link of theirs: the settings
+// are neither read from it nor saved in it, nor through a link that lies in such a folder. The
+// folders are the saver's own, so the test command runs this as root and again as nobody.
+TEST_F(SafeSave, PrivateFilesStayOutOfFoldersThatOthersMayWriteAsRootAndUnprivileged) {
+  struct Case {
+    const char* name;
+    mode_t mode;       // of the folder the file is in
+    mode_t link_mode;  // of the folder of a link that leads to it; 0 for none
+    bool usable;
+  };
+  const std::vector<Case> cases = {
+      {"private folder", 0700, 0, true},
+      {"others may read", 0755, 0, true},
+      {"the group may write", 0770, 0, false},
+      {"everybody may write", 0707, 0, false},
+      {"sticky, everybody may write", 01777, 0, false},
+      {"linked from a private folder", 0757, 0700, false},
+      {"linked from a folder that others may write", 0700, 0757, false},
+      {"linked from a private folder that others may read", 0700, 0755, true},
+  };
+  const FileRules kPrivate{true};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove_temp_folder(dir_);
+    mkdir(dir_.c_str(), 0700);
+    mkdir(path("conf").c_str(), 0700);
+    write_file(path("conf/Zorvan.cfg"), "saved before\r\n");
+    ASSERT_EQ(0, chmod(path("conf").c_str(), c.mode));
+    std::string file = path("conf/Zorvan.cfg");
+    if (c.link_mode) {
+      mkdir(path("own").c_str(), 0700);
+      ASSERT_EQ(0, symlink(file.c_str(), path("own/Zorvan.cfg").c_str()));
+      ASSERT_EQ(0, chmod(path("own").c_str(), c.link_mode));
+      file = path("own/Zorvan.cfg");
+    }
+    const FileProblem expected = c.usable ? FileProblem::kNone : FileProblem::kUnsafeFolder;
+    FileResult opened;
+    const int fd = open_saved_file(file, kPrivate, opened);
+    EXPECT_EQ(expected, opened.problem);
+    EXPECT_EQ(c.usable, fd >= 0);
+    if (fd >= 0) close(fd);
+    EXPECT_EQ(expected, try_saving(file, kPrivate).problem);
+    EXPECT_EQ(expected, save_file_safely(file, "new\r\n", kPrivate).problem);
+    EXPECT_EQ(c.usable ? "new\r\n" : "saved before\r\n", read_file(path("conf/Zorvan.cfg")));
+    EXPECT_EQ(std::vector<std::string>{"Zorvan.cfg"}, entries(path("conf")));
+    // Other files may go anywhere the user can write.
+    EXPECT_TRUE(save_file_safely(path("conf/m.zvn"), "x").ok());
+  }
 }
 
 TEST_F(SafeSave, AReadOnlyFolderKeepsItsFilesUnprivileged) {
@@ -281,13 +409,75 @@ TEST_F(SafeSave, ALinkPlantedByAnotherUserRedirectsNoSaveAsTwoUsers) {
       ASSERT_EQ(0, symlink(to.c_str(), link.c_str()));
       ASSERT_EQ(0, lchown(link.c_str(), c.link_owner, 0));
 
-      EXPECT_EQ(c.followed, as_user(c.saver, [&] { return w.write(saved); }));
-      EXPECT_EQ(c.followed, read_file(path("own/file")) != "secret\n");
+      // The command line's check before measuring follows the same rule and changes nothing.
+      EXPECT_EQ(c.followed, as_user(c.saver, [&] { return try_saving(saved).ok(); }));
+      EXPECT_EQ("secret\n", read_file(path("own/file")));
+      // The settings, private files, follow in a folder that others may write only the saver's own links.
+      const bool followed = c.followed && (std::string(w.name) != "settings" || c.link_owner == c.saver);
+      EXPECT_EQ(followed, as_user(c.saver, [&] { return w.write(saved); }));
+      EXPECT_EQ(followed, read_file(path("own/file")) != "secret\n");
       EXPECT_EQ(0600u, mode_of(path("own/file")));
       EXPECT_EQ(to, link_text(link));
       EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("own")));
       EXPECT_EQ(std::vector<std::string>{link.substr(link.rfind('/') + 1)}, entries(path("shared")));
     }
+  }
+}
+
+// The settings folder that another user made in a shared sticky folder, with a link in it to a
+// file of the saver's: the settings are neither read from it nor saved in it, and both the
+// folder and the saver's file stay as they were. Root's folders count as the user's own, as ssh
+// has it.
+TEST_F(SafeSave, AFolderOfAnotherUserHoldsNoPrivateFileAsTwoUsers) {
+  SKIP_UNLESS_ROOT();
+  constexpr uid_t kRoot = 0, kNobody = 65534, kUser = 65533;
+  struct Case {
+    uid_t folder_owner;
+    mode_t folder_mode;
+    uid_t saver;
+    bool usable;
+  };
+  const std::vector<Case> cases = {
+      {kNobody, 0777, kRoot, false}, {kNobody, 0777, kUser, false}, {kNobody, 0755, kUser, false},
+      {kRoot, 0755, kUser, true},    {kUser, 0700, kUser, true},
+  };
+  ASSERT_EQ(0, chmod(dir_.c_str(), 0711));
+  const FileRules kPrivate{true};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("folder of " + std::to_string(c.folder_owner) + ", mode " + std::to_string(c.folder_mode) +
+                 ", saved by " + std::to_string(c.saver));
+    remove_temp_folder(path("shared"));
+    remove_temp_folder(path("own"));
+    ASSERT_EQ(0, mkdir(path("own").c_str(), 0700));
+    write_file(path("own/file"), "secret\n");
+    ASSERT_EQ(0, chown(path("own/file").c_str(), c.saver, 0));
+    ASSERT_EQ(0, chown(path("own").c_str(), c.saver, 0));
+    ASSERT_EQ(0, mkdir(path("shared").c_str(), 01777));
+    ASSERT_EQ(0, chmod(path("shared").c_str(), 01777));
+    const std::string folder = path("shared/zorvan"), cfg = folder + "/Zorvan.cfg";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    ASSERT_EQ(0, symlink(path("own/file").c_str(), cfg.c_str()));
+    ASSERT_EQ(0, lchown(cfg.c_str(), c.folder_owner, 0));
+    ASSERT_EQ(0, chown(folder.c_str(), c.folder_owner, 0));
+    ASSERT_EQ(0, chmod(folder.c_str(), c.folder_mode));
+
+    EXPECT_EQ(c.usable, as_user(c.saver, [&] {
+                FileResult why;
+                const int fd = open_saved_file(cfg, kPrivate, why);
+                if (fd >= 0) close(fd);
+                return fd >= 0 && why.ok();
+              }));
+    EXPECT_EQ(c.usable, as_user(c.saver, [&] {
+                SettingsRead s;
+                return write_settings(cfg.c_str(), kPaths, kColours).ok() && read_settings(cfg.c_str(), s).ok() &&
+                       s.paths[2] == kPaths[2];
+              }));
+    if (!c.usable) {
+      EXPECT_EQ("secret\n", read_file(path("own/file")));
+    }
+    EXPECT_EQ(path("own/file"), link_text(cfg));
+    EXPECT_EQ(std::vector<std::string>{"Zorvan.cfg"}, entries(folder));
+    EXPECT_EQ(std::vector<std::string>{"file"}, entries(path("own")));
   }
 }
 

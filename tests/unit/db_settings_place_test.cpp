@@ -26,6 +26,7 @@ TEST(SettingsPlace, AnInstalledCopyUsesTheConfigFolderAndAnyOtherStaysBesideItse
     const char* home;
     std::string file;
     std::string dialog;
+    bool private_folder = true;  // the program's folder: see db/safe_save.h
   };
   const std::vector<Case> cases = {
       {"build folder", "/src/build/", false, false, true, false, nullptr, "/home/u", "/src/build/Zorvan.cfg",
@@ -54,6 +55,10 @@ TEST(SettingsPlace, AnInstalledCopyUsesTheConfigFolderAndAnyOtherStaysBesideItse
        "/usr/bin/Modules"},
       {"installed, empty home", "/usr/bin/", false, true, false, false, "", "", "/usr/bin/Zorvan.cfg",
        "/usr/bin/Modules"},
+      {"build folder that others may write", "/src/build/", false, false, true, false, nullptr, "/home/u",
+       "/home/u/.config/zorvan/Zorvan.cfg", "/home/u/.config/zorvan/Modules", false},
+      {"a file beside in a folder that others may write", "/src/build/", true, false, true, false, nullptr, "/home/u",
+       "/src/build/Zorvan.cfg", "/src/build/Modules", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,11 +68,15 @@ TEST(SettingsPlace, AnInstalledCopyUsesTheConfigFolderAndAnyOtherStaysBesideItse
     program.installed = c.installed;
     program.writable = c.writable;
     program.modules_beside = c.modules;
+    program.private_folder = c.private_folder;
     const SettingsPlace p = choose_settings_place(program, c.xdg, c.home);
     EXPECT_EQ(c.file, p.file);
     EXPECT_EQ(c.file.substr(0, c.file.size() - 10), p.folder);
     EXPECT_EQ(p.folder == c.exe, p.beside_program);
-    EXPECT_EQ(c.dialog, module_dialog_folder(program, p));
+    EXPECT_EQ(c.dialog, module_dialog_folder(program, p, true, c.home));
+    // Without its Modules folder the dialog would open in the hidden settings folder: home instead.
+    const bool beside = c.dialog.rfind(c.exe, 0) == 0 && !p.beside_program;
+    EXPECT_EQ(beside ? c.dialog : std::string(c.home ? c.home : ""), module_dialog_folder(program, p, false, c.home));
   }
 }
 
@@ -127,12 +136,17 @@ TEST_F(SettingsPlaceOnDisk, RealFoldersDecideTheSameWayUnprivileged) {
   EXPECT_EQ(with_file + "Zorvan.cfg", find_settings_place(with_file).file);
   const SettingsPlace elsewhere = find_settings_place(read_only);
   EXPECT_EQ(config + "/zorvan/Zorvan.cfg", elsewhere.file);
-  EXPECT_EQ(config + "/zorvan/Modules", find_module_dialog_folder(read_only));
+  EXPECT_EQ(std::string(home_folder()), find_module_dialog_folder(read_only));
   // The folder is made on save, with its missing parents, private to the user.
   ASSERT_TRUE(make_settings_folder(elsewhere));
   struct stat st;
   ASSERT_EQ(0, stat(elsewhere.folder.c_str(), &st));
   EXPECT_EQ(0700u, st.st_mode & 0777);
+  ASSERT_EQ(0, mkdir((elsewhere.folder + "Modules").c_str(), 0700));
+  EXPECT_EQ(config + "/zorvan/Modules", find_module_dialog_folder(read_only));
+  // A folder beside the program that others may write holds no settings; the configuration folder does.
+  ASSERT_EQ(0, chmod(writable.c_str(), 0777));
+  EXPECT_EQ(config + "/zorvan/Zorvan.cfg", find_settings_place(writable).file);
 
   if (old_xdg)
     setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
