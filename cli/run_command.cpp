@@ -40,7 +40,7 @@ const char* const kRunHelp =
     "Beside each rate stands its interference: the share of the test's time during which\n"
     "other programs kept it (and, for a drawing test, the X server) from a processor. Above\n"
     "5 % the rate is not counted, as in the window, nor is the rate of a drawing test whose\n"
-    "window was covered even in part, nor one around which the processor ran more than 3 %\n"
+    "window was covered even in part, nor one around which the processor ran more than 10 %\n"
     "slower than at its fastest in the run. Before each test the run waits, 30 s at most in\n"
     "all, until other programs leave the processor; a disturbed test runs again.\n"
     "\n"

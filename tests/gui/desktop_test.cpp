@@ -2,6 +2,8 @@
 // drawing tests as a user starts them on a desktop (platform/forms.cpp).
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -125,7 +127,14 @@ TEST_F(Desktop, WindowTakenOffScreenDuringADrawingTestDiscardsIt) {
        [&](auto& o, auto w) { o.Cover(w, W, H - 8); },
        {5, 6},
        false},
-      {"minimised", [](auto& o, auto w) { o.Iconify(w); }, {5, 6}, true},
+      {"minimised",
+       [](auto& o, auto w) {
+         o.Iconify(w);
+         // The window manager does it in its own time: the test goes on once it is done.
+         for (int i = 0; i < 1000 && o.Viewable(w); ++i) usleep(10000);
+       },
+       {5, 6},
+       true},
       {"destroyed", [](auto& o, auto w) { o.Destroy(w); }, {5, 6}, false},
       {"asked to close", [](auto& o, auto w) { o.RequestClose(w); }, {}, false},
   };

@@ -342,7 +342,7 @@ TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
     double slowdown;
   } cases[] = {
       {"steady", {1000, 1010, 1005, 1010, 1020}, Verdict::kCounted, 2.0},
-      {"at the limit", {1000, 1000, 1000, 1030, 1000}, Verdict::kCounted, 3.0},
+      {"at the limit", {1000, 1000, 1000, 1100, 1000}, Verdict::kCounted, 10.0},
       {"slower after", {1000, 1000, 1000, 1000, 1300}, Verdict::kSlowed, 30.0},
       {"slower before", {1000, 1000, 1000, 1450, 1000}, Verdict::kSlowed, 45.0},
       {"faster than at the start", {1300, 1300, 1300, 1000, 1010}, Verdict::kCounted, 1.0},
