@@ -11,7 +11,10 @@ bool open_x_display(std::string& why);
 // The X server's vendor string; empty when no display is open.
 std::string x_server_vendor();
 
-// The process of the X server at the other end of the display connection, from the
-// connection's socket; nothing when no display is open or the server is not local (a TCP
-// connection, or a process this one cannot see).
+// The process of the X server at the other end of the display connection: the one holding the
+// connection's peer socket (platform/socket_peer.h); nothing when no display is open or the
+// server is not local (a TCP connection, or a process this one cannot see).
 std::optional<int> x_server_pid();
+
+// That process's name as the kernel keeps it (Xvfb, Xorg, Xwayland, ...); empty without one.
+std::string x_server_name();
