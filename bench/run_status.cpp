@@ -29,42 +29,70 @@ int shown_percent(double percent) { return static_cast<int>(std::ceil(percent - 
 
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
                             const std::function<bool(const std::string&)>& fits) {
-  std::vector<std::string> busy, hidden;
-  double worst = 0;
+  // Each reason as it reads before the names of its tests (%s: "během testu") and before their count.
+  struct Group {
+    const char* before_names;
+    const char* before_count;
+    bool figures;
+    std::vector<std::string> items = {};
+    double worst = 0;
+  };
+  Group groups[] = {
+      {"Počítač byl %s vytížen jinými programy", "Počítač byl vytížen jinými programy", true},
+      {"Systém omezil procesorový čas programu %s", "Systém omezil procesorový čas programu", true},
+      {"Jádro procesoru bylo %s sdíleno s jinými programy", "Jádro procesoru bylo sdíleno s jinými programy", true},
+      {"Testovací okno nebylo celé vidět %s", "Testovací okno nebylo celé vidět", false},
+  };
   for (const Outcome& o : outcomes) {
     if (o.verdict == Verdict::kBusy) {
       const double p = o.interference ? o.interference->percent : 100.0;
-      busy.push_back(label(o.row) + " (" + percent_text(p) + ")");
-      worst = std::max(worst, p);
+      const Cause c = o.interference ? o.interference->cause : Cause::kOtherPrograms;
+      Group& g = groups[c == Cause::kCpuLimit ? 1 : c == Cause::kSharedCore ? 2 : 0];
+      g.items.push_back(label(o.row) + " (" + percent_text(p) + ")");
+      g.worst = std::max(g.worst, p);
     } else if (o.verdict == Verdict::kWindowNotVisible) {
-      hidden.push_back(label(o.row));
+      groups[3].items.push_back(label(o.row));
     }
   }
-  if (busy.empty() && hidden.empty()) return "Dokončeno.";
+  struct Forms {
+    std::string named, counted;
+  };
+  std::vector<Forms> present;
+  size_t tests = 0;
+  for (const Group& g : groups) {
+    if (g.items.empty()) continue;
+    const size_t n = g.items.size();
+    tests += n;
+    std::string named = g.before_names;
+    named.replace(named.find("%s"), 2, during(n));
+    std::string counted = std::string(g.before_count) + " " + during(n, true);
+    if (g.figures) counted += std::string(" (") + (n == 1 ? "" : "až ") + percent_text(g.worst) + ")";
+    present.push_back({named + ": " + names(g.items), counted});
+  }
+  if (present.empty()) return "Dokončeno.";
 
-  const std::string busy_named = "Počítač byl " + during(busy.size()) + " vytížen jinými programy: " + names(busy);
-  const std::string busy_counted = "Počítač byl vytížen jinými programy " + during(busy.size(), true) + " (" +
-                                   (busy.size() == 1 ? "" : "až ") + percent_text(worst) + ")";
-  const std::string hidden_named = "Testovací okno nebylo celé vidět " + during(hidden.size()) + ": " + names(hidden);
-  const std::string hidden_counted = "Testovací okno nebylo celé vidět " + during(hidden.size(), true);
-  const bool one = busy.size() + hidden.size() == 1;
-  auto text = [&](const std::string& b, const std::string& h) {
-    std::string t = "Dokončeno. ";
-    if (!busy.empty()) t += b;
-    if (!busy.empty() && !hidden.empty()) t += ". ";
-    if (!hidden.empty()) t += h;
-    return t + (one ? " – výsledek nebyl uložen." : " – výsledky nebyly uloženy.");
+  auto text = [&](unsigned counted_mask) {
+    std::string t = "Dokončeno.";
+    for (size_t i = 0; i < present.size(); ++i)
+      t += (i ? ". " : " ") + ((counted_mask >> i & 1) ? present[i].counted : present[i].named);
+    return t + (tests == 1 ? " – výsledek nebyl uložen." : " – výsledky nebyly uloženy.");
   };
-  // The longer list gives way first.
-  const bool busy_first = busy_named.size() >= hidden_named.size();
-  const std::string forms[] = {
-      text(busy_named, hidden_named),
-      busy_first ? text(busy_counted, hidden_named) : text(busy_named, hidden_counted),
-      busy_first ? text(busy_named, hidden_counted) : text(busy_counted, hidden_named),
+  // Fewest reasons counted instead of named first; among as many, the longest lists give way first.
+  std::vector<unsigned> masks;
+  for (unsigned m = 0; m < (1u << present.size()); ++m) masks.push_back(m);
+  auto counted_length = [&](unsigned m) {
+    size_t n = 0;
+    for (size_t i = 0; i < present.size(); ++i)
+      if (m >> i & 1) n += present[i].named.size();
+    return n;
   };
-  for (const std::string& f : forms)
-    if (fits(f)) return f;
-  return text(busy_counted, hidden_counted);
+  std::stable_sort(masks.begin(), masks.end(), [&](unsigned a, unsigned b) {
+    const int ca = __builtin_popcount(a), cb = __builtin_popcount(b);
+    return ca != cb ? ca < cb : counted_length(a) > counted_length(b);
+  });
+  for (unsigned m : masks)
+    if (fits(text(m))) return text(m);
+  return text(masks.back());
 }
 
 }  // namespace bench

@@ -38,6 +38,8 @@ class Workbench {
   virtual std::optional<int> x_server_pid() = 0;
   // The X server's vendor string; empty without a display.
   virtual std::string x_server_vendor() = 0;
+  // The local X server's process name (Xvfb, Xorg, Xwayland, ...); empty when it is not known.
+  virtual std::string x_server_name() { return ""; }
   // The millisecond clock the tests measure with; a countdown may read it from another thread.
   virtual int32_t now_ms() = 0;
   virtual InterferenceMeter& interference() = 0;

@@ -47,4 +47,6 @@ std::optional<int> TestWindowBench::x_server_pid() { return ::x_server_pid(); }
 
 std::string TestWindowBench::x_server_vendor() { return ::x_server_vendor(); }
 
+std::string TestWindowBench::x_server_name() { return ::x_server_name(); }
+
 int32_t TestWindowBench::now_ms() { return TickClock::now(); }

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <thread>
 
+#include "bench/cpu_scaling.h"
 #include "bench/mereni.h"
 #include "cli/format.h"
 #include "cli/machine.h"
@@ -179,13 +180,27 @@ std::string limit_text(double limit) {
   return buf;
 }
 
+// Why a test lost more than the allowed share of its time, named after what took most of it.
+std::string busy_reason(const bench::Interference& i) {
+  const std::string figure = percent_rounded_up(i.percent) + " %";
+  const std::string over = ", more than " + limit_text(bench::kMaxInterferencePercent) + " %";
+  switch (i.cause) {
+    case bench::Cause::kCpuLimit:
+      return "the system limited this program's processor time: " + figure + over;
+    case bench::Cause::kSharedCore:
+      return "another program shared this processor's core: " + figure + over;
+    case bench::Cause::kOtherPrograms:
+      break;
+  }
+  return "other programs took " + figure + " of its time" + over;
+}
+
 // The runs of one test, as every format reports them.
 TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
   TestFigures t;
   t.row = row;
   std::vector<int32_t> rates;
-  bool busy = false;
-  double busy_worst = 0;
+  const bench::Outcome* busy_worst = nullptr;
   for (const bench::Outcome& o : runs) {
     if (o.verdict == bench::Verdict::kSkipped) {
       t.status = TestStatus::kSkipped;
@@ -196,10 +211,9 @@ TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
       rates.push_back(o.rate);
     else
       ++t.not_counted;
-    if (o.verdict == bench::Verdict::kBusy) {
-      busy = true;
-      busy_worst = std::max(busy_worst, o.interference->percent);
-    }
+    if (o.verdict == bench::Verdict::kBusy &&
+        (!busy_worst || o.interference->percent > busy_worst->interference->percent))
+      busy_worst = &o;
   }
   if (t.status == TestStatus::kSkipped) return t;
   t.runs = static_cast<int>(rates.size());
@@ -210,9 +224,7 @@ TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
     t.max = s.max;
   } else {
     t.status = TestStatus::kNotCounted;
-    t.reason = busy ? "other programs took " + percent_rounded_up(busy_worst) + " % of its time, more than " +
-                          limit_text(bench::kMaxInterferencePercent) + " %"
-                    : "the test window was not wholly visible";
+    t.reason = busy_worst ? busy_reason(*busy_worst->interference) : "the test window was not wholly visible";
   }
   // The figure shown is that of the runs the result comes from, or of all runs when none counted.
   bool all_measured = true;
@@ -331,7 +343,12 @@ Exit run_command(int argc, char** argv, Io& io) {
   std::string texts[kModuleTextCount];
   if (auto f = describe(p, io, save.has_value(), texts)) return *f;
 
-  Header header{kZorvanVersion, "run", iso8601_local(io.wall_clock()), false};
+  const Header header{kZorvanVersion,
+                      "run",
+                      iso8601_local(io.wall_clock()),
+                      false,
+                      io.bench.x_server_name(),
+                      bench::describe(bench::read_cpu_scaling(io.machine_root))};
   ModuleView machine;
   machine.file = save.value_or("");
   for (int i = 0; i < kModuleTextCount; ++i) machine.texts[i] = cp1250_to_utf8(texts[i]);

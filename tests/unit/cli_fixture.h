@@ -51,6 +51,7 @@ class ScriptedBench : public bench::Workbench {
   bool display = true;
   bool display_open = false;
   std::string vendor = "The X.Org Foundation";
+  std::string server_name = "Xvfb";
   std::deque<int32_t> canned;        // used first when not empty
   std::set<std::string> off_screen;  // drawing tests whose window leaves the screen
   std::vector<std::string> ran;      // keys, in order
@@ -90,6 +91,7 @@ class ScriptedBench : public bench::Workbench {
   std::optional<int> x_server_pid() override { return server; }
   // As the real one, the vendor is known only once the display is open.
   std::string x_server_vendor() override { return display_open ? vendor : ""; }
+  std::string x_server_name() override { return display_open ? server_name : ""; }
   int32_t now_ms() override { return 0; }
   bench::InterferenceMeter& interference() override { return load; }
 };
