@@ -8,8 +8,8 @@
 set -euo pipefail
 
 PACKAGES=(g++ cmake make libfltk1.3-dev libx11-dev fonts-liberation2)
-TEST_PACKAGES=(libgtest-dev libpng-dev libbenchmark-dev xvfb clang util-linux desktop-file-utils man-db groff-base chromium
-               appstream lintian dpkg-dev file fakeroot)
+TEST_PACKAGES=(libgtest-dev libpng-dev libbenchmark-dev xvfb weston xwayland clang util-linux desktop-file-utils man-db
+               groff-base chromium appstream lintian dpkg-dev file fakeroot)
 # What building the Debian package needs beyond the program's own packages.
 PACKAGE_PACKAGES=(dpkg-dev file)
 for arg in "$@"; do
