@@ -8,21 +8,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <vector>
 
+#include "bench/proc_text.h"
+
 namespace bench {
 namespace {
-
-std::optional<std::string> read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The leading unsigned numbers of a text, as many as there are.
 std::vector<uint64_t> numbers(const std::string& text) {
@@ -32,35 +25,77 @@ std::vector<uint64_t> numbers(const std::string& text) {
   return out;
 }
 
-// Field `index` (0-based) of a schedstat file: 0 time on a processor, 1 time waiting for one.
-std::optional<uint64_t> schedstat_field(const std::string& path, size_t index) {
-  const std::optional<std::string> text = read_text(path);
+// Time on a processor and time waiting for one, from a schedstat file.
+std::optional<std::pair<uint64_t, uint64_t>> schedstat(const std::string& path) {
+  const std::optional<std::string> text = read_proc_text(path);
   if (!text) return std::nullopt;
   const std::vector<uint64_t> v = numbers(*text);
-  if (v.size() <= index) return std::nullopt;
-  return v[index];
+  if (v.size() < 2) return std::nullopt;
+  return std::make_pair(v[0], v[1]);
 }
 
-// Field `index` of the schedstat of every thread under `task_dir`; nothing when the folder
-// cannot be listed.
-std::optional<ByThread> threads_field(const std::string& task_dir, size_t index) {
-  DIR* d = opendir(task_dir.c_str());
+// A thread's id and the processor it last ran on (field 39), from its stat file; the name in
+// parentheses may hold blanks and parentheses of its own, so fields are counted after the last ')'.
+std::optional<std::pair<int, int>> thread_and_processor(const std::string& path) {
+  const std::optional<std::string> text = read_proc_text(path);
+  if (!text) return std::nullopt;
+  const size_t close = text->rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream in(text->substr(close + 1));
+  std::string field;
+  for (int i = 3; i <= 39 && in >> field; ++i)
+    if (i == 39) {
+      const long tid = std::strtol(text->c_str(), nullptr, 10);
+      char* end = nullptr;
+      const long cpu = std::strtol(field.c_str(), &end, 10);
+      if (tid <= 0 || cpu < 0 || cpu > 65535 || *end != '\0') return std::nullopt;
+      return std::make_pair(static_cast<int>(tid), static_cast<int>(cpu));
+    }
+  return std::nullopt;
+}
+
+// The numeric entries of a folder; nothing when it cannot be listed.
+std::optional<std::vector<std::string>> numbered_entries(const std::string& dir, const char* prefix = "") {
+  DIR* d = opendir(dir.c_str());
   if (!d) return std::nullopt;
-  ByThread out;
+  std::vector<std::string> out;
+  const size_t skip = std::char_traits<char>::length(prefix);
   while (const dirent* e = readdir(d)) {
-    char* end = nullptr;
-    const long tid = std::strtol(e->d_name, &end, 10);
-    if (end == e->d_name || *end != '\0' || tid <= 0) continue;
-    // A thread that ends between the listing and the read is simply not there.
-    if (auto v = schedstat_field(task_dir + "/" + e->d_name + "/schedstat", index)) out[static_cast<int>(tid)] = *v;
+    const std::string name = e->d_name;
+    if (name.size() > skip && name.compare(0, skip, prefix) == 0 &&
+        name.find_first_not_of("0123456789", skip) == std::string::npos && name.size() - skip <= 9)
+      out.push_back(name);
   }
   closedir(d);
-  if (out.empty()) return std::nullopt;
   return out;
 }
 
+// The threads under `task_dir` (a /proc/PID/task): their schedstat, and where each last ran.
+// A thread that ends between the listing and the read is simply not there.
+struct Threads {
+  ByThread cpu, wait;
+  std::map<int, int> processors;
+};
+std::optional<Threads> threads(const std::string& task_dir, bool processors) {
+  const std::optional<std::vector<std::string>> ids = numbered_entries(task_dir);
+  if (!ids) return std::nullopt;
+  Threads t;
+  for (const std::string& id : *ids) {
+    const int tid = std::atoi(id.c_str());
+    if (tid <= 0) continue;
+    const auto s = schedstat(task_dir + "/" + id + "/schedstat");
+    if (!s) continue;
+    t.cpu[tid] = s->first;
+    t.wait[tid] = s->second;
+    if (processors)
+      if (auto p = thread_and_processor(task_dir + "/" + id + "/stat")) t.processors[tid] = p->second;
+  }
+  if (t.cpu.empty()) return std::nullopt;
+  return t;
+}
+
 std::optional<std::set<int>> allowed_cpus(const std::string& status_path) {
-  const std::optional<std::string> text = read_text(status_path);
+  const std::optional<std::string> text = read_proc_text(status_path);
   if (!text) return std::nullopt;
   std::istringstream in(*text);
   const std::string key = "Cpus_allowed_list:";
@@ -69,26 +104,68 @@ std::optional<std::set<int>> allowed_cpus(const std::string& status_path) {
   return std::nullopt;
 }
 
-// Busy time (user, nice, system, irq, softirq; guest time is inside user) and steal of the
-// given processors, in ticks, from the "cpuN" lines of /proc/stat.
-bool cpu_ticks(const std::string& stat_path, const std::set<int>& cpus, uint64_t& busy, uint64_t& steal) {
-  const std::optional<std::string> text = read_text(stat_path);
-  if (!text) return false;
+// Busy time (user, nice, system, irq, softirq; guest time is inside user) and steal of every
+// processor, in ticks, from the "cpuN" lines of /proc/stat; nothing for a line out of shape.
+std::optional<std::map<int, std::pair<uint64_t, uint64_t>>> cpu_ticks(const std::string& stat_path) {
+  const std::optional<std::string> text = read_proc_text(stat_path, kProcStatText);
+  if (!text) return std::nullopt;
   std::istringstream in(*text);
-  busy = steal = 0;
-  size_t found = 0;
+  std::map<int, std::pair<uint64_t, uint64_t>> out;
   for (std::string line; std::getline(in, line);) {
     if (line.compare(0, 3, "cpu") != 0 || line.size() < 4 || line[3] < '0' || line[3] > '9') continue;
     char* end = nullptr;
     const long cpu = std::strtol(line.c_str() + 3, &end, 10);
-    if (!cpus.count(static_cast<int>(cpu))) continue;
     const std::vector<uint64_t> v = numbers(end);
-    if (v.size() < 8) return false;
-    busy += v[0] + v[1] + v[2] + v[5] + v[6];
-    steal += v[7];
-    ++found;
+    if (v.size() < 8 || cpu > 65535) return std::nullopt;
+    out[static_cast<int>(cpu)] = {v[0] + v[1] + v[2] + v[5] + v[6], v[7]};
   }
-  return found == cpus.size();
+  return out;
+}
+
+// The value of "key N" in a cpu.stat.
+std::optional<uint64_t> stat_value(const std::string& path, const std::string& key) {
+  const std::optional<std::string> text = read_proc_text(path);
+  if (!text) return std::nullopt;
+  std::istringstream in(*text);
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, key.size() + 1, key + " ") == 0) {
+      const std::vector<uint64_t> v = numbers(line.substr(key.size() + 1));
+      if (!v.empty()) return v[0];
+    }
+  return std::nullopt;
+}
+
+// A mount point as mountinfo writes it: blanks, tabs, line ends and backslashes as \ooo.
+std::string unescaped(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool octal = i + 3 < s.size() && s.substr(i + 1, 3).find_first_not_of("01234567") == std::string::npos;
+    if (s[i] == '\\' && octal) {
+      out += static_cast<char>(std::strtol(s.substr(i + 1, 3).c_str(), nullptr, 8));
+      i += 3;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> split(const std::string& s, char by) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string part; std::getline(in, part, by);) out.push_back(part);
+  return out;
+}
+
+CoreSiblings read_siblings(const std::string& root) {
+  CoreSiblings out;
+  const std::string dir = root + "/sys/devices/system/cpu";
+  for (const std::string& name : numbered_entries(dir, "cpu").value_or(std::vector<std::string>{})) {
+    const std::optional<std::string> text = read_proc_text(dir + "/" + name + "/topology/thread_siblings_list");
+    if (!text) continue;
+    if (auto list = parse_cpu_list(*text)) out[std::atoi(name.c_str() + 3)] = *list;
+  }
+  return out;
 }
 
 uint64_t monotonic_ns() {
@@ -106,6 +183,12 @@ uint64_t delta(const ByThread& before, const ByThread& after) {
     sum += minus(v, it == before.end() ? 0 : it->second);
   }
   return sum;
+}
+
+uint64_t delta_of(const ByThread& before, const ByThread& after, int tid) {
+  auto b = before.find(tid), a = after.find(tid);
+  if (a == after.end()) return 0;
+  return minus(a->second, b == before.end() ? 0 : b->second);
 }
 
 }  // namespace
@@ -133,24 +216,86 @@ std::optional<std::set<int>> parse_cpu_list(const std::string& text) {
   return cpus;
 }
 
-Interference interference_between(const ProcSample& before, const ProcSample& after, uint64_t ns_per_tick) {
+std::vector<std::pair<std::string, bool>> cgroup_cpu_stats(const std::string& root) {
+  std::vector<std::pair<std::string, bool>> out;
+  const std::optional<std::string> groups = read_proc_text(root + "/proc/self/cgroup");
+  const std::optional<std::string> mounts = read_proc_text(root + "/proc/self/mountinfo", kMountInfoText);
+  if (!groups || !mounts) return out;
+  // "ID:CONTROLLERS:PATH": the cpu controller's hierarchy of cgroup v1, else v2's "0::PATH".
+  std::optional<std::string> v1, v2;
+  std::istringstream lines(*groups);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t a = line.find(':'), b = a == std::string::npos ? a : line.find(':', a + 1);
+    if (b == std::string::npos) continue;
+    const std::vector<std::string> controllers = split(line.substr(a + 1, b - a - 1), ',');
+    if (std::find(controllers.begin(), controllers.end(), "cpu") != controllers.end()) v1 = line.substr(b + 1);
+    if (line.compare(0, a, "0") == 0 && b == a + 1) v2 = line.substr(b + 1);
+  }
+  // Where each hierarchy's cgroup of this process lies, and where the mount shows its root.
+  struct Place {
+    std::string dir, top;
+  };
+  std::istringstream mount_lines(*mounts);
+  std::optional<Place> v1_dir, v2_dir;
+  for (std::string line; std::getline(mount_lines, line);) {
+    // ID PARENT MAJOR:MINOR ROOT MOUNT_POINT OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER_OPTIONS
+    const std::vector<std::string> f = split(line, ' ');
+    const auto dash = std::find(f.begin(), f.end(), "-");
+    if (f.size() < 5 || dash == f.end() || f.end() - dash < 4) continue;
+    const std::string& type = dash[1];
+    const std::vector<std::string> options = split(dash[3], ',');
+    const bool is_v1 = type == "cgroup" && std::find(options.begin(), options.end(), "cpu") != options.end();
+    const bool is_v2 = type == "cgroup2";
+    const std::optional<std::string>& path = is_v1 ? v1 : v2;
+    if ((!is_v1 && !is_v2) || !path || (is_v1 ? v1_dir : v2_dir)) continue;
+    // The mount shows the hierarchy from ROOT down: the cgroup must lie below it.
+    const std::string mount_root = unescaped(f[3]);
+    std::string below;
+    if (mount_root == "/")
+      below = *path;
+    else if (path->compare(0, mount_root.size(), mount_root) == 0 &&
+             (path->size() == mount_root.size() || (*path)[mount_root.size()] == '/'))
+      below = path->substr(mount_root.size());
+    else
+      continue;
+    std::string top = root + unescaped(f[4]);
+    while (top.size() > 1 && top.back() == '/') top.pop_back();
+    std::string dir = top + below;
+    while (dir.size() > top.size() && dir.back() == '/') dir.pop_back();
+    (is_v1 ? v1_dir : v2_dir) = Place{dir, top};
+  }
+  // Where both are mounted the cpu controller is v1's (a controller is in one hierarchy only).
+  const bool in_usec = !v1_dir;
+  const std::optional<Place>& chosen = v1_dir ? v1_dir : v2_dir;
+  if (!chosen) return out;
+  // A parent's throttling stops its children too: every level up to the hierarchy's root.
+  std::string dir = chosen->dir;
+  for (;;) {
+    out.emplace_back(dir + "/cpu.stat", in_usec);
+    if (dir.size() <= chosen->top.size()) break;
+    dir.erase(std::max(dir.rfind('/'), chosen->top.size()));
+  }
+  return out;
+}
+
+Interference interference_between(const ProcSample& before, const ProcSample& after, uint64_t ns_per_tick,
+                                  const CoreSiblings& siblings) {
   Interference r;
   const uint64_t wall = minus(after.wall_ns, before.wall_ns);
   const bool server = before.server_wait_ns && after.server_wait_ns && before.server_cpu_ns && after.server_cpu_ns;
   r.server_measured = server;
   if (wall == 0 || !before.own_wait_ns || !after.own_wait_ns) return r;
-  auto percent = [wall](uint64_t ns) {
-    return std::min(100.0, 100.0 * static_cast<double>(ns) / static_cast<double>(wall));
-  };
+  auto share = [wall](uint64_t ns) { return 100.0 * static_cast<double>(ns) / static_cast<double>(wall); };
+  auto percent = [&share](uint64_t ns) { return std::min(100.0, share(ns)); };
 
   uint64_t waits = minus(*after.own_wait_ns, *before.own_wait_ns);
   if (server) waits += delta(*before.server_wait_ns, *after.server_wait_ns);
   uint64_t lost = waits;
+  const uint64_t own = delta(before.own_cpu_ns, after.own_cpu_ns);
+  const uint64_t server_cpu = server ? delta(*before.server_cpu_ns, *after.server_cpu_ns) : 0;
   if (before.busy_ticks && after.busy_ticks) {
     const uint64_t busy = minus(*after.busy_ticks, *before.busy_ticks) * ns_per_tick;
-    uint64_t ours = delta(before.own_cpu_ns, after.own_cpu_ns);
-    if (server) ours += delta(*before.server_cpu_ns, *after.server_cpu_ns);
-    const uint64_t others = minus(busy, ours);
+    const uint64_t others = minus(busy, own + server_cpu);
     r.others = percent(others);
     lost = std::min(waits, others);
   }
@@ -158,7 +303,54 @@ Interference interference_between(const ProcSample& before, const ProcSample& af
   if (before.steal_ticks && after.steal_ticks) steal = minus(*after.steal_ticks, *before.steal_ticks) * ns_per_tick;
   r.waits = percent(waits);
   r.steal = percent(steal);
-  r.percent = percent(lost + steal);
+
+  // Throttled levels overlap in time (a parent's quota stops the child too): the largest is taken.
+  uint64_t throttled = 0;
+  for (const auto& [level, ns] : after.throttled_ns)
+    if (auto b = before.throttled_ns.find(level); b != before.throttled_ns.end())
+      throttled = std::max(throttled, minus(ns, b->second));
+  r.limited = percent(throttled);
+
+  // The processors the test ran on: the benchmark thread's, and those of the X server's threads
+  // that drew (ran at least 1 % of the time), where each was at the start and at the end.
+  std::set<int> ran_on;
+  for (const ProcSample* s : {&before, &after})
+    if (s->own_processor) ran_on.insert(*s->own_processor);
+  uint64_t ours_elsewhere = minus(own, before.own_thread && before.own_thread == after.own_thread
+                                           ? delta_of(before.own_cpu_ns, after.own_cpu_ns, *after.own_thread)
+                                           : own);
+  if (server)
+    for (const auto& [tid, ns] : *after.server_cpu_ns) {
+      const uint64_t used = delta_of(*before.server_cpu_ns, *after.server_cpu_ns, tid);
+      if (share(used) < 1.0) {
+        ours_elsewhere += used;
+        continue;
+      }
+      for (const ProcSample* s : {&before, &after})
+        if (auto p = s->server_processors.find(tid); p != s->server_processors.end()) ran_on.insert(p->second);
+    }
+  // Their siblings that ran none of it; the time there of our other threads and the X server's
+  // idle ones is taken off, as it may have been spent there.
+  std::set<int> shared;
+  for (int cpu : ran_on)
+    if (auto s = siblings.find(cpu); s != siblings.end())
+      for (int sibling : s->second)
+        if (!ran_on.count(sibling)) shared.insert(sibling);
+  uint64_t sibling_busy = 0;
+  bool known = !shared.empty();
+  for (int cpu : shared) {
+    auto b = before.processor_busy_ticks.find(cpu), a = after.processor_busy_ticks.find(cpu);
+    known = known && b != before.processor_busy_ticks.end() && a != after.processor_busy_ticks.end();
+    if (known) sibling_busy += minus(a->second, b->second) * ns_per_tick;
+  }
+  if (known) r.shared_core = std::min(100.0, kSharedCoreWeight * share(minus(sibling_busy, ours_elsewhere)));
+
+  const double others_part = percent(lost + steal);
+  r.percent = std::min(100.0, others_part + r.limited + r.shared_core);
+  if (r.limited > others_part && r.limited >= r.shared_core)
+    r.cause = Cause::kCpuLimit;
+  else if (r.shared_core > others_part && r.shared_core > r.limited)
+    r.cause = Cause::kSharedCore;
   return r;
 }
 
@@ -179,6 +371,8 @@ ProcInterferenceMeter::ProcInterferenceMeter(std::string root, std::function<uin
   ns_per_tick_ = 1000000000u / static_cast<uint64_t>(ticks_per_second);
 }
 
+bool ProcInterferenceMeter::measurable() { return schedstat(root_ + "/proc/thread-self/schedstat").has_value(); }
+
 void ProcInterferenceMeter::begin(const Subject& subject) {
   subject_ = subject;
   if (!subject_.draws) subject_.x_server_pid.reset();
@@ -188,13 +382,15 @@ void ProcInterferenceMeter::begin(const Subject& subject) {
   if (subject_.x_server_pid) status.push_back(root_ + "/proc/" + std::to_string(*subject_.x_server_pid) + "/status");
   for (const std::string& path : status)
     if (auto c = allowed_cpus(path)) cpus_.insert(c->begin(), c->end());
+  cgroup_stats_ = cgroup_cpu_stats(root_);
+  if (!siblings_) siblings_ = read_siblings(root_);
   before_ = sample(false);
 }
 
 std::optional<Interference> ProcInterferenceMeter::end() {
   const ProcSample after = sample(true);
   if (!after.own_wait_ns || !before_.own_wait_ns) return std::nullopt;
-  Interference r = interference_between(before_, after, ns_per_tick_);
+  Interference r = interference_between(before_, after, ns_per_tick_, siblings_.value_or(CoreSiblings{}));
   if (!subject_.draws) r.server_measured = true;
   return r;
 }
@@ -203,18 +399,37 @@ std::optional<Interference> ProcInterferenceMeter::end() {
 ProcSample ProcInterferenceMeter::sample(bool clock_first) const {
   ProcSample s;
   if (clock_first) s.wall_ns = now_ns_();
-  s.own_wait_ns = schedstat_field(root_ + "/proc/thread-self/schedstat", 1);
-  s.own_cpu_ns = threads_field(root_ + "/proc/self/task", 0).value_or(ByThread{});
+  if (auto own = schedstat(root_ + "/proc/thread-self/schedstat")) s.own_wait_ns = own->second;
+  if (auto where = thread_and_processor(root_ + "/proc/thread-self/stat")) {
+    s.own_thread = where->first;
+    s.own_processor = where->second;
+  }
+  if (auto own = threads(root_ + "/proc/self/task", false)) s.own_cpu_ns = std::move(own->cpu);
   if (subject_.x_server_pid) {
-    const std::string tasks = root_ + "/proc/" + std::to_string(*subject_.x_server_pid) + "/task";
-    s.server_cpu_ns = threads_field(tasks, 0);
-    s.server_wait_ns = threads_field(tasks, 1);
+    if (auto t = threads(root_ + "/proc/" + std::to_string(*subject_.x_server_pid) + "/task", true)) {
+      s.server_cpu_ns = std::move(t->cpu);
+      s.server_wait_ns = std::move(t->wait);
+      s.server_processors = std::move(t->processors);
+    }
   }
-  uint64_t busy = 0, steal = 0;
-  if (!cpus_.empty() && cpu_ticks(root_ + "/proc/stat", cpus_, busy, steal)) {
-    s.busy_ticks = busy;
-    s.steal_ticks = steal;
+  if (auto ticks = cpu_ticks(root_ + "/proc/stat")) {
+    uint64_t busy = 0, steal = 0;
+    size_t found = 0;
+    for (const auto& [cpu, t] : *ticks) {
+      s.processor_busy_ticks[cpu] = t.first;
+      if (!cpus_.count(cpu)) continue;
+      busy += t.first;
+      steal += t.second;
+      ++found;
+    }
+    if (!cpus_.empty() && found == cpus_.size()) {
+      s.busy_ticks = busy;
+      s.steal_ticks = steal;
+    }
   }
+  for (const auto& [path, in_usec] : cgroup_stats_)
+    if (auto v = stat_value(path, in_usec ? "throttled_usec" : "throttled_time"))
+      s.throttled_ns[path] = in_usec ? *v * 1000 : *v;
   if (!clock_first) s.wall_ns = now_ns_();
   return s;
 }

@@ -38,73 +38,87 @@ int shown_percent(double percent) { return static_cast<int>(std::ceil(percent - 
 
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
                             const std::function<bool(const std::string&)>& fits) {
-  std::vector<std::string> busy, slowed, hidden, not_shown, not_quiet;
-  double worst = 0, slowest = 0;
+  // Each reason a test did not count, as it reads before the names of its tests (%s:
+  // "během testu") and before their count; a reason of tests that did not run at all reads
+  // before "neproběhly testy: …" and "neproběhlo 6 testů" instead.
+  struct Group {
+    const char* before_names;
+    const char* before_count;
+    bool figures;
+    bool not_run;
+    std::vector<std::string> items = {};
+    double worst = 0;
+  };
+  Group groups[] = {
+      {"Počítač byl %s vytížen jinými programy", "Počítač byl vytížen jinými programy", true, false},
+      {"Systém omezil procesorový čas programu %s", "Systém omezil procesorový čas programu", true, false},
+      {"Jádro procesoru bylo %s sdíleno s jinými programy", "Jádro procesoru bylo sdíleno s jinými programy", true,
+       false},
+      {"Procesor byl %s zpomalen", "Procesor byl zpomalen", true, false},
+      {"Počítač zůstal vytížen jinými programy", "Počítač zůstal vytížen jinými programy", false, true},
+      {"Testovací okno nebylo celé vidět %s", "Testovací okno nebylo celé vidět", false, false},
+      {"Testovací okno se nepodařilo celé zobrazit", "Testovací okno se nepodařilo celé zobrazit", false, true},
+  };
+  auto add = [&](Group& g, int row, std::optional<double> figure) {
+    g.items.push_back(label(row) + (figure ? " (" + percent_text(*figure) + ")" : ""));
+    g.worst = std::max(g.worst, figure.value_or(0));
+  };
   for (const Outcome& o : outcomes) {
-    if (o.verdict == Verdict::kBusy) {
-      const double p = o.interference ? o.interference->percent : 100.0;
-      busy.push_back(label(o.row) + " (" + percent_text(p) + ")");
-      worst = std::max(worst, p);
-    } else if (o.verdict == Verdict::kSlowed) {
-      const double p = o.slowdown.value_or(0);
-      slowed.push_back(label(o.row) + " (" + percent_text(p) + ")");
-      slowest = std::max(slowest, p);
-    } else if (o.verdict == Verdict::kWindowNotVisible) {
-      hidden.push_back(label(o.row));
-    } else if (o.verdict == Verdict::kWindowNotShown) {
-      not_shown.push_back(label(o.row));
-    } else if (o.verdict == Verdict::kNotQuiet) {
-      not_quiet.push_back(label(o.row));
+    switch (o.verdict) {
+      case Verdict::kBusy: {
+        const Cause c = o.interference ? o.interference->cause : Cause::kOtherPrograms;
+        add(groups[c == Cause::kCpuLimit ? 1 : c == Cause::kSharedCore ? 2 : 0], o.row,
+            o.interference ? o.interference->percent : 100.0);
+        break;
+      }
+      case Verdict::kSlowed: add(groups[3], o.row, o.slowdown.value_or(0)); break;
+      case Verdict::kNotQuiet: add(groups[4], o.row, std::nullopt); break;
+      case Verdict::kWindowNotVisible: add(groups[5], o.row, std::nullopt); break;
+      case Verdict::kWindowNotShown: add(groups[6], o.row, std::nullopt); break;
+      case Verdict::kCounted:
+      case Verdict::kSkipped: break;
     }
   }
-
-  // Each reason a test did not count, with its tests named and with them only counted.
-  struct Group {
+  struct Forms {
     std::string named, counted;
   };
-  std::vector<Group> groups;
-  if (!busy.empty())
-    groups.push_back({"Počítač byl " + during(busy.size()) + " vytížen jinými programy: " + names(busy),
-                      "Počítač byl vytížen jinými programy " + during(busy.size(), true) + " (" +
-                          (busy.size() == 1 ? "" : "až ") + percent_text(worst) + ")"});
-  if (!slowed.empty())
-    groups.push_back({"Procesor byl " + during(slowed.size()) + " zpomalen: " + names(slowed),
-                      "Procesor byl zpomalen " + during(slowed.size(), true) + " (" +
-                          (slowed.size() == 1 ? "" : "až ") + percent_text(slowest) + ")"});
-  if (!not_quiet.empty())
-    groups.push_back(
-        {"Počítač zůstal vytížen jinými programy, " + tests_not_run(not_quiet.size(), true) + " " + names(not_quiet),
-         "Počítač zůstal vytížen jinými programy, " + tests_not_run(not_quiet.size(), false)});
-  if (!hidden.empty())
-    groups.push_back({"Testovací okno nebylo celé vidět " + during(hidden.size()) + ": " + names(hidden),
-                      "Testovací okno nebylo celé vidět " + during(hidden.size(), true)});
-  if (!not_shown.empty())
-    groups.push_back({"Testovací okno se nepodařilo celé zobrazit, " + tests_not_run(not_shown.size(), true) + " " +
-                          names(not_shown),
-                      "Testovací okno se nepodařilo celé zobrazit, " + tests_not_run(not_shown.size(), false)});
-  if (groups.empty()) return "Dokončeno.";
+  std::vector<Forms> present;
+  size_t tests = 0;
+  for (const Group& g : groups) {
+    if (g.items.empty()) continue;
+    const size_t n = g.items.size();
+    tests += n;
+    if (g.not_run) {
+      present.push_back({std::string(g.before_names) + ", " + tests_not_run(n, true) + " " + names(g.items),
+                         std::string(g.before_count) + ", " + tests_not_run(n, false)});
+      continue;
+    }
+    std::string named = g.before_names;
+    named.replace(named.find("%s"), 2, during(n));
+    std::string counted = std::string(g.before_count) + " " + during(n, true);
+    if (g.figures) counted += std::string(" (") + (n == 1 ? "" : "až ") + percent_text(g.worst) + ")";
+    present.push_back({named + ": " + names(g.items), counted});
+  }
+  if (present.empty()) return "Dokončeno.";
 
-  const bool one = busy.size() + slowed.size() + not_quiet.size() + hidden.size() + not_shown.size() == 1;
   auto text = [&](unsigned counted_mask) {
     std::string t = "Dokončeno.";
-    for (size_t g = 0; g < groups.size(); ++g)
-      t += (g ? ". " : " ") + ((counted_mask >> g & 1) ? groups[g].counted : groups[g].named);
-    return t + (one ? " – výsledek nebyl uložen." : " – výsledky nebyly uloženy.");
+    for (size_t i = 0; i < present.size(); ++i)
+      t += (i ? ". " : " ") + ((counted_mask >> i & 1) ? present[i].counted : present[i].named);
+    return t + (tests == 1 ? " – výsledek nebyl uložen." : " – výsledky nebyly uloženy.");
   };
-  // The most detailed form that fits: fewest groups counted instead of named, and among those
-  // the longer lists give way first.
+  // Fewest reasons counted instead of named first; among as many, the longest lists give way first.
   std::vector<unsigned> masks;
-  for (unsigned m = 0; m < (1u << groups.size()); ++m) masks.push_back(m);
-  auto given_way = [&](unsigned m) {
-    std::vector<size_t> lengths;
-    for (size_t g = 0; g < groups.size(); ++g)
-      if (m >> g & 1) lengths.push_back(groups[g].named.size());
-    std::sort(lengths.rbegin(), lengths.rend());
-    return lengths;
+  for (unsigned m = 0; m < (1u << present.size()); ++m) masks.push_back(m);
+  auto counted_length = [&](unsigned m) {
+    size_t n = 0;
+    for (size_t i = 0; i < present.size(); ++i)
+      if (m >> i & 1) n += present[i].named.size();
+    return n;
   };
   std::stable_sort(masks.begin(), masks.end(), [&](unsigned a, unsigned b) {
     const int ca = __builtin_popcount(a), cb = __builtin_popcount(b);
-    return ca != cb ? ca < cb : given_way(a) > given_way(b);
+    return ca != cb ? ca < cb : counted_length(a) > counted_length(b);
   });
   for (unsigned m : masks)
     if (fits(text(m))) return text(m);

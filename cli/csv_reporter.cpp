@@ -21,6 +21,8 @@ class CsvReporter : public RunReporter {
   void run_started(const Header& header, const ModuleView& machine) override {
     begin(header);
     prefix_ = module_prefix(header, machine);
+    // The run's own facts close every record: after `ratio`, which a run leaves empty.
+    suffix_ = "," + field(header.x_server.value_or("")) + "," + field(header.cpu_scaling.value_or("")) + "\r\n";
     out_ << std::flush;
   }
 
@@ -37,7 +39,7 @@ class CsvReporter : public RunReporter {
     if (t.interference) r += percent_rounded_up(*t.interference);
     r += ",";
     if (info.draws && t.interference) r += t.x_server_measured ? "true" : "false";
-    r += std::string(",") + status_name(t.status) + "," + field(t.reason) + ",\r\n";
+    r += std::string(",") + status_name(t.status) + "," + field(t.reason) + "," + suffix_;
     out_ << r << std::flush;
   }
 
@@ -48,7 +50,7 @@ class CsvReporter : public RunReporter {
       const Figure& fig = f[bench::kTestCount + i];
       out_ << prefix_ << fig.key << "," << field(fig.label) << "," << kScoreUnit << ","
            << (scores[i]->value ? std::to_string(*scores[i]->value) : "") << ",,,,,,,,," << field(scores[i]->reason)
-           << ",\r\n";
+           << "," << suffix_;
     }
     out_ << std::flush;
   }
@@ -66,7 +68,7 @@ class CsvReporter : public RunReporter {
              std::to_string(figure_value(m.record, f)) + ",,,,,,,,,,";
         if (header.relative)
           if (const std::optional<double> ratio = ratio_of(m.record, mods[0].record, f)) r += exact_number(*ratio);
-        r += "\r\n";
+        r += ",,\r\n";
       }
     }
     out_ << r << std::flush;
@@ -77,7 +79,7 @@ class CsvReporter : public RunReporter {
     out_ << "version,started,file,";
     for (const ModuleText& t : kModuleTexts) out_ << t.key << ",";
     out_ << "test,label,unit,result,min,median,max,runs,not_counted,interference,x_server_measured,status,reason,"
-            "ratio\r\n";
+            "ratio,x_server,cpu_scaling\r\n";
   }
 
   static std::string module_prefix(const Header& h, const ModuleView& m) {
@@ -89,7 +91,7 @@ class CsvReporter : public RunReporter {
   }
 
   std::ostream& out_;
-  std::string prefix_;
+  std::string prefix_, suffix_;
 };
 
 }  // namespace

@@ -13,6 +13,9 @@ std::string str(std::string_view bytes) { return json_string(valid_utf8(bytes));
 std::string head(const Header& h) {
   std::string s = "{\"version\":" + str(h.version) + ",\"command\":" + str(h.command);
   if (h.started) s += ",\"started\":" + str(*h.started);
+  auto fact = [](const std::optional<std::string>& v) { return v->empty() ? std::string("null") : str(*v); };
+  if (h.x_server) s += ",\"x_server\":" + fact(h.x_server);
+  if (h.cpu_scaling) s += ",\"cpu_scaling\":" + fact(h.cpu_scaling);
   if (h.command == "report") s += std::string(",\"relative\":") + (h.relative ? "true" : "false");
   s += ",\"unit\":" + str(kRateUnit) + ",\"score_unit\":" + str(kScoreUnit) + ",\"modules\":[";
   return s;

@@ -48,6 +48,9 @@ struct Header {
   std::string command;                 // "run" or "report"
   std::optional<std::string> started;  // ISO 8601 with offset, for a run
   bool relative = false;               // report -r: ratios to the first module
+  // A run's X server process (Xvfb, Xorg, Xwayland, ...) and the processors' frequency scaling
+  // ("schedutil, 400–4700 MHz"); empty when not known or not there.
+  std::optional<std::string> x_server, cpu_scaling;
 };
 
 // ---- zorvan run -------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <thread>
 
+#include "bench/cpu_scaling.h"
 #include "bench/mereni.h"
 #include "cli/format.h"
 #include "cli/interrupt.h"
@@ -38,11 +39,14 @@ const char* const kRunHelp =
     "them stand the program's version, the start time and the description of this computer.\n"
     "\n"
     "Beside each rate stands its interference: the share of the test's time during which\n"
-    "other programs kept it (and, for a drawing test, the X server) from a processor. Above\n"
-    "5 % the rate is not counted, as in the window, nor is the rate of a drawing test whose\n"
-    "window was covered even in part, nor one around which the processor ran more than 10 %\n"
-    "slower than at its fastest in the run. Before each test the run waits, 30 s at most in\n"
-    "all, until other programs leave the processor; a disturbed test runs again.\n"
+    "other programs kept it (and, for a drawing test, the X server) from a processor, time\n"
+    "a quota held back the program's processor time, and other programs' time on the same\n"
+    "processor cores. Above 5 % the rate is not counted, as in the window, nor is the rate\n"
+    "of a drawing test whose window was covered even in part, nor one around which the\n"
+    "processor ran more than 10 % slower than at its fastest in the run. Before each test the\n"
+    "run waits, 30 s at most in all, until other programs leave the processor; a disturbed\n"
+    "test runs again. The output names the X server's process and the processors' frequency\n"
+    "scaling where they are known.\n"
     "\n"
     "TESTS     quicksort, transposition, addition, multiplication (the group 'cpu'),\n"
     "          rectangles, ellipses, pixels, hlines, vlines, rotation (the group 'gfx');\n"
@@ -176,12 +180,26 @@ std::string limit_text(double limit) {
   return buf;
 }
 
+// Why a test lost more than the allowed share of its time, named after what took most of it.
+std::string busy_reason(const bench::Interference& i) {
+  const std::string figure = percent_rounded_up(i.percent) + " %";
+  const std::string over = ", more than " + limit_text(bench::kMaxInterferencePercent) + " %";
+  switch (i.cause) {
+    case bench::Cause::kCpuLimit:
+      return "the system limited this program's processor time: " + figure + over;
+    case bench::Cause::kSharedCore:
+      return "another program shared this processor's core: " + figure + over;
+    case bench::Cause::kOtherPrograms:
+      break;
+  }
+  return "other programs took " + figure + " of its time" + over;
+}
+
 // Why a run of a test did not count, in the words of the command line.
 std::string reason_of(const bench::Outcome& o) {
   switch (o.verdict) {
     case bench::Verdict::kBusy:
-      return "other programs took " + percent_rounded_up(o.interference->percent) + " % of its time, more than " +
-             limit_text(bench::kMaxInterferencePercent) + " %";
+      return busy_reason(*o.interference);
     case bench::Verdict::kSlowed:
       return "the processor ran " + percent_rounded_up(o.slowdown.value_or(0)) +
              " % slower: frequency scaling, thermal limits or a shared host";
@@ -412,7 +430,12 @@ Exit run_command(int argc, char** argv, Io& io) {
   std::string texts[kModuleTextCount];
   if (auto f = describe(p, io, save.has_value(), texts)) return *f;
 
-  Header header{kZorvanVersion, "run", iso8601_local(io.wall_clock()), false};
+  const Header header{kZorvanVersion,
+                      "run",
+                      iso8601_local(io.wall_clock()),
+                      false,
+                      io.bench.x_server_name(),
+                      bench::describe(bench::read_cpu_scaling(io.machine_root))};
   ModuleView machine;
   machine.file = save.value_or("");
   for (int i = 0; i < kModuleTextCount; ++i) machine.texts[i] = cp1250_to_utf8(texts[i]);

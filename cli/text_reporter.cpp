@@ -103,6 +103,10 @@ class TextReporter : public RunReporter {
       if (!machine.texts[i].empty())
         out_ << column(kModuleTexts[i].label, kKeyWidth) << printable(machine.texts[i]) << "\n";
     if (!machine.file.empty()) out_ << column("file", kKeyWidth) << printable(machine.file) << "\n";
+    const std::pair<const char*, const std::optional<std::string>*> run_facts[] = {
+        {"X server", &header.x_server}, {"CPU scaling", &header.cpu_scaling}};
+    for (const auto& [label, value] : run_facts)
+      if (*value && !(*value)->empty()) out_ << column(label, kKeyWidth) << printable(**value) << "\n";
     out_ << "\n" << std::flush;
   }
 

@@ -4,9 +4,9 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
-#include <sys/socket.h>
-
 #include <cstdlib>
+
+#include "platform/socket_peer.h"
 
 bool open_x_display(std::string& why) {
   if (fl_display) return true;
@@ -26,12 +26,29 @@ bool open_x_display(std::string& why) {
   return true;
 }
 
-std::optional<int> x_server_pid() {
-  if (!fl_display) return std::nullopt;
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  // A TCP peer, or one in a process namespace this one cannot see, comes back as process 0.
-  if (getsockopt(ConnectionNumber(fl_display), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.pid <= 0)
-    return std::nullopt;
-  return static_cast<int>(peer.pid);
+namespace {
+
+// Found once: the connection stays open for the life of the process, and finding its peer may
+// walk every process's open files.
+struct ServerLookup {
+  bool done = false;
+  std::optional<int> pid;
+};
+
+ServerLookup& lookup() {
+  static ServerLookup found;
+  if (fl_display && !found.done) {
+    found.pid = x_server_of_connection(ConnectionNumber(fl_display));
+    found.done = true;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::optional<int> x_server_pid() { return lookup().pid; }
+
+std::string x_server_name() {
+  const std::optional<int> pid = x_server_pid();
+  return pid ? process_name("/proc", *pid) : "";
 }

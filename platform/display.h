@@ -8,7 +8,10 @@
 // False with a one-line reason that names DISPLAY when there is none.
 bool open_x_display(std::string& why);
 
-// The process of the X server at the other end of the display connection, from the
-// connection's socket; nothing when no display is open or the server is not local (a TCP
-// connection, or a process this one cannot see).
+// The process of the X server at the other end of the display connection: the one holding the
+// connection's peer socket (platform/socket_peer.h); nothing when no display is open or the
+// server is not local (a TCP connection, or a process this one cannot see).
 std::optional<int> x_server_pid();
+
+// That process's name as the kernel keeps it (Xvfb, Xorg, Xwayland, ...); empty without one.
+std::string x_server_name();

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "db/moduly.h"
+#include "platform/display.h"
 
 using gui::GuiTest;
 using inspect::Key;
@@ -384,4 +385,16 @@ TEST_F(GuiTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
   form->btn_reset->Click();
   EXPECT_EQ((std::vector<std::string>{"Porucha @ A&B", ""}), gui::messages());
   EXPECT_TRUE(form->btn_spustit->Enabled());
+}
+
+// The X server is the process holding the other end of the display connection: this Xvfb, or,
+// under scripts/with_weston.sh, Xwayland, although there the compositor listened on the socket.
+TEST(XServer, IsTheProcessHoldingTheOtherEndOfTheConnection) {
+  const char* expected = std::getenv("ZORVAN_X_SERVER");
+  std::string why;
+  ASSERT_TRUE(open_x_display(why)) << why;
+  const std::optional<int> pid = x_server_pid();
+  ASSERT_TRUE(pid);
+  EXPECT_EQ(x_server_name(), expected && *expected ? expected : "Xvfb");
+  EXPECT_EQ(read_file("/proc/" + std::to_string(*pid) + "/comm"), x_server_name() + "\n");
 }

@@ -11,6 +11,7 @@
 #include "bench/Zorvan_test_okno.h"
 #include "bench/run_status.h"
 #include "db/moduly.h"
+#include "platform/display.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
@@ -112,6 +113,7 @@ TEST_F(RunTest, FullRunFillsAllTenResultsInOrder) {
   }
   ASSERT_TRUE(measured[4].x_server_pid);
   EXPECT_EQ("Xvfb\n", read_file("/proc/" + std::to_string(*measured[4].x_server_pid) + "/comm"));
+  EXPECT_EQ("Xvfb", x_server_name());
   EXPECT_EQ(0u, moduly[0].vysledek[result::kMarks]);
   EXPECT_EQ(0u, moduly[0].vysledek[result::kMarksGfx]);
   EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());

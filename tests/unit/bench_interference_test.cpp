@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/interference.h"
 #include "tests/support/temp_folder.h"
@@ -27,8 +30,9 @@ struct Moment {
 
 class Interference : public TempFolderTest {
  protected:
-  void write(const std::string& name, const std::string& text) {
-    const std::string p = path("proc/" + name);
+  void write(const std::string& name, const std::string& text) { file("proc/" + name, text); }
+  void file(const std::string& name, const std::string& text) {
+    const std::string p = path(name);
     std::filesystem::create_directories(std::filesystem::path(p).parent_path());
     std::ofstream(p) << text;
   }
@@ -192,6 +196,243 @@ TEST_F(Interference, WhatCannotBeReadIsNotGuessed) {
       path("nothing"), [&now] { return now += 10000 * kMs; }, 100);
   meter.begin(bench::Subject{0, false, std::nullopt});
   EXPECT_FALSE(meter.end());
+}
+
+// Time that no run queue shows: a quota that throttled the benchmark's cgroup, and other
+// programs on hardware siblings of the processors the test ran on. Samples made directly.
+TEST(InterferenceBetween, LimitsAndSharedCoresCountAndNameTheCause) {
+  const bench::CoreSiblings two_per_core = {{0, {0, 1}}, {1, {0, 1}}, {2, {2, 3}}, {3, {2, 3}}};
+  const bench::CoreSiblings one_per_core = {{0, {0}}, {1, {1}}, {2, {2}}, {3, {3}}};
+  // Milliseconds; processors' busy time in ticks of 10 ms.
+  struct Side {
+    Side(int where, std::map<int, uint64_t> busy_ms, std::map<std::string, uint64_t> throttled_ms = {},
+         uint64_t countdown_ms = 0, std::map<int, uint64_t> server_ms = {}, std::map<int, int> server_where = {})
+        : processor(where),
+          countdown_cpu(countdown_ms),
+          busy(std::move(busy_ms)),
+          throttled(std::move(throttled_ms)),
+          server_cpu(std::move(server_ms)),
+          server_processors(std::move(server_where)) {}
+    int processor;
+    uint64_t countdown_cpu;                     // another thread of the benchmark
+    std::map<int, uint64_t> busy;               // by processor
+    std::map<std::string, uint64_t> throttled;  // by cgroup
+    std::map<int, uint64_t> server_cpu;         // by X server thread
+    std::map<int, int> server_processors;       // by X server thread
+  };
+  auto sample = [](uint64_t wall, const Side& side) {
+    bench::ProcSample s;
+    s.wall_ns = wall * kMs;
+    s.own_wait_ns = 0;
+    s.own_thread = kTestPid;
+    s.own_processor = side.processor;
+    s.own_cpu_ns = {{kTestPid, wall * kMs}, {kTestPid + 1, side.countdown_cpu * kMs}};
+    for (const auto& [cpu, ms] : side.busy) s.processor_busy_ticks[cpu] = ms / 10;
+    for (const auto& [level, ms] : side.throttled) s.throttled_ns[level] = ms * kMs;
+    if (!side.server_cpu.empty()) {
+      s.server_cpu_ns = s.server_wait_ns = bench::ByThread{};
+      for (const auto& [tid, ms] : side.server_cpu) (*s.server_cpu_ns)[tid] = ms * kMs, (*s.server_wait_ns)[tid] = 0;
+    }
+    s.server_processors = side.server_processors;
+    return s;
+  };
+  const std::map<int, uint64_t> idle = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+  const std::map<int, uint64_t> server_idle = {{kServerPid, 0}, {kServerPid + 1, 0}};
+  const struct {
+    const char* name;
+    const bench::CoreSiblings& siblings;
+    Side before, after;
+    double limited, shared_core, percent;
+    bench::Cause cause;
+  } cases[] = {
+      {"a quota: the largest level of the cgroups counts",
+       two_per_core,
+       {0, idle, {{"/a/b", 0}, {"/a", 0}, {"/", 0}}},
+       {0, idle, {{"/a/b", 2000}, {"/a", 3900}, {"/", 0}}},
+       39,
+       0,
+       39,
+       bench::Cause::kCpuLimit},
+      {"throttling before the test, and a cgroup not there at its start, do not count",
+       two_per_core,
+       {0, idle, {{"/a", 5000}}},
+       {0, idle, {{"/a", 5000}, {"/b", 900}}},
+       0,
+       0,
+       0,
+       bench::Cause::kOtherPrograms},
+      {"a busy sibling of the benchmark's processor",
+       two_per_core,
+       {0, idle},
+       {0, {{0, 10000}, {1, 10000}, {2, 0}, {3, 0}}},
+       0,
+       50,
+       50,
+       bench::Cause::kSharedCore},
+      {"a busy other core",
+       two_per_core,
+       {0, idle},
+       {0, {{0, 10000}, {1, 0}, {2, 10000}, {3, 10000}}},
+       0,
+       0,
+       0,
+       bench::Cause::kOtherPrograms},
+      {"no core of two threads",
+       one_per_core,
+       {0, idle},
+       {0, {{0, 10000}, {1, 10000}, {2, 0}, {3, 0}}},
+       0,
+       0,
+       0,
+       bench::Cause::kOtherPrograms},
+      {"moved to another core: the siblings of both",
+       two_per_core,
+       {0, idle},
+       {2, {{0, 5000}, {1, 1000}, {2, 5000}, {3, 1000}}},
+       0,
+       10,
+       10,
+       bench::Cause::kSharedCore},
+      {"the X server drawing on the sibling is the test's own",
+       two_per_core,
+       {0, idle, {}, 0, server_idle, {{kServerPid, 1}, {kServerPid + 1, 3}}},
+       {0,
+        {{0, 10000}, {1, 6000}, {2, 0}, {3, 0}},
+        {},
+        0,
+        {{kServerPid, 6000}, {kServerPid + 1, 0}},
+        {{kServerPid, 1}, {kServerPid + 1, 3}}},
+       0,
+       0,
+       0,
+       bench::Cause::kOtherPrograms},
+      {"time of the benchmark's other threads and the X server's idle ones comes off the sibling's",
+       two_per_core,
+       {0, idle, {}, 0, server_idle, {{kServerPid, 1}, {kServerPid + 1, 1}}},
+       {0,
+        {{0, 10000}, {1, 1250}, {2, 0}, {3, 0}},
+        {},
+        200,
+        {{kServerPid, 0}, {kServerPid + 1, 50}},
+        {{kServerPid, 1}, {kServerPid + 1, 1}}},
+       0,
+       5,
+       5,
+       bench::Cause::kSharedCore},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bench::Interference i =
+        bench::interference_between(sample(0, c.before), sample(10000, c.after), 10 * kMs, c.siblings);
+    EXPECT_NEAR(i.limited, c.limited, 0.01);
+    EXPECT_NEAR(i.shared_core, c.shared_core, 0.01);
+    EXPECT_NEAR(i.percent, c.percent, 0.01);
+    EXPECT_EQ(i.cause, c.cause);
+  }
+}
+
+// Where the cgroups of the cpu controller are: from /proc/self/cgroup and the mounts, v1 where
+// the controller is there (both may be mounted), else v2; inside a container the mount shows
+// only the part of the hierarchy below its root.
+TEST_F(Interference, CgroupLevelsFromTheMounts) {
+  const std::string v1_mount =
+      "32 31 0:29 / /sys/fs/cgroup/cpu,cpuacct rw,relatime shared:9 - cgroup cgroup rw,cpu,cpuacct\n";
+  const std::string v2_mount = "41 31 0:38 / /sys/fs/cgroup/unified rw,relatime - cgroup2 cgroup2 rw\n";
+  const std::string cpu = dir_ + "/sys/fs/cgroup/cpu,cpuacct", unified = dir_ + "/sys/fs/cgroup/unified";
+  using Levels = std::vector<std::pair<std::string, bool>>;
+  const struct {
+    const char* name;
+    std::string cgroup, mountinfo;
+    Levels levels;
+  } cases[] = {
+      {"v1 beside v2",
+       "4:memory:/x\n2:cpu,cpuacct:/bench/run\n0::/\n",
+       v2_mount + v1_mount,
+       {{cpu + "/bench/run/cpu.stat", false}, {cpu + "/bench/cpu.stat", false}, {cpu + "/cpu.stat", false}}},
+      {"v2 alone",
+       "0::/user.slice/app.scope\n",
+       v2_mount,
+       {{unified + "/user.slice/app.scope/cpu.stat", true},
+        {unified + "/user.slice/cpu.stat", true},
+        {unified + "/cpu.stat", true}}},
+      {"the root cgroup", "0::/\n", v2_mount, {{unified + "/cpu.stat", true}}},
+      {"a container's mount of its own part",
+       "0::/docker/abc/inner\n",
+       "50 40 0:38 /docker/abc /sys/fs/cgroup/unified ro - cgroup2 cgroup2 rw\n",
+       {{unified + "/inner/cpu.stat", true}, {unified + "/cpu.stat", true}}},
+      {"a cgroup outside the mounted part",
+       "0::/docker/other\n",
+       "50 40 0:38 /docker/abc /sys/fs/cgroup/unified ro - cgroup2 cgroup2 rw\n",
+       {}},
+      {"a blank in the mount point",
+       "1:cpu:/a\n",
+       "60 31 0:29 / /sys/fs/cgroup/my\\040cpu rw - cgroup cgroup rw,cpu\n",
+       {{dir_ + "/sys/fs/cgroup/my cpu/a/cpu.stat", false}, {dir_ + "/sys/fs/cgroup/my cpu/cpu.stat", false}}},
+      {"the controller not mounted", "1:cpu:/a\n", v2_mount, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("self/cgroup", c.cgroup);
+    write("self/mountinfo", c.mountinfo);
+    EXPECT_EQ(bench::cgroup_cpu_stats(dir_), c.levels);
+  }
+  std::filesystem::remove_all(path("proc"));
+  EXPECT_EQ(bench::cgroup_cpu_stats(dir_), Levels{});
+}
+
+// The meter finds the cgroup, the topology and where the thread ran in the files themselves;
+// a /proc/stat that is a device bound in its place is unreadable, not a hang.
+TEST_F(Interference, MeterReadsQuotaTopologyAndProcessors) {
+  const std::string cgroup = "sys/fs/cgroup/unified";
+  auto files = [&](uint64_t app_usec, uint64_t slice_usec) {
+    write("self/cgroup", "0::/user.slice/app.scope\n");
+    write("self/mountinfo", "41 31 0:38 / /sys/fs/cgroup/unified rw - cgroup2 cgroup2 rw\n");
+    std::ofstream(path(cgroup + "/user.slice/app.scope/cpu.stat"))
+        << "usage_usec 1\nnr_throttled 3\nthrottled_usec " << app_usec << "\n";
+    std::ofstream(path(cgroup + "/user.slice/cpu.stat")) << "throttled_usec " << slice_usec << "\nnr_bursts 0\n";
+    // Field 39 of a thread's stat is where it last ran; the name may hold blanks and parentheses.
+    std::string stat = std::to_string(kTestPid) + " (zor (van)) R";
+    for (int field = 4; field <= 38; ++field) stat += " 0";
+    write("thread-self/stat", stat + " 0 0 0\n");
+  };
+  std::filesystem::create_directories(path(cgroup + "/user.slice/app.scope"));
+  for (int cpu = 0; cpu < 4; ++cpu)
+    file("sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/topology/thread_siblings_list",
+         cpu < 2 ? "0-1\n" : "2-3\n");
+  std::filesystem::create_directories(path("sys/devices/system/cpu/cpufreq"));
+
+  uint64_t now = 0;
+  bench::ProcInterferenceMeter meter(
+      dir_, [&now] { return now; }, 100);
+  EXPECT_FALSE(bench::ProcInterferenceMeter(path("nothing")).measurable());
+  Moment a{0, 0, {{kTestPid, 0}}, {}, {}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {}, "0-3", ""};
+  Moment b{10000, 0, {{kTestPid, 10000}}, {}, {}, {{0, 10000}, {1, 6000}, {2, 10000}, {3, 0}}, {}, "0-3", ""};
+  put(a);
+  files(0, 0);
+  EXPECT_TRUE(meter.measurable());
+  meter.begin(bench::Subject{2, false, std::nullopt});
+  put(b);
+  files(1500000, 2000000);
+  now = 10000 * kMs;
+  std::optional<bench::Interference> i = meter.end();
+  ASSERT_TRUE(i);
+  EXPECT_NEAR(i->limited, 20, 0.01);
+  EXPECT_NEAR(i->shared_core, 30, 0.01);
+  EXPECT_NEAR(i->percent, 50, 0.01);
+  EXPECT_EQ(i->cause, bench::Cause::kSharedCore);
+
+  put(a);
+  files(0, 0);
+  meter.begin(bench::Subject{2, false, std::nullopt});
+  put(b);
+  files(0, 0);
+  std::filesystem::remove(path("proc/stat"));
+  std::filesystem::create_symlink("/dev/zero", path("proc/stat"));
+  now = 20000 * kMs;
+  i = meter.end();
+  ASSERT_TRUE(i);
+  EXPECT_FALSE(i->others);
+  EXPECT_EQ(i->shared_core, 0);
 }
 
 TEST(CpuList, ParsesTheKernelsListsAndRejectsOthers) {

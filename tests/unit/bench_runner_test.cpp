@@ -363,13 +363,18 @@ TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
 // The end of a run names what did not count; forms that do not fit give way to counts.
 TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
   using I = ScriptedInterference;
-  auto outcome = [](int row, Verdict v, double p = 0) {
+  auto outcome = [](int row, Verdict v, double p = 0, bench::Cause cause = bench::Cause::kOtherPrograms) {
     Outcome o;
     o.row = row;
     o.verdict = v;
     o.interference = I::percent(p);
+    o.interference->cause = cause;
     return o;
   };
+  const bench::Cause limit = bench::Cause::kCpuLimit, core = bench::Cause::kSharedCore;
+  const std::vector<Outcome> every_reason = {
+      outcome(0, Verdict::kBusy, 8, core), outcome(2, Verdict::kBusy, 38.2, limit),
+      outcome(3, Verdict::kBusy, 39, limit), outcome(5, Verdict::kBusy, 6), outcome(6, Verdict::kWindowNotVisible)};
   const char* labels[] = {"Q", "T", "Sčítání čísel", "N", "O", "Elipsy", "Pixely", "H", "V", "R"};
   auto label = [&labels](int row) { return std::string(labels[row]); };
   auto slowed = [](int row, double p) {
@@ -422,6 +427,28 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
       {two_busy_one_hidden, 0,
        "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
        "během 1 testu – výsledky nebyly uloženy."},
+      {{outcome(2, Verdict::kBusy, 39, limit)},
+       1000,
+       "Dokončeno. Systém omezil procesorový čas programu během testu: Sčítání čísel (39\u00a0%) – výsledek nebyl "
+       "uložen."},
+      {{outcome(2, Verdict::kBusy, 12, core)},
+       1000,
+       "Dokončeno. Jádro procesoru bylo během testu sdíleno s jinými programy: Sčítání čísel (12\u00a0%) – výsledek "
+       "nebyl uložen."},
+      {every_reason, 1000,
+       "Dokončeno. Počítač byl během testu vytížen jinými programy: Elipsy (6\u00a0%). Systém omezil procesorový čas "
+       "programu během testů: Sčítání čísel (39\u00a0%), N (39\u00a0%). Jádro procesoru bylo během testu sdíleno s "
+       "jinými programy: Q (8\u00a0%). Testovací okno nebylo celé vidět během testu: Pixely – výsledky nebyly "
+       "uloženy."},
+      // The longest list gives way first, then the next longest.
+      {every_reason, 320,
+       "Dokončeno. Počítač byl během testu vytížen jinými programy: Elipsy (6\u00a0%). Systém omezil procesorový čas "
+       "programu během 2 testů (až 39\u00a0%). Jádro procesoru bylo během testu sdíleno s jinými programy: Q "
+       "(8\u00a0%). Testovací okno nebylo celé vidět během testu: Pixely – výsledky nebyly uloženy."},
+      {every_reason, 0,
+       "Dokončeno. Počítač byl vytížen jinými programy během 1 testu (6\u00a0%). Systém omezil procesorový čas "
+       "programu během 2 testů (až 39\u00a0%). Jádro procesoru bylo sdíleno s jinými programy během 1 testu "
+       "(8\u00a0%). Testovací okno nebylo celé vidět během 1 testu – výsledky nebyly uloženy."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.room);

@@ -50,6 +50,8 @@ inline bool contains(const std::string& s, const std::string& part) { return s.f
 class ScriptedBench : public bench::Workbench {
  public:
   bool display = true;
+  bool display_open = false;
+  std::string server_name = "Xvfb";
   std::deque<int32_t> canned;        // used first when not empty
   std::set<std::string> off_screen;  // drawing tests whose window leaves the screen
   std::vector<std::string> ran;      // keys, in order
@@ -62,6 +64,7 @@ class ScriptedBench : public bench::Workbench {
 
   bool can_draw(std::string& why) override {
     if (!display) why = "no X display: DISPLAY is not set";
+    display_open = display;
     return display;
   }
   bool open_test_window() override {
@@ -92,6 +95,8 @@ class ScriptedBench : public bench::Workbench {
     return rate;
   }
   std::optional<int> x_server_pid() override { return server; }
+  // As the real one, the server is known only once the display is open.
+  std::string x_server_name() override { return display_open ? server_name : ""; }
   int32_t now_ms() override { return 0; }
   bench::InterferenceMeter& interference() override { return load; }
 };

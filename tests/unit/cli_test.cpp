@@ -203,12 +203,15 @@ TEST_F(Cli, UnprivilegedReadOnlySaveFolderIsNamedBeforeMeasuring) {
 TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
   root_ = path("machine");
   write("machine/proc/cpuinfo", "model name\t: Pentium 4\n");
+  write("machine/sys/devices/system/cpu/cpufreq/policy0/scaling_governor", "schedutil\n");
+  write("machine/sys/devices/system/cpu/cpufreq/policy0/cpuinfo_min_freq", "400000\n");
+  write("machine/sys/devices/system/cpu/cpufreq/policy0/cpuinfo_max_freq", "4700000\n");
   const Result r = call({"run", "gfx", "transposition", "quicksort", "cpu", "--format", "csv"});
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(bench.ran.size(), 10u);
   EXPECT_TRUE(ends_with(r.out.substr(0, r.out.find("\r\n")),
                         ",test,label,unit,result,min,median,max,runs,not_counted,"
-                        "interference,x_server_measured,status,reason,ratio"));
+                        "interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling"));
   const auto rows = csv_rows(r.out);
   ASSERT_EQ(rows.size(), 12u);
   modul expected{};
@@ -232,6 +235,10 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
     EXPECT_EQ(row.at("gpu"), "") << "no DRM device here, and the X server's vendor names no card";
     EXPECT_EQ(row.at("nickname"), "");
     EXPECT_EQ(row.at("file"), "");
+    EXPECT_EQ(row.at("x_server"), "Xvfb");
+    EXPECT_EQ(row.at("cpu_scaling"),
+              "schedutil, 400\u2013"
+              "4700 MHz");
     EXPECT_GT(bench.returned[i], 0);
     expected.vysledek[kMeasuredResults[i]] = static_cast<uint32_t>(bench.returned[i]);
   }
@@ -254,6 +261,13 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
     EXPECT_EQ(m.draws, table()[m.row].draws);
     EXPECT_EQ(m.x_server_pid, m.draws ? std::optional<int>(4321) : std::nullopt);
   }
+  // The X server and the processors' scaling head the run in text and JSON too.
+  EXPECT_TRUE(contains(call({"run", "rectangles"}).out,
+                       "\nX server        Xvfb\nCPU scaling     schedutil, 400\u2013"
+                       "4700 MHz\n\n"));
+  EXPECT_TRUE(contains(call({"run", "rectangles", "--format", "json"}).out,
+                       "\"x_server\":\"Xvfb\",\"cpu_scaling\":\"schedutil, 400\u2013"
+                       "4700 MHz\""));
 }
 
 // The runs of addition spread widely, which is a warning; those of multiplication do not.
@@ -274,22 +288,23 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
                    "graphics score                            n/a (needs the six drawing tests)\n"},
       {"csv",
        "version,started,file,nickname,name,email,cpu,gpu,memory,os,test,label,unit,result,min,median,max,runs,"
-       "not_counted,interference,x_server_measured,status,reason,ratio\r\n" +
+       "not_counted,interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,addition,Sčítání čísel,operations per second,200,100,200,300,3,0,"
-           "0.3,,counted,,\r\n" +
+           "0.3,,counted,,,,\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,multiplication,Násobení čísel,operations per second,1000,980,1000,"
-           "1010,3,0,1.0,,counted,,\r\n" +
+           "1010,3,0,1.0,,counted,,,,\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,cpu_score,processor score,points,,,,,,,,,,needs the four "
-           "processor tests,\r\n" +
+           "processor tests,,,\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,gfx_score,graphics score,points,,,,,,,,,,needs the six drawing "
-           "tests,\r\n"},
+           "tests,,,\r\n"},
       {"json",
        "{\"version\":\"" + v + "\",\"command\":\"run\",\"started\":\"" + started +
-           "\",\"unit\":\"operations per second\",\"score_unit\":\"points\",\"modules\":[\n"
+           "\",\"x_server\":null,\"cpu_scaling\":null,\"unit\":\"operations per "
+           "second\",\"score_unit\":\"points\",\"modules\":[\n"
            "{\"file\":null,\"nickname\":\"\",\"name\":\"\",\"email\":\"\",\"cpu\":\"Athlon\",\"gpu\":\"\",\"memory\":"
            "\"\","
            "\"os\":\"\",\"results\":{\n"
@@ -357,6 +372,26 @@ TEST_F(Cli, ATestWhoseWindowLeftTheScreenShowsNoRateAndSavesNoModule) {
   }
 }
 
+// A test that did not count says what took its time: other programs, the system's limit on
+// this program's processor time, or another program on the same core.
+TEST_F(Cli, TheReasonNamesWhatTookMostOfTheTime) {
+  auto figure = [](double p, bench::Cause c) {
+    bench::Interference i = ScriptedInterference::percent(p);
+    i.cause = c;
+    return i;
+  };
+  bench.canned = {1, 2, 3};
+  bench.load.figures[0] = {figure(12, bench::Cause::kOtherPrograms)};
+  bench.load.figures[1] = {figure(39.2, bench::Cause::kCpuLimit)};
+  bench.load.figures[2] = {figure(8, bench::Cause::kSharedCore)};
+  const auto rows =
+      csv_rows(call({"run", "quicksort", "transposition", "addition", "--format", "csv", "--retries", "0"}).out);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].at("reason"), "other programs took 12.0 % of its time, more than 5 %");
+  EXPECT_EQ(rows[1].at("reason"), "the system limited this program's processor time: 39.2 %, more than 5 %");
+  EXPECT_EQ(rows[2].at("reason"), "another program shared this processor's core: 8.0 %, more than 5 %");
+}
+
 // Each test's interference stands beside its rate; above 5 % the rate is not shown or stored
 // and the figure is named; a figure that could not be read leaves the rate counted.
 TEST_F(Cli, InterferenceIsShownAndATestAboveTheLimitIsNotCounted) {
@@ -375,11 +410,11 @@ TEST_F(Cli, InterferenceIsShownAndATestAboveTheLimitIsNotCounted) {
         "\nrectangles      Obdélníky                         5000    0.4 %  (the X server not measured)\n",
         "\nprocessor score                           n/a (not counted: addition, multiplication)\n"}},
       {"csv",
-       {",quicksort,Třídění pole - Quicksort,operations per second,1000,1000,1000,1000,1,0,5.0,,counted,,\r\n",
-        ",transposition,Transponování matice,operations per second,2000,2000,2000,2000,1,0,,,counted,,\r\n",
+       {",quicksort,Třídění pole - Quicksort,operations per second,1000,1000,1000,1000,1,0,5.0,,counted,,,Xvfb,\r\n",
+        ",transposition,Transponování matice,operations per second,2000,2000,2000,2000,1,0,,,counted,,,Xvfb,\r\n",
         ",addition,Sčítání čísel,operations per second,,,,,0,1,37.0,,not counted,\"other programs took 37.0 % of its "
-        "time, more than 5 %\",\r\n",
-        ",rectangles,Obdélníky,operations per second,5000,5000,5000,5000,1,0,0.4,false,counted,,\r\n"}},
+        "time, more than 5 %\",,Xvfb,\r\n",
+        ",rectangles,Obdélníky,operations per second,5000,5000,5000,5000,1,0,0.4,false,counted,,,Xvfb,\r\n"}},
       {"json",
        {"\"transposition\":{\"label\":\"Transponování matice\",\"result\":2000,\"min\":2000,\"median\":2000,"
         "\"max\":2000,\"runs\":1,\"not_counted\":0,\"interference\":null,\"status\":\"counted\",\"reason\":null}",
@@ -513,7 +548,7 @@ TEST_F(Cli, SaveModuleRefusesIncompleteResultsAndKeepsTheOldFile) {
   // What it would have saved stands at the top of the output all the same.
   EXPECT_NE(r.out.find("\nnickname        P\nprocessor       c\ngraphics card   g\nmemory          m\n"
                        "system          o\nfile            " +
-                       file + "\n\n"),
+                       file + "\nX server        Xvfb\n\n"),
             std::string::npos)
       << r.out;
 }
@@ -588,13 +623,14 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
       {cli::Format::kJson,
        "\"result\":1234,\"min\":1234,\"median\":1234,\"max\":1234,\"runs\":1,\"not_counted\":0,"
        "\"interference\":null,\"status\":\"counted\",\"reason\":null}},\"interrupted\":true}\n]}\n"},
-      {cli::Format::kCsv, ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,,,counted,,\r\n"},
+      {cli::Format::kCsv, ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,,,counted,,,,\r\n"},
       {cli::Format::kText, "1234        -\ninterrupted\n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out;
     std::unique_ptr<cli::RunReporter> r = cli::make_run_reporter(c.format, out);
-    r->run_started(cli::Header{"1.22", "run", "2026-12-15T10:17:00+00:00", false}, cli::ModuleView{});
+    r->run_started(cli::Header{"1.22", "run", "2026-12-15T10:17:00+00:00", false, std::nullopt, std::nullopt},
+                   cli::ModuleView{});
     r->test_done(t);
     r->run_interrupted();
     EXPECT_TRUE(ends_with(out.str(), c.ends)) << out.str();
