@@ -89,6 +89,6 @@ void TForm1::btn_spustitClick(TObject*) {
 
   lbl_informace->SetCaption(bench::finished_status(
       outcomes, [rows](int row) { return std::string(rows[row].label); },
-      [this](const std::string& text) { return lbl_informace->Fits(text); }));
+      [this](const std::string& text) { return lbl_informace->Fits(text); }, run_interference->measurable()));
   btn_spustit->SetEnabled(true);
 }

@@ -375,11 +375,12 @@ bool ProcInterferenceMeter::measurable() { return schedstat(root_ + "/proc/threa
 
 void ProcInterferenceMeter::begin(const Subject& subject) {
   subject_ = subject;
-  if (!subject_.draws) subject_.x_server_pid.reset();
+  if (!subject_.draws || !subject_.x_server_pid) subject_.x_server_pid.reset(), subject_.compositor_pid.reset();
   cpus_.clear();
   // The X server draws for a drawing test: others on its processors take time from the test too.
   std::vector<std::string> status = {root_ + "/proc/thread-self/status"};
-  if (subject_.x_server_pid) status.push_back(root_ + "/proc/" + std::to_string(*subject_.x_server_pid) + "/status");
+  for (const std::optional<int>& pid : {subject_.x_server_pid, subject_.compositor_pid})
+    if (pid) status.push_back(root_ + "/proc/" + std::to_string(*pid) + "/status");
   for (const std::string& path : status)
     if (auto c = allowed_cpus(path)) cpus_.insert(c->begin(), c->end());
   cgroup_stats_ = cgroup_cpu_stats(root_);
@@ -407,6 +408,13 @@ ProcSample ProcInterferenceMeter::sample(bool clock_first) const {
   if (auto own = threads(root_ + "/proc/self/task", false)) s.own_cpu_ns = std::move(own->cpu);
   if (subject_.x_server_pid) {
     if (auto t = threads(root_ + "/proc/" + std::to_string(*subject_.x_server_pid) + "/task", true)) {
+      // Thread ids are unique across processes: the compositor's threads join the server's.
+      if (subject_.compositor_pid)
+        if (auto c = threads(root_ + "/proc/" + std::to_string(*subject_.compositor_pid) + "/task", true)) {
+          t->cpu.insert(c->cpu.begin(), c->cpu.end());
+          t->wait.insert(c->wait.begin(), c->wait.end());
+          t->processors.insert(c->processors.begin(), c->processors.end());
+        }
       s.server_cpu_ns = std::move(t->cpu);
       s.server_wait_ns = std::move(t->wait);
       s.server_processors = std::move(t->processors);

@@ -52,6 +52,9 @@ struct Subject {
   int row = 0;
   bool draws = false;
   std::optional<int> x_server_pid;  // for drawing tests; nothing when the server is not local
+  // Under a Wayland session, the compositor that composes every frame the X server draws: its
+  // time and waits count as the server's.
+  std::optional<int> compositor_pid;
 };
 
 // How long a sample of the load before a test lasts: long enough for the scheduler's counters,

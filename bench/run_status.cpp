@@ -37,7 +37,13 @@ std::string tests_not_run(size_t n, bool named) {
 int shown_percent(double percent) { return static_cast<int>(std::ceil(percent - 1e-9)); }
 
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
-                            const std::function<bool(const std::string&)>& fits) {
+                            const std::function<bool(const std::string&)>& fits, bool load_checked) {
+  if (!load_checked) {
+    const std::string said = " Vytížení počítače jinými programy nebylo možné ověřit.";
+    return finished_status(
+               outcomes, label, [&](const std::string& t) { return fits(t + said); }, true) +
+           said;
+  }
   // Each reason a test did not count, as it reads before the names of its tests (%s:
   // "během testu") and before their count; a reason of tests that did not run at all reads
   // before "neproběhly testy: …" and "neproběhlo 6 testů" instead.

@@ -31,6 +31,7 @@ class Run {
         bench_.close_test_window();
       } else {
         server_ = bench_.x_server_pid();
+        compositor_ = bench_.compositor_pid();
         for (int row = kCpuTestCount; row < kTestCount && !host_.stopped(); ++row) row_turn(row, true);
         bench_.close_test_window();
       }
@@ -78,13 +79,17 @@ class Run {
   bool await_quiet(int row, int n, bool draws) {
     for (;;) {
       const std::optional<Interference> sample =
-          bench_.interference().sample(Subject{row, draws, draws ? server_ : std::nullopt});
+          bench_.interference().sample(subject(row, draws));
       if (!sample || sample->percent <= kQuietPercent) return true;
       if (wait_left_ms_ <= 0) return false;
       wait_left_ms_ -= kQuietSampleMs;
       host_.waiting(row, n, std::max(wait_left_ms_, int32_t{0}));
       if (host_.stopped()) return false;
     }
+  }
+
+  Subject subject(int row, bool draws) const {
+    return draws ? Subject{row, true, server_, compositor_} : Subject{row, false, std::nullopt, std::nullopt};
   }
 
   uint64_t probe() {
@@ -100,13 +105,15 @@ class Run {
     o.row = row;
     o.repetition = n;
     const uint64_t before = probe();
-    bench_.interference().begin(Subject{row, draws, draws ? server_ : std::nullopt});
+    bench_.interference().begin(subject(row, draws));
     const int32_t rate = bench_.run_test(row);
     o.interference = bench_.interference().end();
     const uint64_t after = probe();
-    // The slower of the two probes, against the fastest of the run so far.
-    const uint64_t slower = std::max(before, after);
-    if (slower && fastest_ns_) o.slowdown = 100.0 * static_cast<double>(slower - fastest_ns_) / fastest_ns_;
+    // The faster of the two probes, against the fastest of the run so far: one probe alone may
+    // meet a moment's disturbance, such as the X server and a compositor finishing a drawing
+    // test's frames; a processor slow at both ends of the test was slow in it.
+    const uint64_t faster = before && after ? std::min(before, after) : std::max(before, after);
+    if (faster && fastest_ns_) o.slowdown = 100.0 * static_cast<double>(faster - fastest_ns_) / fastest_ns_;
     if (o.interference && too_busy(*o.interference))
       o.verdict = Verdict::kBusy;
     else if (o.slowdown && *o.slowdown > kMaxSlowdownPercent)
@@ -148,7 +155,7 @@ class Run {
 
   Workbench& bench_;
   RunHost& host_;
-  std::optional<int> server_;
+  std::optional<int> server_, compositor_;
   int32_t wait_left_ms_;
   uint64_t fastest_ns_ = 0;
   std::vector<Outcome> outcomes_;

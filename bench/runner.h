@@ -50,6 +50,8 @@ class Workbench {
   virtual int32_t run_test(int row) = 0;
   // The local X server's process, when it can be known.
   virtual std::optional<int> x_server_pid() = 0;
+  // Under a Wayland session, the compositor that shows the X server's windows.
+  virtual std::optional<int> compositor_pid() { return std::nullopt; }
   // The local X server's process name (Xvfb, Xorg, Xwayland, ...); empty when it is not known.
   virtual std::string x_server_name() { return ""; }
   // The millisecond clock the tests measure with; a countdown may read it from another thread.

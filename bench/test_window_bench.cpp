@@ -46,6 +46,8 @@ int32_t TestWindowBench::run_test(int row) {
 
 std::optional<int> TestWindowBench::x_server_pid() { return ::x_server_pid(); }
 
+std::optional<int> TestWindowBench::compositor_pid() { return ::x_server_compositor_pid(); }
+
 std::string TestWindowBench::x_server_name() { return ::x_server_name(); }
 
 int32_t TestWindowBench::now_ms() { return TickClock::now(); }

@@ -20,6 +20,7 @@ class TestWindowBench : public bench::Workbench {
   void process_test_window() override;
   int32_t run_test(int row) override;
   std::optional<int> x_server_pid() override;
+  std::optional<int> compositor_pid() override;
   std::string x_server_name() override;
   int32_t now_ms() override;
   bench::InterferenceMeter& interference() override { return meter_; }

@@ -22,7 +22,8 @@ class CsvReporter : public RunReporter {
     begin(header);
     prefix_ = module_prefix(header, machine);
     // The run's own facts close every record: after `ratio`, which a run leaves empty.
-    suffix_ = "," + field(header.x_server.value_or("")) + "," + field(header.cpu_scaling.value_or("")) + "\r\n";
+    suffix_ = "," + field(header.x_server.value_or("")) + "," + field(header.cpu_scaling.value_or("")) + "," +
+              (header.interference_measurable ? (*header.interference_measurable ? "true" : "false") : "") + "\r\n";
     out_ << std::flush;
   }
 
@@ -68,7 +69,7 @@ class CsvReporter : public RunReporter {
              std::to_string(figure_value(m.record, f)) + ",,,,,,,,,,";
         if (header.relative)
           if (const std::optional<double> ratio = ratio_of(m.record, mods[0].record, f)) r += exact_number(*ratio);
-        r += ",,\r\n";
+        r += ",,,\r\n";
       }
     }
     out_ << r << std::flush;
@@ -79,7 +80,7 @@ class CsvReporter : public RunReporter {
     out_ << "version,started,file,";
     for (const ModuleText& t : kModuleTexts) out_ << t.key << ",";
     out_ << "test,label,unit,result,min,median,max,runs,not_counted,interference,x_server_measured,status,reason,"
-            "ratio,x_server,cpu_scaling\r\n";
+            "ratio,x_server,cpu_scaling,interference_measurable\r\n";
   }
 
   static std::string module_prefix(const Header& h, const ModuleView& m) {

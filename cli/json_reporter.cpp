@@ -16,6 +16,8 @@ std::string head(const Header& h) {
   auto fact = [](const std::optional<std::string>& v) { return v->empty() ? std::string("null") : str(*v); };
   if (h.x_server) s += ",\"x_server\":" + fact(h.x_server);
   if (h.cpu_scaling) s += ",\"cpu_scaling\":" + fact(h.cpu_scaling);
+  if (h.interference_measurable)
+    s += std::string(",\"interference_measurable\":") + (*h.interference_measurable ? "true" : "false");
   if (h.command == "report") s += std::string(",\"relative\":") + (h.relative ? "true" : "false");
   s += ",\"unit\":" + str(kRateUnit) + ",\"score_unit\":" + str(kScoreUnit) + ",\"modules\":[";
   return s;

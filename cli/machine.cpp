@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
 #include <vector>
 
+#include "bench/proc_text.h"
 #include "cli/format.h"
 #include "cli/pci_ids.h"
 #include "db/module_texts.h"
@@ -35,20 +35,16 @@ std::string one_line(const std::string& s) {
   return out;
 }
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+// /proc/cpuinfo keeps about 1.5 KiB a processor: 8192 processors stay below 16 MiB.
+constexpr size_t kCpuInfoText = 16 * 1024 * 1024;
+
+// Never blocks on a FIFO and never takes in a device bound over the file (bench/proc_text.h).
+std::string read_text(const std::string& path, size_t limit = bench::kSmallProcText) {
+  return bench::read_proc_text(path, limit).value_or("");
 }
 
 // The start of a file of one short value, as sysfs keeps them.
-std::string read_head(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char buf[64];
-  in.read(buf, sizeof buf);
-  return std::string(buf, static_cast<size_t>(in.gcount()));
-}
+std::string read_head(const std::string& path) { return read_text(path).substr(0, 64); }
 
 // "card0", "cpu12": the prefix and a number, nothing else.
 bool numbered(const std::string& name, const char* prefix) {
@@ -136,7 +132,7 @@ std::string counted(int n, const char* what) { return std::to_string(n) + " " + 
 // The model name with its cores and threads, the long form where it fits the module's field,
 // else the short one; a model name with no room for either stays whole and alone.
 std::string cpu_text(const std::string& root, size_t limit) {
-  const std::string cpuinfo = read_text(root + "/proc/cpuinfo");
+  const std::string cpuinfo = read_text(root + "/proc/cpuinfo", kCpuInfoText);
   const std::string model = value_of(cpuinfo, "model name", ':');
   if (model.empty()) return "";
   CpuCount n = count_in_cpuinfo(cpuinfo);

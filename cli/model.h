@@ -51,6 +51,8 @@ struct Header {
   // A run's X server process (Xvfb, Xorg, Xwayland, ...) and the processors' frequency scaling
   // ("schedutil, 400–4700 MHz"); empty when not known or not there.
   std::optional<std::string> x_server, cpu_scaling;
+  // A run's: whether other programs' load could be measured here at all.
+  std::optional<bool> interference_measurable;
 };
 
 // ---- zorvan run -------------------------------------------------------------------------

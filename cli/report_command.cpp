@@ -67,7 +67,8 @@ Exit report_command(int argc, char** argv, Io& io) {
     mods.push_back(std::move(m));
   }
   if (!mods.empty()) {
-    const Header header{kZorvanVersion, "report", std::nullopt, p.has("--relative"), std::nullopt, std::nullopt};
+    const Header header{kZorvanVersion, "report",     std::nullopt, p.has("--relative"),
+                        std::nullopt,   std::nullopt, std::nullopt};
     make_reporter(format, io.out, io.columns())->report(header, mods);
   }
   // Each module that could not be read has been named already.

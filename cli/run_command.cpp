@@ -430,12 +430,18 @@ Exit run_command(int argc, char** argv, Io& io) {
   std::string texts[kModuleTextCount];
   if (auto f = describe(p, io, save.has_value(), texts)) return *f;
 
+  // Said once, before the first test: every test will count without that check.
+  const bool measurable = io.bench.interference().measurable();
+  if (!measurable)
+    io.err << "zorvan: warning: the load of other programs cannot be measured here "
+              "(/proc/thread-self/schedstat cannot be read); the tests count without that check\n";
   const Header header{kZorvanVersion,
                       "run",
                       iso8601_local(io.wall_clock()),
                       false,
                       io.bench.x_server_name(),
-                      bench::describe(bench::read_cpu_scaling(io.machine_root))};
+                      bench::describe(bench::read_cpu_scaling(io.machine_root)),
+                      measurable};
   ModuleView machine;
   machine.file = save.value_or("");
   for (int i = 0; i < kModuleTextCount; ++i) machine.texts[i] = cp1250_to_utf8(texts[i]);

@@ -107,6 +107,8 @@ class TextReporter : public RunReporter {
         {"X server", &header.x_server}, {"CPU scaling", &header.cpu_scaling}};
     for (const auto& [label, value] : run_facts)
       if (*value && !(*value)->empty()) out_ << column(label, kKeyWidth) << printable(**value) << "\n";
+    if (header.interference_measurable == false)
+      out_ << column("load check", kKeyWidth) << "not possible here: /proc/thread-self/schedstat cannot be read\n";
     out_ << "\n" << std::flush;
   }
 

@@ -16,7 +16,7 @@ double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(
 void BM_LoadMeasure(benchmark::State& state) {
   bench::ProcInterferenceMeter meter;
   const bool draws = state.range(0) != 0;
-  const bench::Subject subject{0, draws, draws ? std::optional<int>(getpid()) : std::nullopt};
+  const bench::Subject subject{0, draws, draws ? std::optional<int>(getpid()) : std::nullopt, std::nullopt};
   for (auto _ : state) {
     meter.begin(subject);
     benchmark::DoNotOptimize(meter.end());

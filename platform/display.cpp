@@ -32,21 +32,23 @@ namespace {
 // walk every process's open files.
 struct ServerLookup {
   bool done = false;
-  std::optional<int> pid;
+  DisplayServer found;
 };
 
-ServerLookup& lookup() {
-  static ServerLookup found;
-  if (fl_display && !found.done) {
-    found.pid = x_server_of_connection(ConnectionNumber(fl_display));
-    found.done = true;
+const DisplayServer& lookup() {
+  static ServerLookup l;
+  if (fl_display && !l.done) {
+    l.found = display_server_of_connection(ConnectionNumber(fl_display));
+    l.done = true;
   }
-  return found;
+  return l.found;
 }
 
 }  // namespace
 
-std::optional<int> x_server_pid() { return lookup().pid; }
+std::optional<int> x_server_pid() { return lookup().x_server; }
+
+std::optional<int> x_server_compositor_pid() { return lookup().compositor; }
 
 std::string x_server_name() {
   const std::optional<int> pid = x_server_pid();

@@ -13,5 +13,8 @@ bool open_x_display(std::string& why);
 // server is not local (a TCP connection, or a process this one cannot see).
 std::optional<int> x_server_pid();
 
+// Under a Wayland session, the compositor that shows the X server's windows (platform/socket_peer.h).
+std::optional<int> x_server_compositor_pid();
+
 // That process's name as the kernel keeps it (Xvfb, Xorg, Xwayland, ...); empty without one.
 std::string x_server_name();

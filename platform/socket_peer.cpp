@@ -151,13 +151,44 @@ std::optional<int> x_server_process(const std::string& proc_root, std::optional<
   return listener;
 }
 
-std::optional<int> x_server_of_connection(int fd, const std::string& proc_root) {
+std::optional<int> parent_process(const std::string& proc_root, int pid) {
+  const std::string path = proc_root + "/" + std::to_string(pid) + "/stat";
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  char buf[1024];
+  const ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, buf, sizeof buf - 1) : -1;
+  close(fd);
+  if (n <= 0) return std::nullopt;
+  buf[n] = '\0';
+  // "PID (NAME) STATE PPID ...": the name may hold spaces and parentheses, so look past the last ')'.
+  const char* close_paren = std::strrchr(buf, ')');
+  if (!close_paren) return std::nullopt;
+  char state = 0;
+  int ppid = 0;
+  if (std::sscanf(close_paren + 1, " %c %d", &state, &ppid) != 2 || ppid <= 0) return std::nullopt;
+  return ppid;
+}
+
+std::optional<int> compositor_of(const std::string& proc_root, std::optional<int> x_server,
+                                 std::optional<int> listener) {
+  if (!x_server || !listener || *x_server == *listener) return std::nullopt;
+  if (parent_process(proc_root, *x_server) != listener) return std::nullopt;
+  return listener;
+}
+
+DisplayServer display_server_of_connection(int fd, const std::string& proc_root) {
+  DisplayServer d;
   const std::optional<uint64_t> inode = socket_inode(fd);
-  if (!inode) return std::nullopt;
+  if (!inode) return d;
   ucred cred{};
   socklen_t size = sizeof cred;
   std::optional<int> listener;
   // A TCP peer, or one in a process namespace this one cannot see, comes back as process 0.
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.pid > 0) listener = cred.pid;
-  return x_server_process(proc_root, unix_peer_inode(*inode), listener);
+  d.x_server = x_server_process(proc_root, unix_peer_inode(*inode), listener);
+  d.compositor = compositor_of(proc_root, d.x_server, listener);
+  // A program that started its own server is a client, not a compositor.
+  if (d.compositor == getpid()) d.compositor.reset();
+  return d;
 }

@@ -32,5 +32,18 @@ bool is_x_server_name(const std::string& name);
 std::optional<int> x_server_process(const std::string& proc_root, std::optional<uint64_t> peer_inode,
                                     std::optional<int> listener);
 
-// The same for the connected socket `fd`, asking the kernel.
-std::optional<int> x_server_of_connection(int fd, const std::string& proc_root = "/proc");
+// The process that started `pid`; nothing when /proc cannot tell.
+std::optional<int> parent_process(const std::string& proc_root, int pid);
+
+// A Wayland compositor that shows an X server's windows: the process that listened on the X
+// socket (`listener`) when it is not the server itself but the one that started it, as
+// weston, sway, mutter and kwin start Xwayland. It composes every frame the server draws.
+std::optional<int> compositor_of(const std::string& proc_root, std::optional<int> x_server,
+                                 std::optional<int> listener);
+
+// The local processes that draw for a client of the connected socket `fd`, asking the kernel.
+struct DisplayServer {
+  std::optional<int> x_server;
+  std::optional<int> compositor;
+};
+DisplayServer display_server_of_connection(int fd, const std::string& proc_root = "/proc");

@@ -39,6 +39,8 @@ class ScriptedInterference : public bench::InterferenceMeter {
     return ns;
   }
   bool measuring() const { return begun.size() > static_cast<size_t>(ended); }
+  bool can_measure = true;
+  bool measurable() override { return can_measure; }
 
   static bench::Interference percent(double p, bool server_measured = true) {
     bench::Interference i;

@@ -66,7 +66,7 @@ class Interference : public TempFolderTest {
     bench::ProcInterferenceMeter meter(
         dir_, [&now] { return now; }, 100);
     put(a);
-    meter.begin(bench::Subject{draws ? 5 : 1, draws, server});
+    meter.begin(bench::Subject{draws ? 5 : 1, draws, server, std::nullopt});
     put(b);
     now = b.wall * kMs;
     return meter.end();
@@ -145,6 +145,38 @@ TEST_F(Interference, TheSmallerBoundPlusStealIsTheFigure) {
   }
 }
 
+// Under a Wayland session the compositor composes every frame the X server draws: its time and
+// waits are the server's side, not other programs'. Without it the same moment reads as busy.
+TEST_F(Interference, TheCompositorCountsAsTheXServersSide) {
+  const Moment before{0, 0, {{kTestPid, 0}}, {{kServerPid, 0}}, {{kServerPid, 0}}, {{0, 0}}, {}, "0", "0"};
+  const Moment after{10000, 500, {{kTestPid, 4000}}, {{kServerPid, 3000}}, {{kServerPid, 300}}, {{0, 10000}},
+                     {}, "0", "0"};
+  constexpr int kCompositorPid = 800;
+  auto compositor = [this](uint64_t cpu_ms, uint64_t wait_ms) {
+    write(std::to_string(kCompositorPid) + "/status", "Cpus_allowed_list:\t0\n");
+    write(std::to_string(kCompositorPid) + "/task/801/schedstat",
+          std::to_string(cpu_ms * kMs) + " " + std::to_string(wait_ms * kMs) + " 5\n");
+  };
+  for (const bool with_compositor : {false, true}) {
+    SCOPED_TRACE(with_compositor);
+    uint64_t now = 0;
+    bench::ProcInterferenceMeter meter(
+        dir_, [&now] { return now; }, 100);
+    put(before);
+    compositor(0, 0);
+    meter.begin(bench::Subject{5, true, kServerPid,
+                               with_compositor ? std::optional<int>(kCompositorPid) : std::nullopt});
+    put(after);
+    compositor(3000, 200);
+    now = after.wall * kMs;
+    const std::optional<bench::Interference> i = meter.end();
+    ASSERT_TRUE(i);
+    EXPECT_NEAR(i->others.value_or(-1), with_compositor ? 0 : 30, 1e-9);
+    EXPECT_NEAR(i->waits, with_compositor ? 10 : 8, 1e-9);
+    EXPECT_NEAR(i->percent, with_compositor ? 0 : 8, 1e-9);
+  }
+}
+
 // The X server's processors count as well: others there keep the drawing from being done.
 TEST_F(Interference, ProcessorsOfTheXServerCountForDrawingTests) {
   Moment a{0, 0, {{kTestPid, 0}}, {{kServerPid, 0}}, {{kServerPid, 0}}, {{0, 0}, {1, 0}}, {}, "0", "1"};
@@ -194,7 +226,7 @@ TEST_F(Interference, WhatCannotBeReadIsNotGuessed) {
   uint64_t now = 0;
   bench::ProcInterferenceMeter meter(
       path("nothing"), [&now] { return now += 10000 * kMs; }, 100);
-  meter.begin(bench::Subject{0, false, std::nullopt});
+  meter.begin(bench::Subject{0, false, std::nullopt, std::nullopt});
   EXPECT_FALSE(meter.end());
 }
 
@@ -410,7 +442,7 @@ TEST_F(Interference, MeterReadsQuotaTopologyAndProcessors) {
   put(a);
   files(0, 0);
   EXPECT_TRUE(meter.measurable());
-  meter.begin(bench::Subject{2, false, std::nullopt});
+  meter.begin(bench::Subject{2, false, std::nullopt, std::nullopt});
   put(b);
   files(1500000, 2000000);
   now = 10000 * kMs;
@@ -423,7 +455,7 @@ TEST_F(Interference, MeterReadsQuotaTopologyAndProcessors) {
 
   put(a);
   files(0, 0);
-  meter.begin(bench::Subject{2, false, std::nullopt});
+  meter.begin(bench::Subject{2, false, std::nullopt, std::nullopt});
   put(b);
   files(0, 0);
   std::filesystem::remove(path("proc/stat"));

@@ -333,7 +333,8 @@ TEST_F(Runner, DisturbedTestsRunAgain) {
 }
 
 // The processor's speed is probed before and after every test, outside its measure; a test
-// whose slower probe falls more than the limit behind the run's fastest does not count.
+// whose faster probe still falls more than the limit behind the run's fastest does not count.
+// A slowdown at one end of the test only is not taken as one.
 TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
   const struct {
     const char* name;
@@ -341,11 +342,11 @@ TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
     Verdict verdict;
     double slowdown;
   } cases[] = {
-      {"steady", {1000, 1010, 1005, 1010, 1020}, Verdict::kCounted, 2.0},
-      {"at the limit", {1000, 1000, 1000, 1100, 1000}, Verdict::kCounted, 10.0},
-      {"slower after", {1000, 1000, 1000, 1000, 1300}, Verdict::kSlowed, 30.0},
-      {"slower before", {1000, 1000, 1000, 1450, 1000}, Verdict::kSlowed, 45.0},
-      {"faster than at the start", {1300, 1300, 1300, 1000, 1010}, Verdict::kCounted, 1.0},
+      {"steady", {1000, 1010, 1005, 1010, 1020}, Verdict::kCounted, 1.0},
+      {"at the limit", {1000, 1000, 1000, 1100, 1100}, Verdict::kCounted, 10.0},
+      {"slower at both ends", {1000, 1000, 1000, 1300, 1450}, Verdict::kSlowed, 30.0},
+      {"slower after it only", {1000, 1000, 1000, 1000, 1450}, Verdict::kCounted, 0.0},
+      {"faster than at the start", {1300, 1300, 1300, 1000, 1010}, Verdict::kCounted, 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -454,6 +455,12 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
     SCOPED_TRACE(c.room);
     EXPECT_EQ(bench::finished_status(c.outcomes, label, fits_within(c.room)), c.text);
   }
+  // Without a measure of the load the status says so, after what did not count.
+  EXPECT_EQ(bench::finished_status({}, label, fits_within(1000), false),
+            "Dokončeno. Vytížení počítače jinými programy nebylo možné ověřit.");
+  EXPECT_EQ(bench::finished_status(two_busy_one_hidden, label, fits_within(236), false),
+            "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé "
+            "vidět během testu: Pixely – výsledky nebyly uloženy. Vytížení počítače jinými programy nebylo možné ověřit.");
   EXPECT_EQ(bench::shown_percent(5.0), 5);
   EXPECT_EQ(bench::shown_percent(5.01), 6);
   EXPECT_EQ(bench::shown_percent(0), 0);

@@ -211,7 +211,8 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
   ASSERT_EQ(bench.ran.size(), 10u);
   EXPECT_TRUE(ends_with(r.out.substr(0, r.out.find("\r\n")),
                         ",test,label,unit,result,min,median,max,runs,not_counted,"
-                        "interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling"));
+                        "interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling,"
+                        "interference_measurable"));
   const auto rows = csv_rows(r.out);
   ASSERT_EQ(rows.size(), 12u);
   modul expected{};
@@ -288,22 +289,22 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
                    "graphics score                            n/a (needs the six drawing tests)\n"},
       {"csv",
        "version,started,file,nickname,name,email,cpu,gpu,memory,os,test,label,unit,result,min,median,max,runs,"
-       "not_counted,interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling\r\n" +
+       "not_counted,interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling,interference_measurable\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,addition,Sčítání čísel,operations per second,200,100,200,300,3,0,"
-           "0.3,,counted,,,,\r\n" +
+           "0.3,,counted,,,,,true\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,multiplication,Násobení čísel,operations per second,1000,980,1000,"
-           "1010,3,0,1.0,,counted,,,,\r\n" +
+           "1010,3,0,1.0,,counted,,,,,true\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,cpu_score,processor score,points,,,,,,,,,,needs the four "
-           "processor tests,,,\r\n" +
+           "processor tests,,,,true\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,gfx_score,graphics score,points,,,,,,,,,,needs the six drawing "
-           "tests,,,\r\n"},
+           "tests,,,,true\r\n"},
       {"json",
        "{\"version\":\"" + v + "\",\"command\":\"run\",\"started\":\"" + started +
-           "\",\"x_server\":null,\"cpu_scaling\":null,\"unit\":\"operations per "
+           "\",\"x_server\":null,\"cpu_scaling\":null,\"interference_measurable\":true,\"unit\":\"operations per "
            "second\",\"score_unit\":\"points\",\"modules\":[\n"
            "{\"file\":null,\"nickname\":\"\",\"name\":\"\",\"email\":\"\",\"cpu\":\"Athlon\",\"gpu\":\"\",\"memory\":"
            "\"\","
@@ -410,11 +411,11 @@ TEST_F(Cli, InterferenceIsShownAndATestAboveTheLimitIsNotCounted) {
         "\nrectangles      Obdélníky                         5000    0.4 %  (the X server not measured)\n",
         "\nprocessor score                           n/a (not counted: addition, multiplication)\n"}},
       {"csv",
-       {",quicksort,Třídění pole - Quicksort,operations per second,1000,1000,1000,1000,1,0,5.0,,counted,,,Xvfb,\r\n",
-        ",transposition,Transponování matice,operations per second,2000,2000,2000,2000,1,0,,,counted,,,Xvfb,\r\n",
+       {",quicksort,Třídění pole - Quicksort,operations per second,1000,1000,1000,1000,1,0,5.0,,counted,,,Xvfb,,true\r\n",
+        ",transposition,Transponování matice,operations per second,2000,2000,2000,2000,1,0,,,counted,,,Xvfb,,true\r\n",
         ",addition,Sčítání čísel,operations per second,,,,,0,1,37.0,,not counted,\"other programs took 37.0 % of its "
-        "time, more than 5 %\",,Xvfb,\r\n",
-        ",rectangles,Obdélníky,operations per second,5000,5000,5000,5000,1,0,0.4,false,counted,,,Xvfb,\r\n"}},
+        "time, more than 5 %\",,Xvfb,,true\r\n",
+        ",rectangles,Obdélníky,operations per second,5000,5000,5000,5000,1,0,0.4,false,counted,,,Xvfb,,true\r\n"}},
       {"json",
        {"\"transposition\":{\"label\":\"Transponování matice\",\"result\":2000,\"min\":2000,\"median\":2000,"
         "\"max\":2000,\"runs\":1,\"not_counted\":0,\"interference\":null,\"status\":\"counted\",\"reason\":null}",
@@ -623,13 +624,13 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
       {cli::Format::kJson,
        "\"result\":1234,\"min\":1234,\"median\":1234,\"max\":1234,\"runs\":1,\"not_counted\":0,"
        "\"interference\":null,\"status\":\"counted\",\"reason\":null}},\"interrupted\":true}\n]}\n"},
-      {cli::Format::kCsv, ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,,,counted,,,,\r\n"},
+      {cli::Format::kCsv, ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,,,counted,,,,,true\r\n"},
       {cli::Format::kText, "1234        -\ninterrupted\n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out;
     std::unique_ptr<cli::RunReporter> r = cli::make_run_reporter(c.format, out);
-    r->run_started(cli::Header{"1.22", "run", "2026-12-15T10:17:00+00:00", false, std::nullopt, std::nullopt},
+    r->run_started(cli::Header{"1.22", "run", "2026-12-15T10:17:00+00:00", false, std::nullopt, std::nullopt, true},
                    cli::ModuleView{});
     r->test_done(t);
     r->run_interrupted();
@@ -638,4 +639,27 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
       EXPECT_TRUE(valid_json(out.str())) << out.str();
     }
   }
+}
+
+// Where other programs' load cannot be measured at all, the run says so once, before the first
+// test, and in its output; the tests count as they would have before the measure existed.
+TEST_F(Cli, ALoadThatCannotBeMeasuredIsSaidOnce) {
+  bench.load.can_measure = false;
+  bench.load.figures[2] = {std::nullopt};
+  bench.load.figures[3] = {std::nullopt};
+  const Result text = call({"run", "addition", "multiplication"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.err,
+            "zorvan: warning: the load of other programs cannot be measured here (/proc/thread-self/schedstat cannot "
+            "be read); the tests count without that check\n");
+  EXPECT_NE(text.out.find("\nload check      not possible here: /proc/thread-self/schedstat cannot be read\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_TRUE(ends_with(row_of(text.out, "addition"), "    -")) << text.out;
+  const Result json = call({"run", "addition", "--format", "json"});
+  EXPECT_NE(json.out.find(",\"interference_measurable\":false,"), std::string::npos) << json.out;
+  EXPECT_TRUE(valid_json(json.out));
+  bench.load.can_measure = true;
+  EXPECT_NE(call({"run", "addition", "--format", "json"}).out.find(",\"interference_measurable\":true,"),
+            std::string::npos);
 }

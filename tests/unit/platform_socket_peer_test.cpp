@@ -15,11 +15,13 @@ namespace {
 
 class SocketPeer : public TempFolderTest {
  protected:
-  // A process with its name and, unless `fds` is nothing, open files that are these sockets.
-  void process(int pid, const std::string& name, std::optional<std::vector<uint64_t>> fds) {
+  // A process with its name, its parent and, unless `fds` is nothing, open files that are
+  // these sockets.
+  void process(int pid, const std::string& name, std::optional<std::vector<uint64_t>> fds, int parent = 1) {
     const std::string p = path("proc/" + std::to_string(pid));
     std::filesystem::create_directories(p);
     std::ofstream(p + "/comm") << name << "\n";
+    std::ofstream(p + "/stat") << pid << " (" << name << ") S " << parent << " " << pid << " 0 0 -1\n";
     if (!fds) return;
     std::filesystem::create_directories(p + "/fd");
     std::filesystem::create_symlink("/dev/null", p + "/fd/0");
@@ -33,7 +35,7 @@ class SocketPeer : public TempFolderTest {
 // connection; a root-owned Xorg's open files cannot be listed; xkbcomp inherited Xvfb's socket.
 TEST_F(SocketPeer, TheHolderOfThePeerSocketNotTheListener) {
   process(10, "weston", std::vector<uint64_t>{100});
-  process(20, "Xwayland", std::vector<uint64_t>{100, 222});
+  process(20, "Xwayland", std::vector<uint64_t>{100, 222}, 10);
   process(30, "Xorg", std::nullopt);
   process(40, "Xvfb", std::vector<uint64_t>{333});
   process(41, "xkbcomp", std::vector<uint64_t>{333});
@@ -63,6 +65,22 @@ TEST_F(SocketPeer, TheHolderOfThePeerSocketNotTheListener) {
   EXPECT_EQ(process_name(path("proc"), 77), "");
 }
 
+// The compositor that listened for Xwayland and started it composes what Xwayland draws; a
+// listener that did not start the server, or the server itself, is no compositor.
+TEST_F(SocketPeer, TheCompositorIsTheListenerThatStartedTheServer) {
+  process(10, "weston", std::nullopt);
+  process(20, "Xwayland", std::nullopt, 10);
+  process(40, "Xvfb", std::nullopt);
+  process(60, "a (b) c", std::nullopt, 40);  // a name with spaces and parentheses
+  EXPECT_EQ(compositor_of(path("proc"), 20, 10), 10);
+  EXPECT_EQ(compositor_of(path("proc"), 40, 10), std::nullopt) << "weston did not start Xvfb";
+  EXPECT_EQ(compositor_of(path("proc"), 40, 40), std::nullopt) << "Xvfb listened itself";
+  EXPECT_EQ(compositor_of(path("proc"), 20, std::nullopt), std::nullopt);
+  EXPECT_EQ(compositor_of(path("proc"), std::nullopt, 10), std::nullopt);
+  EXPECT_EQ(parent_process(path("proc"), 60), 40);
+  EXPECT_EQ(parent_process(path("proc"), 77), std::nullopt);
+}
+
 // A socket pair made here and handed to a child: SO_PEERCRED still names this process, which
 // made both ends, but the kernel's peer inode leads to the child that holds the other end.
 TEST(SocketPeerReal, TheKernelNamesThePeerAndProcFindsItsHolder) {
@@ -84,7 +102,9 @@ TEST(SocketPeerReal, TheKernelNamesThePeerAndProcFindsItsHolder) {
   close(go[0]);
   EXPECT_EQ(unix_peer_inode(*ours), theirs);
   EXPECT_EQ(processes_holding("/proc", *theirs, getpid()), std::vector<int>{child});
-  EXPECT_EQ(x_server_of_connection(pair[0]), child);
+  const DisplayServer found = display_server_of_connection(pair[0]);
+  EXPECT_EQ(found.x_server, child);
+  EXPECT_EQ(found.compositor, std::nullopt) << "this process listened and started the child, but it is the client";
   close(go[1]);
   close(pair[0]);
   int status = 0;
