@@ -359,9 +359,24 @@ bool TForm::WhollyOnScreen() {
   return covers(fl_xid(w), X, Y, W, H);
 }
 
+// A window that is mapped and painted reports its visibility at once; under Xwayland the
+// report was seen missing in about one of ten maps, and mapping the window again brings it.
+constexpr auto kVisibilityReportWait = std::chrono::seconds(1);
+
 void TForm::await_whole_view() {
-  const auto give_up = std::chrono::steady_clock::now() + kWholeViewWait;
-  while (!WhollyOnScreen() && std::chrono::steady_clock::now() < give_up) Fl::wait(0.05);
+  const auto start = std::chrono::steady_clock::now();
+  bool mapped_again = false;
+  while (!WhollyOnScreen()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= start + kWholeViewWait) return;
+    if (!mapped_again && now >= start + kVisibilityReportWait && watch_->mapped && !watch_->visibility_reported &&
+        exposed(window_of(this))) {
+      XUnmapWindow(fl_display, fl_xid(window_of(this)));
+      XMapWindow(fl_display, fl_xid(window_of(this)));
+      mapped_again = true;
+    }
+    Fl::wait(0.05);
+  }
 }
 
 // A form shown again has a new X window.
