@@ -21,8 +21,10 @@ bool TestWindowBench::open_test_window() {
   }
   priprav_testovaci_okno(nullptr);
   opened_ = true;
+  // Show has waited for the window; a window manager may restack it once more as it takes it
+  // to the front, or another window may have come over it meanwhile.
   SetForegroundWindow(Form2->Handle());
-  return Form2->WhollyOnScreen();
+  return Form2->AwaitWhollyOnScreen();
 }
 
 void TestWindowBench::close_test_window() {

@@ -83,6 +83,7 @@ struct WatchState {
   bool visibility_reported = false;
   bool destroyed = false;
   bool left_screen = false;  // off screen at some moment of the current watch period
+  bool wait_ran_out = false;  // a wait for the window to come wholly on screen ran out
 
   bool on_screen() const { return mapped && !obscured && !destroyed; }
   void note() {
@@ -326,7 +327,7 @@ void TForm::Show() {
   // Drawing may start right after Show: the first expose is painted before that,
   // and the canvas has its drawing context, so no test makes one inside its loop.
   if (style_.watch_visibility)
-    await_whole_view();
+    AwaitWhollyOnScreen();
   else
     wait_for_first_expose(w);
   Fl::flush();
@@ -363,20 +364,33 @@ bool TForm::WhollyOnScreen() {
 // report was seen missing in about one of ten maps, and mapping the window again brings it.
 constexpr auto kVisibilityReportWait = std::chrono::seconds(1);
 
-void TForm::await_whole_view() {
+bool TForm::AwaitWhollyOnScreen() {
+  // A window that did not come on screen in its time gets no more time.
+  if (watch_ && watch_->wait_ran_out) return false;
   const auto start = std::chrono::steady_clock::now();
-  bool mapped_again = false;
+  bool mapped_again = false, brought_forward = false;
   while (!WhollyOnScreen()) {
     const auto now = std::chrono::steady_clock::now();
-    if (now >= start + kWholeViewWait) return;
+    if (now >= start + kWholeViewWait) {
+      if (watch_) watch_->wait_ran_out = true;
+      return false;
+    }
+    const Window xid = fl_xid(window_of(this));
     if (!mapped_again && now >= start + kVisibilityReportWait && watch_->mapped && !watch_->visibility_reported &&
         exposed(window_of(this))) {
-      XUnmapWindow(fl_display, fl_xid(window_of(this)));
-      XMapWindow(fl_display, fl_xid(window_of(this)));
+      XUnmapWindow(fl_display, xid);
+      XMapWindow(fl_display, xid);
       mapped_again = true;
+    }
+    // A window manager that kept the new window under another one (it may hold back a window
+    // that did not come from the user's own action) is asked to bring it forward, once.
+    if (!brought_forward && watch_->mapped && watch_->visibility_reported && watch_->obscured) {
+      SetForegroundWindow(xid);
+      brought_forward = true;
     }
     Fl::wait(0.05);
   }
+  return true;
 }
 
 // A form shown again has a new X window.

@@ -378,8 +378,8 @@ class TForm : public TWinControl {
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   void SetColor(TColor c);
-  // A form that watches its visibility is also waited for, a bounded time and handling
-  // events, until it is wholly on screen (WhollyOnScreen).
+  // A form that watches its visibility is also waited for until it is wholly on screen
+  // (AwaitWhollyOnScreen).
   void Show();
   void Hide();
   bool Visible() const;
@@ -409,6 +409,9 @@ class TForm : public TWinControl {
   // For a form that watches its visibility: mapped, painted once, where it was asked to be (a
   // full-screen form on the whole screen) and reported wholly visible by the server, now.
   bool WhollyOnScreen();
+  // Handles events until it is, at most a few seconds; whether it is. A window whose wait
+  // ran out once is not waited for again.
+  bool AwaitWhollyOnScreen();
   TNotifyEvent OnCreate;
   // Components that are not shown (dialogs and the like) live as long as the form.
   template <class T>
@@ -424,7 +427,6 @@ class TForm : public TWinControl {
   struct OnScreenWatch;
   std::unique_ptr<OnScreenWatch> watch_;
   void watch_current_window();
-  void await_whole_view();
   // Takes away (or gives back) the "stay on top" of the program's other windows while a
   // full-screen form is shown, so that none of them covers it.
   void keep_others_on_top(bool on);
