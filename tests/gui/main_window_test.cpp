@@ -38,7 +38,7 @@ class ScaledWindow : public GuiTest, public ::testing::WithParamInterface<double
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Factors, ScaledWindow, ::testing::Values(1.0, 1.5, 2.0),
+INSTANTIATE_TEST_SUITE_P(Factors, ScaledWindow, ::testing::Values(1.0, 1.25, 1.5, 2.0),
                          [](const ::testing::TestParamInfo<double>& p) {
                            return "x" + std::to_string(static_cast<int>(p.param * 100));
                          });
@@ -333,6 +333,24 @@ TEST_P(ScaledWindow, ScreenshotsOfEveryTab) {
     EXPECT_EQ(sheets[i], form->PageControl1->ActivePage());
     gui::maybe_screenshot(form.get(), names[i] + factor);
   }
+}
+
+// The test window is the workload: at every factor it is the screen's own size, and a test's
+// rectangle covers the same pixels.
+TEST_P(ScaledWindow, TheTestWindowAndWhatTestsDrawNeverScale) {
+  const inspect::Box screen = inspect::Screen();
+  priprav_testovaci_okno(form.get());
+  ASSERT_NE(nullptr, Form2);
+  EXPECT_EQ(screen.w, Form2->Width());
+  EXPECT_EQ(screen.h, Form2->Height());
+  Form2->Canvas->Brush->Color = clRed;
+  Form2->Canvas->FillRect(Rect(10, 10, 65, 45));
+  EXPECT_EQ(clRed, Form2->Canvas->GetPixel(10, 10));
+  EXPECT_EQ(clRed, Form2->Canvas->GetPixel(64, 44));
+  EXPECT_EQ(clBlack, Form2->Canvas->GetPixel(65, 45));
+  EXPECT_EQ(clBlack, Form2->Canvas->GetPixel(9, 9));
+  delete Form2;
+  Form2 = nullptr;
 }
 
 namespace {
