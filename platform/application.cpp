@@ -96,7 +96,6 @@ double vcl_detail::ui_scale() { return the_ui_scale; }
 
 void vcl_detail::set_ui_scale(double factor) {
   the_ui_scale = factor;
-  FL_NORMAL_SIZE = font_px(kFontSize, factor);
   Fl_Tooltip::size(font_px(kFontSize, factor));
 }
 
@@ -121,6 +120,9 @@ desktop_scale::Factor vcl_detail::read_desktop_scale() {
 double TApplication::Scale() const { return ui_scale(); }
 
 void TApplication::Initialize() {
+  // Not scaled: FLTK's own file dialog, used where GTK is missing, lays its controls out in
+  // fixed pixels, and a larger font would crowd them.
+  FL_NORMAL_SIZE = kFontSize;
   // Liberation Sans has the metrics the layout was drawn for; fontconfig
   // substitutes another sans where it is missing.
   Fl::set_font(FL_HELVETICA, " Liberation Sans");
