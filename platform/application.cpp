@@ -8,12 +8,14 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/fltk_glue.h"
@@ -86,7 +88,40 @@ void TApplication::SetHintHidePause(int ms) { hint_hide_pause_ = ms; }
 
 // ---- Application ------------------------------------------------------------
 
+namespace {
+double the_ui_scale = 1.0;
+}  // namespace
+
+double vcl_detail::ui_scale() { return the_ui_scale; }
+
+void vcl_detail::set_ui_scale(double factor) {
+  the_ui_scale = factor;
+  Fl_Tooltip::size(font_px(kFontSize, factor));
+}
+
+desktop_scale::Factor vcl_detail::read_desktop_scale() {
+  std::string resources;
+  if (fl_display) {
+    // Read afresh: the copy Xlib took when it connected misses a later xrdb.
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    constexpr long kMaxLongs = 1 << 18;  // 1 MiB of resources; a desktop's are a few KiB
+    if (XGetWindowProperty(fl_display, RootWindow(fl_display, 0), XA_RESOURCE_MANAGER, 0, kMaxLongs, False, XA_STRING,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && type == XA_STRING && format == 8)
+      resources.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+  }
+  return desktop_scale::choose(std::getenv("ZORVAN_SCALE"), std::getenv("GDK_SCALE"), resources);
+}
+
+double TApplication::Scale() const { return ui_scale(); }
+
 void TApplication::Initialize() {
+  // Not scaled: FLTK's own file dialog, used where GTK is missing, lays its controls out in
+  // fixed pixels, and a larger font would crowd them.
   FL_NORMAL_SIZE = kFontSize;
   // Liberation Sans has the metrics the layout was drawn for; fontconfig
   // substitutes another sans where it is missing.
@@ -97,8 +132,8 @@ void TApplication::Initialize() {
   Fl::visual(FL_RGB);
   Fl_Window::default_xclass(kWindowClass);
   fl_open_display();
+  set_ui_scale(read_desktop_scale().value);
   Fl::event_dispatch(dispatch_event);
-  Fl_Tooltip::size(kFontSize);
   SetHintPause(hint_pause_);
 }
 
@@ -184,43 +219,47 @@ void TApplication::SetIcon(const char* const* xpm) {
 
 namespace {
 
-// Margins of the message box, in pixels.
+// Margins of the message box, in layout units.
 constexpr int kBoxMargin = 16;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 
 class ZMessageText : public Fl_Widget {
  public:
-  ZMessageText(int x, int y, int w, int h, const std::string& text) : Fl_Widget(x, y, w, h), text_(text) {}
+  ZMessageText(int x, int y, int w, int h, const std::string& text, int font_size)
+      : Fl_Widget(x, y, w, h), text_(text), font_size_(font_size) {}
   void draw() override {
-    fl_font(FL_HELVETICA, kFontSize);
+    fl_font(FL_HELVETICA, font_size_);
     fl_color(FL_FOREGROUND_COLOR);
     draw_literal(text_, x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
   }
 
  private:
   std::string text_;
+  int font_size_;
 };
 
 void close_box(Fl_Widget* w, void*) { w->window()->hide(); }
 
 void message_box(const std::string& title, const std::string& text) {
+  const double s = ui_scale();
+  const int margin = px(kBoxMargin, s), button_w = px(kButtonWidth, s), button_h = px(kButtonHeight, s);
   int tw = 0, th = 0;
-  fl_font(FL_HELVETICA, kFontSize);
-  tw = 420;
+  fl_font(FL_HELVETICA, font_px(kFontSize, s));
+  tw = px(420, s);
   fl_measure(text.c_str(), tw, th, 0);
   int one_line = static_cast<int>(fl_width(text.c_str()));
   if (one_line < tw) tw = one_line;
-  tw = std::max(tw, kButtonWidth);
-  th = std::max(th, kLineHeight);
-  int W = tw + 2 * kBoxMargin, H = th + 3 * kBoxMargin + kButtonHeight;
+  tw = std::max(tw, button_w);
+  th = std::max(th, px(kLineHeight, s));
+  int W = tw + 2 * margin, H = th + 3 * margin + button_h;
   Fl_Group* saved = Fl_Group::current();
   Fl_Group::current(nullptr);
   Fl_Window win(W, H);
   win.copy_label(title.c_str());
-  ZMessageText body(kBoxMargin, kBoxMargin, tw, th, text);
-  Fl_Return_Button ok((W - kButtonWidth) / 2, H - kBoxMargin - kButtonHeight, kButtonWidth, kButtonHeight, "OK");
-  ok.labelsize(kFontSize);
+  ZMessageText body(margin, margin, tw, th, text, font_px(kFontSize, s));
+  Fl_Return_Button ok((W - button_w) / 2, H - margin - button_h, button_w, button_h, "OK");
+  ok.labelsize(font_px(kFontSize, s));
   ok.callback(close_box);
   win.end();
   Fl_Group::current(saved);

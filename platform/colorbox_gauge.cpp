@@ -55,24 +55,28 @@ const ColorBoxEntry* entry_named(const char* name) {
   return nullptr;
 }
 
-// A menu item of a colour box: a framed swatch, then the colour's name.
+// A menu item of a colour box: a framed swatch, then the colour's name. Colour boxes are drawn
+// at the desktop's scale, like the menus they open.
 void draw_color_label(const Fl_Label* label, int x, int y, int w, int h, Fl_Align) {
   const ColorBoxEntry* e = entry_named(label->value);
   if (!e) return;
-  int sy = y + (h - 10) / 2;
+  const double s = ui_scale();
+  const int swatch = px(kSwatchWidth, s), frame_h = px(10, s);
+  int sy = y + (h - frame_h) / 2;
   fl_color(FL_BLACK);
-  fl_rect(x + 2, sy, kSwatchWidth - 6, 10);
+  fl_rect(x + px(2, s), sy, swatch - px(6, s), frame_h);
   fl_color(to_fl(e->value));
-  fl_rectf(x + 3, sy + 1, kSwatchWidth - 8, 8);
+  fl_rectf(x + px(2, s) + 1, sy + 1, swatch - px(6, s) - 2, frame_h - 2);
   fl_color(label->color);
   fl_font(label->font, label->size);
-  draw_literal(e->name, x + kSwatchWidth, y, w - kSwatchWidth, h, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  draw_literal(e->name, x + swatch, y, w - swatch, h, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
 }
 
 void measure_color_label(const Fl_Label* label, int& w, int& h) {
+  const double s = ui_scale();
   fl_font(label->font, label->size);
-  w = kSwatchWidth + static_cast<int>(fl_width(label->value));
-  h = kItemHeight;
+  w = px(kSwatchWidth, s) + static_cast<int>(fl_width(label->value));
+  h = px(kItemHeight, s);
 }
 
 class ZColorBox : public Fl_Choice {
@@ -87,12 +91,13 @@ class ZColorBox : public Fl_Choice {
       int i = add("x");
       replace(i, e.name);
     }
+    const int font_size = font_px(kFontSize, ui_scale());
     for (int i = 0; i < 20; ++i) {
       Fl_Menu_Item* m = const_cast<Fl_Menu_Item*>(menu()) + i;
       m->labeltype(color_labeltype());
-      m->labelsize(kFontSize);
+      m->labelsize(font_size);
     }
-    textsize(kFontSize);
+    textsize(font_size);
   }
   void draw() override {
     displayed = true;
@@ -154,7 +159,7 @@ class ZGauge : public Fl_Widget {
       fl_rectf(x() + 1, y() + 1, filled, h() - 2);
     }
     if (g->ShowText()) {
-      fl_font(FL_HELVETICA, kFontSize);
+      fl_font(FL_HELVETICA, font_px(kFontSize, scale_of(g)));
       fl_color(FL_BLACK);
       draw_literal(std::to_string(g->PercentDone()) + "%", x(), y(), w(), h(), FL_ALIGN_CENTER);
     }
@@ -221,4 +226,4 @@ int TCGauge::PercentDone() const {
   return static_cast<int>(100 * (static_cast<int64_t>(progress_) - min_) / range);
 }
 
-int TCGauge::FilledWidth() const { return (Width() - 2) * PercentDone() / 100; }
+int TCGauge::FilledWidth() const { return (fl(widget_)->w() - 2) * PercentDone() / 100; }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 
 #include "platform/fltk_glue.h"
 #include "platform/vcl.h"
@@ -32,6 +34,12 @@ void draw_literal(const std::string& text, int x, int y, int w, int h, Fl_Align 
   fl_draw_shortcut = 0;
   fl_draw(text.c_str(), x, y, w, h, align, nullptr, 0);
   fl_draw_shortcut = saved;
+}
+
+double scale_of(const TControl* c) {
+  while (c->Parent()) c = c->Parent();
+  auto* form = dynamic_cast<const TForm*>(c);
+  return form ? Access::scale(form) : ui_scale();
 }
 
 void measure_literal(const std::string& text, Fl_Font font, int size, int& w, int& h) {
@@ -82,7 +90,10 @@ int TControl::WindowX() const { return parent_ ? parent_->ClientX() + left_ : 0;
 int TControl::WindowY() const { return parent_ ? parent_->ClientY() + top_ : 0; }
 
 void TControl::place() {
-  if (widget_ && parent_) fl(widget_)->resize(WindowX(), WindowY(), width_, height_);
+  if (!widget_ || !parent_) return;
+  const double s = scale_of(this);
+  const int x = WindowX(), y = WindowY();
+  fl(widget_)->resize(px(x, s), px(y, s), px(x + width_, s) - px(x, s), px(y + height_, s) - px(y, s));
 }
 
 void TControl::set_size(int width, int height) {
@@ -202,7 +213,7 @@ class ZLabelWidget : public Fl_Widget {
     if (l->alignment_ == taLeftJustify) a |= FL_ALIGN_LEFT;
     if (l->alignment_ == taRightJustify) a |= FL_ALIGN_RIGHT;
     if (l->word_wrap_) a |= FL_ALIGN_WRAP;
-    fl_font(font_of(l->font_.Bold), l->font_.Size);
+    fl_font(font_of(l->font_.Bold), font_px(l->font_.Size, scale_of(l)));
     fl_color(active_r() ? to_fl(l->font_.Color) : fl_inactive(to_fl(l->font_.Color)));
     draw_literal(l->caption_, x(), y(), w(), h(), a);
     fl_pop_clip();
@@ -247,14 +258,16 @@ TLabel::TLabel(TWinControl* parent, int left, int top, int width, int height, co
   attach(native(new ZLabelWidget()));
 }
 
-// An auto-size label takes the size of its caption, 13 pixels a line; a
+// An auto-size label takes the size of its caption, 13 units a line; a
 // right-justified one keeps its right edge where its first caption ended.
 void TLabel::fit() {
   if (!auto_size_) return;
+  const double s = scale_of(this);
   int w = 0, h = 0;
-  measure_literal(caption_, font_of(font_.Bold), font_.Size, w, h);
+  measure_literal(caption_, font_of(font_.Bold), font_px(font_.Size, s), w, h);
+  w = desktop_scale::units_holding(w, s);
   int lines = 1 + static_cast<int>(std::count(caption_.begin(), caption_.end(), '\n'));
-  int line_height = font_.Size > kFontSize ? h / std::max(lines, 1) : kLineHeight;
+  int line_height = font_.Size > kFontSize ? desktop_scale::units_holding(h / std::max(lines, 1), s) : kLineHeight;
   if (right_edge_ == 0) right_edge_ = left_ + w;
   if (alignment_ == taRightJustify) left_ = right_edge_ - w;
   set_size(w, std::max(line_height * lines, line_height));
@@ -282,10 +295,11 @@ void TLabel::SetCaption(const std::string& caption) {
 }
 
 bool TLabel::Fits(const std::string& caption) const {
-  fl_font(font_of(font_.Bold), font_.Size);
-  int w = word_wrap_ ? Width() : 0, h = 0;
+  const Fl_Widget* box = fl(widget_);
+  fl_font(font_of(font_.Bold), font_px(font_.Size, scale_of(this)));
+  int w = word_wrap_ ? box->w() : 0, h = 0;
   fl_measure(caption.c_str(), w, h, 0);
-  return w <= Width() && h <= Height();
+  return w <= box->w() && h <= box->h();
 }
 
 void TLabel::SetFontColor(TColor c) {
@@ -335,6 +349,17 @@ const char* const kCancelGlyph[] = {
     "  .+.  .+.  ", " .+.    .+. ", " ..      .. ", "            ",
 };
 
+// The glyph at a form's scale, made once for each size.
+Fl_Image* cancel_glyph(double scale) {
+  static Fl_Pixmap glyph(kCancelGlyph);
+  const int size = px(glyph.w(), scale);
+  if (size == glyph.w()) return &glyph;
+  static std::map<int, std::unique_ptr<Fl_Image>> scaled;
+  std::unique_ptr<Fl_Image>& image = scaled[size];
+  if (!image) image.reset(glyph.copy(size, size));
+  return image.get();
+}
+
 class ZButton : public Fl_Button {
  public:
   ZButton() : Fl_Button(0, 0, 1, 1) {}
@@ -359,7 +384,7 @@ TButton::TButton(TWinControl* parent, int left, int top, int width, int height, 
     : TControl(parent, left, top, width, height), caption_(caption) {
   auto* b = new ZButton();
   b->copy_label(caption_.c_str());
-  b->labelsize(kFontSize);
+  b->labelsize(font_px(kFontSize, scale_of(this)));
   b->callback(button_cb);
   attach(native(b));
   b->user_data(this);
@@ -371,8 +396,7 @@ void TButton::Click() { button_cb(fl(widget_), nullptr); }
 
 TBitBtn::TBitBtn(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
     : TButton(parent, left, top, width, height, caption) {
-  static Fl_Pixmap glyph(kCancelGlyph);
-  fl(widget_)->image(&glyph);
+  fl(widget_)->image(cancel_glyph(scale_of(this)));
   fl(widget_)->align(FL_ALIGN_IMAGE_NEXT_TO_TEXT);
   if (caption.empty()) {
     // An empty text still counts as a line of text, which pushes the glyph up by half a line.
@@ -385,7 +409,7 @@ TCheckBox::TCheckBox(TWinControl* parent, int left, int top, int width, int heig
     : TControl(parent, left, top, width, height), caption_(caption) {
   auto* c = new Fl_Check_Button(0, 0, 1, 1);
   c->copy_label(caption_.c_str());
-  c->labelsize(kFontSize);
+  c->labelsize(font_px(kFontSize, scale_of(this)));
   c->down_box(FL_DOWN_BOX);
   attach(native(c));
 }
@@ -402,7 +426,7 @@ void TCheckBox::SetChecked(bool on) {
 TEdit::TEdit(TWinControl* parent, int left, int top, int width, int height)
     : TControl(parent, left, top, width, height) {
   auto* in = new Fl_Input(0, 0, 1, 1);
-  in->textsize(kFontSize);
+  in->textsize(font_px(kFontSize, scale_of(this)));
   attach(native(in));
 }
 
@@ -466,8 +490,8 @@ TComboBox::TComboBox(TWinControl* parent, int left, int top, int width, int heig
                      const std::vector<std::string>& items)
     : TControl(parent, left, top, width, height), items_(items) {
   auto* c = new ZComboBox();
-  c->textsize(kFontSize);
-  c->menubutton()->textsize(kFontSize);
+  c->textsize(font_px(kFontSize, scale_of(this)));
+  c->menubutton()->textsize(c->textsize());
   for (const std::string& item : items_) {
     // Menu paths treat '/', '\\', '&' and '_' specially; the fixed items hold none of them,
     // but insert them as plain labels all the same.
@@ -495,24 +519,26 @@ namespace {
 
 class ZGroupBox : public Fl_Group {
  public:
-  explicit ZGroupBox(const std::string* caption) : Fl_Group(0, 0, 1, 1), caption_(caption) {
+  ZGroupBox(const std::string* caption, double scale) : Fl_Group(0, 0, 1, 1), caption_(caption), scale_(scale) {
     end();
     box(FL_NO_BOX);
   }
   void draw() override {
     if (damage() & ~FL_DAMAGE_CHILD) {
+      const double s = scale_;
       fl_color(color());
       fl_rectf(x(), y(), w(), h());
       // The frame runs through the middle of the caption's line.
-      fl_draw_box(FL_ENGRAVED_FRAME, x(), y() + 6, w(), h() - 6, color());
+      fl_draw_box(FL_ENGRAVED_FRAME, x(), y() + px(6, s), w(), h() - px(6, s), color());
       if (!caption_->empty()) {
         int tw = 0, th = 0;
-        measure_literal(*caption_, FL_HELVETICA, kFontSize, tw, th);
+        measure_literal(*caption_, FL_HELVETICA, font_px(kFontSize, s), tw, th);
         fl_color(color());
-        fl_rectf(x() + 6, y(), tw + 4, kLineHeight);
+        fl_rectf(x() + px(6, s), y(), tw + px(4, s), px(kLineHeight, s));
         fl_color(FL_FOREGROUND_COLOR);
-        fl_font(FL_HELVETICA, kFontSize);
-        draw_literal(*caption_, x() + 8, y(), tw, kLineHeight, FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
+        fl_font(FL_HELVETICA, font_px(kFontSize, s));
+        draw_literal(*caption_, x() + px(8, s), y(), tw, px(kLineHeight, s),
+                     FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
       }
       draw_children();
     } else {
@@ -522,6 +548,7 @@ class ZGroupBox : public Fl_Group {
 
  private:
   const std::string* caption_;
+  double scale_;
 };
 
 class ZBevel : public Fl_Widget {
@@ -539,7 +566,7 @@ class ZBevel : public Fl_Widget {
 
 TGroupBox::TGroupBox(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
     : TWinControl(parent, left, top, width, height), caption_(caption) {
-  attach(native(new ZGroupBox(&caption_)));
+  attach(native(new ZGroupBox(&caption_, scale_of(this))));
 }
 
 TBevel::TBevel(TWinControl* parent, int left, int top, int width, int height)
@@ -646,8 +673,10 @@ Box client_box(const TWinControl* c) {
   if (dynamic_cast<const TForm*>(c)) return Box{0, 0, widget_of(c)->w(), widget_of(c)->h()};
   if (dynamic_cast<const TTabSheet*>(c)) {
     // Inside the page frame: the sheet's client origin, with the same inset on the far sides.
-    return Box{c->ClientX(), c->ClientY(), c->Width() - 2 * kSheetInsetX,
-               c->Height() - (kSheetInsetY - kTabRowHeight) - kSheetInsetX};
+    const double s = scale_of(c);
+    const int x = c->ClientX(), y = c->ClientY();
+    const int w = c->Width() - 2 * kSheetInsetX, h = c->Height() - (kSheetInsetY - kTabRowHeight) - kSheetInsetX;
+    return Box{px(x, s), px(y, s), px(x + w, s) - px(x, s), px(y + h, s) - px(y, s)};
   }
   Fl_Widget* w = widget_of(c);
   return Box{w->x(), w->y(), w->w(), w->h()};
@@ -661,7 +690,7 @@ TTabSheet::TTabSheet(TPageControl* parent, const std::string& caption)
   g->end();
   g->box(FL_UP_BOX);
   g->copy_label(caption_.c_str());
-  g->labelsize(kFontSize);
+  g->labelsize(font_px(kFontSize, scale_of(this)));
   attach(native(g));
   if (parent->PageCount() > 0) g->hide();
 }

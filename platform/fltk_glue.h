@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/desktop_scale.h"
 #include "platform/vcl.h"
 #include "platform/vcl_types.h"
 
@@ -17,6 +18,7 @@ inline Native* native(Fl_Widget* w) { return reinterpret_cast<Native*>(w); }
 
 struct Access {
   static Native* handle(const TControl* c) { return c->widget_; }
+  static double scale(const TForm* f) { return f->scale_; }
 };
 inline Fl_Widget* widget_of(const TControl* c) { return fl(Access::handle(c)); }
 inline Fl_Group* group_of(const TWinControl* c) { return static_cast<Fl_Group*>(widget_of(c)); }
@@ -25,6 +27,18 @@ inline Fl_Window* window_of(const TForm* f) { return static_cast<Fl_Window*>(wid
 // The window's face colour and the fonts of the layout.
 constexpr int kFontSize = 11;
 constexpr int kLineHeight = 13;
+
+// The desktop's factor, by which forms made from now on and message boxes are drawn; it also
+// sizes the hints' text.
+double ui_scale();
+void set_ui_scale(double factor);
+// What the desktop asks for now: the environment and the root window's RESOURCE_MANAGER.
+desktop_scale::Factor read_desktop_scale();
+// The factor of the form that holds the control; a full-screen form has 1.
+double scale_of(const TControl* c);
+// Layout units (coordinates and sizes) in pixels.
+inline int px(int units, double factor) { return desktop_scale::pixels(units, factor); }
+inline int font_px(int size, double factor) { return desktop_scale::font_pixels(size, factor); }
 
 // 0x00BBGGRR to a toolkit colour. A value whose top byte is 0xFF names a system
 // colour by its low byte (0xFF000000 is the scroll bar grey); other bits above

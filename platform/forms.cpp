@@ -236,9 +236,14 @@ struct TForm::OnScreenWatch : WatchState {};
 
 TForm::TForm(int client_width, int client_height, const TFormStyle& style)
     : TWinControl(nullptr, 0, 0, client_width, client_height), style_(style) {
+  // The test window is the workload: the same pixels on every screen.
+  scale_ = style.full_screen ? 1.0 : ui_scale();
   if (style.full_screen) {
     int X, Y;
     Fl::screen_xywh(X, Y, client_width, client_height, 0);
+  } else {
+    client_width = px(client_width, scale_);
+    client_height = px(client_height, scale_);
   }
   Fl_Group* saved = Fl_Group::current();
   Fl_Window* w;

@@ -32,7 +32,7 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 // The window font is an 11-pixel sans; bold is its bold.
 struct TFont {
   TColor Color = clBlack;
-  int Size = 11;  // pixels
+  int Size = 11;  // layout units, as every coordinate and size of a control
   bool Bold = false;
 };
 
@@ -58,7 +58,8 @@ class TControl : public TObject {
   // Repaints the control at once, without waiting for the message loop.
   void Update();
 
-  // Absolute position in the window, as the toolkit sees it.
+  // Absolute position in the window, in layout units. Positions and sizes of controls are given
+  // in these; on screen each is the application's Scale() times as large (TForm).
   int WindowX() const;
   int WindowY() const;
 
@@ -258,7 +259,7 @@ class TCGauge : public TControl {
   TCGaugeKind Kind() const { return gkHorizontalBar; }
   // floor(100 * (Progress - MinValue) / (MaxValue - MinValue)), 0 when the range is empty.
   int PercentDone() const;
-  // Width in pixels of the filled part inside the frame.
+  // Width in pixels of the filled part inside the frame, as drawn at the form's scale.
   int FilledWidth() const;
 
  private:
@@ -371,6 +372,9 @@ struct TFormStyle {
   bool watch_visibility = false;
 };
 
+// A form's client size and its controls' places are in layout units, drawn at the desktop's
+// scale (TApplication::Scale) as it stood when the form was made: a unit is that many pixels.
+// A full-screen form is the screen's own size in pixels and never scales.
 class TForm : public TWinControl {
  public:
   TForm(int client_width, int client_height, const TFormStyle& style);
@@ -433,6 +437,8 @@ class TForm : public TWinControl {
   void close_request();
   std::unique_ptr<TCanvas> canvas_;
   std::vector<std::unique_ptr<TObject>> components_;
+  double scale_ = 1.0;
+  friend struct vcl_detail::Access;
 };
 
 // Brings a window to the front and gives it the keyboard.
@@ -489,6 +495,9 @@ class TApplication {
   int HintHidePause() const { return hint_hide_pause_; }
   void SetHintHidePause(int ms);
   std::string ExeName() const;
+  // The desktop's scale factor, read by Initialize: ZORVAN_SCALE, else GDK_SCALE, else Xft.dpi
+  // of the X resource database / 96, else 1 (platform/desktop_scale.h).
+  double Scale() const;
   TForm* MainForm() const { return main_form_; }
   void SetIcon(const char* const* xpm);
   // Runs an event handler; an exception that escapes it is shown and the program goes on.

@@ -29,6 +29,9 @@ Box Bounds(const TControl* c) {
   return Box{w->x(), w->y(), w->w(), w->h()};
 }
 
+void SetScale(double factor) { vcl_detail::set_ui_scale(factor); }
+double DesktopScale() { return vcl_detail::read_desktop_scale().value; }
+
 int KeyboardIndex(const TControl* child) { return widget_of(child)->parent()->find(widget_of(child)); }
 
 bool HasFocus(const TControl* c) {
@@ -162,8 +165,9 @@ void Focus(TControl* c) {
 bool FocusIsOn(const TControl* c) { return Fl::focus() == widget_of(c); }
 
 Box CaptionExtent(const TLabel* l) {
-  fl_font(l->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA, l->Font().Size);
-  int w = l->WordWrap() ? l->Width() : 0, h = 0;
+  fl_font(l->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA,
+          vcl_detail::font_px(l->Font().Size, vcl_detail::scale_of(l)));
+  int w = l->WordWrap() ? widget_of(l)->w() : 0, h = 0;
   fl_measure(l->Caption().c_str(), w, h, 0);
   return Box{0, 0, w, h};
 }
@@ -296,8 +300,9 @@ bool SavePNG(TForm* f, const std::string& path) {
 }
 
 Box WrappedTextSize(TLabel* label) {
-  fl_font(label->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA, label->Font().Size);
-  int w = label->Width(), h = 0;
+  fl_font(label->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA,
+          vcl_detail::font_px(label->Font().Size, vcl_detail::scale_of(label)));
+  int w = widget_of(label)->w(), h = 0;
   fl_measure(label->Caption().c_str(), w, h, 0);
   return Box{0, 0, w, h};
 }
@@ -306,6 +311,9 @@ struct OtherClient::Impl {
   Display* dpy = nullptr;
   std::vector<Window> own;
   bool set_work_area = false;
+  bool set_resources = false;
+  bool had_resources = false;
+  std::string old_resources;
 };
 
 namespace {
@@ -327,6 +335,14 @@ OtherClient::OtherClient() : impl_(new Impl) {
 OtherClient::~OtherClient() {
   if (impl_->set_work_area)
     XDeleteProperty(impl_->dpy, DefaultRootWindow(impl_->dpy), XInternAtom(impl_->dpy, "_NET_WORKAREA", False));
+  if (impl_->set_resources) {
+    if (impl_->had_resources)
+      XChangeProperty(impl_->dpy, DefaultRootWindow(impl_->dpy), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(impl_->old_resources.data()),
+                      static_cast<int>(impl_->old_resources.size()));
+    else
+      XDeleteProperty(impl_->dpy, DefaultRootWindow(impl_->dpy), XA_RESOURCE_MANAGER);
+  }
   XCloseDisplay(impl_->dpy);
   delete impl_;
 }
@@ -431,6 +447,27 @@ int OtherClient::TopLevelMaps() {
   XEvent ev;
   while (XCheckTypedEvent(impl_->dpy, MapNotify, &ev)) mapped.insert(ev.xmap.window);
   return static_cast<int>(mapped.size());
+}
+
+void OtherClient::SetResources(const std::string& resources) {
+  Display* d = impl_->dpy;
+  if (!impl_->set_resources) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, 0, 1 << 18, False, XA_STRING, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && type == XA_STRING) {
+      impl_->had_resources = true;
+      impl_->old_resources.assign(reinterpret_cast<const char*>(data), count);
+    }
+    if (data) XFree(data);
+    impl_->set_resources = true;
+  }
+  XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+  XSync(d, False);
 }
 
 void OtherClient::SetWorkArea(int x, int y, int w, int h) {

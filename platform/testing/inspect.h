@@ -15,8 +15,13 @@ struct Box {
   int x, y, w, h;
 };
 
-// Where the toolkit put a control, in its window's coordinates.
+// Where the toolkit put a control, in its window's pixels.
 Box Bounds(const TControl* c);
+// The scale at which forms made from now on, message boxes and hints are drawn, as the
+// application would have read it from the desktop.
+void SetScale(double factor);
+// What the desktop asks for now (the environment and the root window's resources), read afresh.
+double DesktopScale();
 // Whether a child comes before another in its container's keyboard order.
 int KeyboardIndex(const TControl* child);
 bool HasFocus(const TControl* c);
@@ -65,7 +70,8 @@ void Focus(TControl* c);
 // Whether the control itself, not one of its children, has the keyboard focus.
 bool FocusIsOn(const TControl* c);
 
-// The size a label's caption takes in its font: one line, or wrapped at the label's width.
+// The size in pixels a label's caption takes in its font at its form's scale: one line, or
+// wrapped at the label's width on screen.
 Box CaptionExtent(const TLabel* l);
 
 // Moves the real pointer to the screen's bottom right corner, away from every window a
@@ -95,7 +101,8 @@ std::vector<unsigned char> RenderReference(const std::string& text, int w, int h
 // Writes the form's client area to a PNG file; false when it cannot.
 bool SavePNG(TForm* f, const std::string& path);
 
-// Width and height of a text word-wrapped at the label's width, in the label's font.
+// Width and height of a text word-wrapped at the label's width, in the label's font, both on
+// screen.
 Box WrappedTextSize(TLabel* label);
 
 // Another X client acting on a form's window, as a window manager or another program would;
@@ -130,6 +137,9 @@ class OtherClient {
   int TopLevelMaps();
   // Announces a work area as a desktop with panels does; it is taken away on disconnecting.
   void SetWorkArea(int x, int y, int w, int h);
+  // Puts resources on the root window as xrdb does ("Xft.dpi:\t192\n"); the ones that were
+  // there come back on disconnecting.
+  void SetResources(const std::string& resources);
 
  private:
   struct Impl;

@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
   // Listing the tests (CTest's discovery) needs no display.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   Application->Initialize();
+  // Whatever the desktop asks for: each test draws at factor 1 unless it asks for another.
+  inspect::SetScale(1);
   Application->Title = "Zorvan Benchmark";
   Seams().message_box = [](const std::string&, const std::string& text) { gui::messages().push_back(text); };
   Seams().file_dialog = [](const FileDialogRequest& r, std::string& chosen) {

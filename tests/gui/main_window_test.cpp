@@ -2,7 +2,9 @@
 // limits and hints, the keyboard order and what a user meets on each tab at start.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
+#include <stdlib.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -18,12 +20,34 @@ namespace {
 // slow window system and is never measured.
 bool wait_until(const std::function<bool()>& done, double seconds = 5.0) { return inspect::RunUntil(done, seconds); }
 
+// Layout units in pixels at a factor, both edges of a length rounded alike.
+int pixels(int units, double factor) { return static_cast<int>(std::lround(units * factor)); }
+
 }  // namespace
 
-TEST_F(GuiTest, WindowHasItsCaptionFixedClientSizeAndFirstTabInFront) {
+// The window as the desktop's scale draws it: what the layout must achieve holds at every factor.
+class ScaledWindow : public GuiTest, public ::testing::WithParamInterface<double> {
+ protected:
+  void SetUp() override {
+    inspect::SetScale(GetParam());
+    GuiTest::SetUp();
+  }
+  void TearDown() override {
+    GuiTest::TearDown();
+    inspect::SetScale(1);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Factors, ScaledWindow, ::testing::Values(1.0, 1.25, 1.5, 2.0),
+                         [](const ::testing::TestParamInfo<double>& p) {
+                           return "x" + std::to_string(static_cast<int>(p.param * 100));
+                         });
+
+TEST_P(ScaledWindow, WindowHasItsCaptionFixedClientSizeAndFirstTabInFront) {
+  const double s = GetParam();
   inspect::Box w = inspect::WindowBounds(form.get());
-  EXPECT_EQ(472, w.w);
-  EXPECT_EQ(340, w.h);
+  EXPECT_EQ(pixels(472, s), w.w);
+  EXPECT_EQ(pixels(340, s), w.h);
   EXPECT_EQ(std::string("Zorvan Benchmark - ") + jmeno_autora, inspect::WindowTitle(form.get()));
   EXPECT_FALSE(inspect::Resizable(form.get()));
   EXPECT_TRUE(inspect::HasBorder(form.get()));
@@ -33,18 +57,20 @@ TEST_F(GuiTest, WindowHasItsCaptionFixedClientSizeAndFirstTabInFront) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(captions[i], form->PageControl1->Pages(i)->Caption());
   // A window at the middle of the desktop: the same margin left and right.
   inspect::Box screen = inspect::ScreenWorkArea();
-  EXPECT_NEAR(screen.x + (screen.w - 472) / 2, w.x, 1);
+  EXPECT_NEAR(screen.x + (screen.w - w.w) / 2, w.x, 1);
 }
 
 // What the layout must achieve, over every control of the window: each lies inside the control
 // that holds it, where the toolkit was told to put it, and covers none of its neighbours; the
 // transparent score labels alone lie on their bars.
-TEST_F(GuiTest, EveryControlLiesInsideItsContainerAndClearOfItsNeighbours) {
-  // Neighbours may share one line of pixels: the check boxes, 25 high, stand 24 apart.
-  auto overlap = [](const inspect::Box& a, const inspect::Box& b) {
+TEST_P(ScaledWindow, EveryControlLiesInsideItsContainerAndClearOfItsNeighbours) {
+  const double s = GetParam();
+  // Neighbours may share one unit: the check boxes, 25 high, stand 24 apart.
+  const int shared = static_cast<int>(std::ceil(s));
+  auto overlap = [shared](const inspect::Box& a, const inspect::Box& b) {
     const int w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
     const int h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
-    return w > 1 && h > 1;
+    return w > shared && h > shared;
   };
   auto transparent = [](const TControl* c) {
     auto* l = dynamic_cast<const TLabel*>(c);
@@ -57,8 +83,11 @@ TEST_F(GuiTest, EveryControlLiesInsideItsContainerAndClearOfItsNeighbours) {
       const TControl* c = children[i];
       const inspect::Box box = inspect::Bounds(c);
       SCOPED_TRACE(gui::where(c));
-      EXPECT_EQ(parent->ClientX() + c->Left(), box.x);
-      EXPECT_EQ(parent->ClientY() + c->Top(), box.y);
+      const int x = parent->ClientX() + c->Left(), y = parent->ClientY() + c->Top();
+      EXPECT_EQ(pixels(x, s), box.x);
+      EXPECT_EQ(pixels(y, s), box.y);
+      EXPECT_EQ(pixels(x + c->Width(), s), box.x + box.w);
+      EXPECT_EQ(pixels(y + c->Height(), s), box.y + box.h);
       if (parent != form.get()) {
         const inspect::Box outer = inspect::Bounds(parent);
         EXPECT_GE(box.x, outer.x);
@@ -237,7 +266,7 @@ TEST_F(GuiTest, TabOrderFollowsTheLayout) {
 
 // Every label of a fixed size holds its caption: on one line within its width, or
 // wrapped within its height.
-TEST_F(GuiTest, FixedSizeLabelsHoldTheirCaptions) {
+TEST_P(ScaledWindow, FixedSizeLabelsHoldTheirCaptions) {
   std::vector<TLabel*> labels;
   gui::collect_labels(form.get(), labels);
   ASSERT_GT(labels.size(), 50u);
@@ -245,15 +274,15 @@ TEST_F(GuiTest, FixedSizeLabelsHoldTheirCaptions) {
     for (TLabel* l : labels) {
       if (l->AutoSize()) continue;
       SCOPED_TRACE(l->Caption() + " at " + gui::where(l));
-      inspect::Box text = inspect::CaptionExtent(l);
-      EXPECT_LE(text.w, l->Width());
-      EXPECT_LE(text.h, l->Height());
+      const inspect::Box text = inspect::CaptionExtent(l), box = inspect::Bounds(l);
+      EXPECT_LE(text.w, box.w);
+      EXPECT_LE(text.h, box.h);
     }
   };
   check();
   // The texts the info group shows for an empty slot.
   form->PageControl1->SetActivePage(form->TabSheet3);
-  gui::maybe_screenshot(form.get(), "databaze-info-start");
+  if (GetParam() == 1) gui::maybe_screenshot(form.get(), "databaze-info-start");
   inspect::MouseEnter(form->lbl_modul3);
   EXPECT_EQ("Modul není načten...", form->lbl_info_jmeno->Caption());
   check();
@@ -293,13 +322,111 @@ TEST_F(GuiTest, HintsShowAfter100msAndHideAfterTenSeconds) {
   EXPECT_EQ("", form->opd_nahrat->FileName);
 }
 
-TEST_F(GuiTest, ScreenshotsOfEveryTab) {
+TEST_P(ScaledWindow, ScreenshotsOfEveryTab) {
   TTabSheet* sheets[] = {form->TabSheet1, form->TabSheet2, form->TabSheet3, form->TabSheet4, form->TabSheet5};
   const char* names[] = {"tab1-testy", "tab2-modul", "tab3-databaze", "tab4-nastaveni", "tab5-o-programu"};
+  // tab1-testy.png at factor 1, tab1-testy-x150.png at 1.5.
+  const std::string factor = GetParam() == 1 ? "" : "-x" + std::to_string(static_cast<int>(GetParam() * 100));
   for (int i = 0; i < 5; ++i) {
     form->PageControl1->SetActivePage(sheets[i]);
     inspect::Settle();
     EXPECT_EQ(sheets[i], form->PageControl1->ActivePage());
-    gui::maybe_screenshot(form.get(), names[i]);
+    gui::maybe_screenshot(form.get(), names[i] + factor);
   }
+}
+
+// The test window is the workload: at every factor it is the screen's own size, and a test's
+// rectangle covers the same pixels.
+TEST_P(ScaledWindow, TheTestWindowAndWhatTestsDrawNeverScale) {
+  const inspect::Box screen = inspect::Screen();
+  priprav_testovaci_okno(form.get());
+  ASSERT_NE(nullptr, Form2);
+  EXPECT_EQ(screen.w, Form2->Width());
+  EXPECT_EQ(screen.h, Form2->Height());
+  Form2->Canvas->Brush->Color = clRed;
+  Form2->Canvas->FillRect(Rect(10, 10, 65, 45));
+  EXPECT_EQ(clRed, Form2->Canvas->GetPixel(10, 10));
+  EXPECT_EQ(clRed, Form2->Canvas->GetPixel(64, 44));
+  EXPECT_EQ(clBlack, Form2->Canvas->GetPixel(65, 45));
+  EXPECT_EQ(clBlack, Form2->Canvas->GetPixel(9, 9));
+  delete Form2;
+  Form2 = nullptr;
+}
+
+namespace {
+
+// Rows of a control's area that hold dark pixels (text on the face colour): from the first to the
+// last, so the height of the text as painted.
+int ink_height(TForm* f, const TControl* c) {
+  const inspect::Box b = inspect::Bounds(c);
+  const std::vector<unsigned char> rgb = inspect::ReadRGB(f, b.x, b.y, b.w, b.h);
+  int first = -1, last = -1;
+  for (int y = 0; y < b.h; ++y)
+    for (int x = 0; x < b.w; ++x) {
+      const unsigned char* p = &rgb[(static_cast<size_t>(y) * b.w + x) * 3];
+      if (p[0] + p[1] + p[2] < 3 * 96) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// Takes the desktop's own overrides away for a test, and gives them and factor 1 back after it.
+class DesktopResourcesOnly {
+ public:
+  DesktopResourcesOnly() {
+    for (Saved& s : saved_) {
+      const char* v = getenv(s.name);
+      if (v) s.value = v, s.set = true;
+      unsetenv(s.name);
+    }
+  }
+  ~DesktopResourcesOnly() {
+    for (const Saved& s : saved_)
+      if (s.set) setenv(s.name, s.value.c_str(), 1);
+    inspect::SetScale(1);
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set = false;
+  } saved_[2] = {{"ZORVAN_SCALE", "", false}, {"GDK_SCALE", "", false}};
+};
+
+}  // namespace
+
+// A desktop at 200 % says so in the X resource database (xrdb, as GNOME, KDE and Xfce set it):
+// the window comes up twice as large, its text twice as high; 144 dpi is 150 %, 96 dpi 100 %.
+TEST_F(GuiTest, TheDesktopsXftDpiScalesTheWindow) {
+  DesktopResourcesOnly only_resources;
+  inspect::OtherClient desktop;
+  const int text_at_1 = ink_height(form.get(), form->lbl_verze);
+  ASSERT_GT(text_at_1, 5);
+
+  desktop.SetResources("Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n");
+  ASSERT_EQ(2.0, inspect::DesktopScale());
+  inspect::SetScale(inspect::DesktopScale());
+  Restart();
+  const inspect::Box w = inspect::WindowBounds(form.get());
+  EXPECT_EQ(944, w.w);
+  EXPECT_EQ(680, w.h);
+  EXPECT_NEAR(2 * text_at_1, ink_height(form.get(), form->lbl_verze), 2);
+  gui::maybe_screenshot(form.get(), "xft-dpi-192");
+
+  desktop.SetResources("Xft.dpi:\t144\n");
+  EXPECT_EQ(1.5, inspect::DesktopScale());
+  desktop.SetResources("Xft.dpi:\t96\n");
+  EXPECT_EQ(1.0, inspect::DesktopScale());
+  desktop.SetResources("");
+  EXPECT_EQ(1.0, inspect::DesktopScale());
+  // The variables come before the resources.
+  desktop.SetResources("Xft.dpi:\t192\n");
+  setenv("GDK_SCALE", "3", 1);
+  EXPECT_EQ(3.0, inspect::DesktopScale());
+  setenv("ZORVAN_SCALE", "1.25", 1);
+  EXPECT_EQ(1.25, inspect::DesktopScale());
 }
