@@ -362,7 +362,7 @@ std::optional<Interference> InterferenceMeter::sample(const Subject& subject) {
   return end();
 }
 
-uint64_t InterferenceMeter::probe_ns() { return probe_processor_ns(); }
+ProbeTimes InterferenceMeter::probe() { return probe_processor(); }
 
 ProcInterferenceMeter::ProcInterferenceMeter(std::string root, std::function<uint64_t()> now_ns, long ticks_per_second)
     : root_(std::move(root)), now_ns_(now_ns ? std::move(now_ns) : monotonic_ns) {

@@ -92,10 +92,10 @@ class Run {
     return draws ? Subject{row, true, server_, compositor_} : Subject{row, false, std::nullopt, std::nullopt};
   }
 
-  uint64_t probe() {
-    const uint64_t ns = bench_.interference().probe_ns();
-    if (ns && (!fastest_ns_ || ns < fastest_ns_)) fastest_ns_ = ns;
-    return ns;
+  ProbeTimes probe() {
+    const ProbeTimes t = bench_.interference().probe();
+    keep_fastest(fastest_, t);
+    return t;
   }
 
   // The measure of other programs' load is taken only around the call of the test function,
@@ -104,16 +104,16 @@ class Run {
     Outcome o;
     o.row = row;
     o.repetition = n;
-    const uint64_t before = probe();
+    const ProbeTimes before = probe();
     bench_.interference().begin(subject(row, draws));
     const int32_t rate = bench_.run_test(row);
     o.interference = bench_.interference().end();
-    const uint64_t after = probe();
-    // The faster of the two probes, against the fastest of the run so far: one probe alone may
-    // meet a moment's disturbance, such as the X server and a compositor finishing a drawing
-    // test's frames; a processor slow at both ends of the test was slow in it.
-    const uint64_t faster = before && after ? std::min(before, after) : std::max(before, after);
-    if (faster && fastest_ns_) o.slowdown = 100.0 * static_cast<double>(faster - fastest_ns_) / fastest_ns_;
+    const ProbeTimes after = probe();
+    // The slower of the two probes, against the fastest of the run so far: slow phases come and
+    // go within seconds, and one that ended or began during the test shows at one end only.
+    const std::optional<double> at_start = slowdown_percent(before, fastest_),
+                                at_end = slowdown_percent(after, fastest_);
+    if (at_start || at_end) o.slowdown = std::max(at_start.value_or(0.0), at_end.value_or(0.0));
     if (o.interference && too_busy(*o.interference))
       o.verdict = Verdict::kBusy;
     else if (o.slowdown && *o.slowdown > kMaxSlowdownPercent)
@@ -157,7 +157,7 @@ class Run {
   RunHost& host_;
   std::optional<int> server_, compositor_;
   int32_t wait_left_ms_;
-  uint64_t fastest_ns_ = 0;
+  ProbeTimes fastest_{};
   std::vector<Outcome> outcomes_;
 };
 

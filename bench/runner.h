@@ -23,7 +23,7 @@ constexpr int32_t kQuietWaitBudgetMs = 30000;
 constexpr int kDefaultRetries = 2;
 // A test whose processor-speed probes ran this much slower than the run's fastest probe is
 // not counted (docs/performance.md has the data behind the figure).
-constexpr double kMaxSlowdownPercent = 10.0;
+constexpr double kMaxSlowdownPercent = 15.0;
 
 // What a run needs from the machine: the tests themselves, the test window they draw on and
 // the measure of other programs' load. The program's is over the test table and TForm2; tests

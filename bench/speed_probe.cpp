@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace bench {
 namespace {
 
-// About 0.6 ms a run on a 2 GHz core (docs/performance.md).
-constexpr int kSteps = 1 << 20;
+// About 0.7, 0.15 and 0.06 ms a run on this development machine (docs/performance.md).
+constexpr int kUnitSteps = 1 << 20;
+constexpr int kForwardingSteps = 1 << 18;
+constexpr int kMatrixSide = 250;  // as the transposition test's matrix
+constexpr int kTranspositions = 4;
 constexpr int kRuns = 3;
 
 uint64_t now_ns() {
@@ -20,7 +24,7 @@ uint64_t now_ns() {
 
 [[gnu::noinline]] uint64_t busy_units(uint64_t x) {
   uint64_t a = x, b = x + 1, c = x + 2, d = x + 3, e = x + 4, f = x + 5, g = x + 6, h = x + 7;
-  for (int i = 0; i < kSteps; ++i) {
+  for (int i = 0; i < kUnitSteps; ++i) {
     const uint64_t step = static_cast<uint64_t>(i);
     a += step;
     b ^= step;
@@ -36,18 +40,57 @@ uint64_t now_ns() {
   return a ^ b ^ c ^ d ^ e ^ f ^ g ^ h;
 }
 
+[[gnu::noinline]] uint64_t forwarded_increments(uint64_t x) {
+  volatile uint32_t n = static_cast<uint32_t>(x), m = 0, sum = 0;
+  for (int i = 0; i < kForwardingSteps; ++i) {
+    n = n + 1;
+    m = m + 1;
+    sum = n + m;
+  }
+  return sum;
+}
+
+[[gnu::noinline]] uint64_t transposed_matrix(std::vector<int32_t>& m) {
+  for (int k = 0; k < kTranspositions; ++k)
+    for (int r = 0; r < kMatrixSide; ++r)
+      for (int s = r + 1; s < kMatrixSide; ++s) std::swap(m[r * kMatrixSide + s], m[s * kMatrixSide + r]);
+  return static_cast<uint64_t>(m[1]);
+}
+
 }  // namespace
 
-uint64_t probe_processor_ns() {
-  uint64_t fastest = std::numeric_limits<uint64_t>::max();
+ProbeTimes probe_processor() {
+  ProbeTimes fastest;
+  fastest.fill(std::numeric_limits<uint64_t>::max());
+  std::vector<int32_t> matrix(kMatrixSide * kMatrixSide, 1);
   uint64_t x = 1;
-  for (int i = 0; i < kRuns; ++i) {
+  auto time = [&fastest](int part, auto&& run) {
     const uint64_t start = now_ns();
-    x = busy_units(x);
-    fastest = std::min(fastest, now_ns() - start);
+    run();
+    fastest[part] = std::min(fastest[part], now_ns() - start);
+  };
+  for (int i = 0; i < kRuns; ++i) {
+    time(0, [&] { x = busy_units(x); });
+    time(1, [&] { x += forwarded_increments(x); });
+    time(2, [&] { x += transposed_matrix(matrix); });
   }
   __asm__ volatile("" : : "r"(x));
   return fastest;
+}
+
+void keep_fastest(ProbeTimes& fastest, const ProbeTimes& t) {
+  for (int i = 0; i < kProbeParts; ++i)
+    if (t[i] && (!fastest[i] || t[i] < fastest[i])) fastest[i] = t[i];
+}
+
+std::optional<double> slowdown_percent(const ProbeTimes& t, const ProbeTimes& fastest) {
+  std::optional<double> most;
+  for (int i = 0; i < kProbeParts; ++i)
+    if (t[i] && fastest[i]) {
+      const double p = 100.0 * (static_cast<double>(t[i]) - static_cast<double>(fastest[i])) / fastest[i];
+      most = std::max(most.value_or(p), p);
+    }
+  return most;
 }
 
 }  // namespace bench

@@ -1,16 +1,29 @@
-// The processor's own speed, timed outside the tests: eight independent chains of additions
-// and exclusive ors keep the core's arithmetic units busy, not memory or caches, so the time
-// grows when the core runs at a lower frequency (scaling, thermal limits) and when another
-// program shares the core's units (a hardware sibling, or a virtual machine's host). A single
-// dependent chain would see only the frequency: here it stayed as fast while the tests ran 45 %
-// slower (docs/performance.md).
+// The processor's own speed, timed outside the tests in three parts, each as one kind of test
+// leans on the core: eight independent chains of additions and exclusive ors (the arithmetic
+// units and the clock), increments through memory the compiler must keep (store-to-load
+// forwarding, as the addition and multiplication tests), and a small matrix transposed in place
+// (the caches, as the transposition test). A core at a lower frequency, or shared with another
+// program (a hardware sibling, a virtual machine's host), slows some or all of them; a single
+// dependent chain stayed as fast while the tests ran 45 % slower (docs/performance.md).
 #pragma once
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace bench {
 
-// Nanoseconds for the loop, the fastest of a few runs of it, so that an interrupt in one run
-// does not count as a slower processor.
-uint64_t probe_processor_ns();
+constexpr int kProbeParts = 3;
+// Nanoseconds for each part, the fastest of a few runs of it, so that an interrupt in one run
+// does not count as a slower processor; 0 for a part not timed.
+using ProbeTimes = std::array<uint64_t, kProbeParts>;
+
+ProbeTimes probe_processor();
+
+// Keeps in `fastest` each part's smallest time.
+void keep_fastest(ProbeTimes& fastest, const ProbeTimes& t);
+
+// How much slower `t` is than `fastest`, in per cent: the most of any part; nothing when no
+// part was timed in both.
+std::optional<double> slowdown_percent(const ProbeTimes& t, const ProbeTimes& fastest);
 
 }  // namespace bench

@@ -35,9 +35,9 @@ class LoggingMeter : public ScriptedInterference {
     clock_ms += bench::kQuietSampleMs;
     return ScriptedInterference::sample(s);
   }
-  uint64_t probe_ns() override {
+  bench::ProbeTimes probe() override {
     events.push_back("probe");
-    return ScriptedInterference::probe_ns();
+    return ScriptedInterference::probe();
   }
   int32_t clock_ms = 0;  // advanced by the samples
 };
@@ -332,21 +332,27 @@ TEST_F(Runner, DisturbedTestsRunAgain) {
   EXPECT_EQ(bench::run_tests(bench, host)[0].tries, 1);
 }
 
-// The processor's speed is probed before and after every test, outside its measure; a test
-// whose faster probe still falls more than the limit behind the run's fastest does not count.
-// A slowdown at one end of the test only is not taken as one.
+// The processor's speed is probed in three parts before and after every test, outside its
+// measure; a test either of whose probes falls more than the limit behind the run's fastest in
+// any part does not count.
 TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
+  using P = bench::ProbeTimes;
+  const P steady = {1000, 200, 60};
   const struct {
     const char* name;
-    std::deque<uint64_t> probes;  // three at the start, then before and after the test
+    std::deque<P> probes;  // three at the start, then before and after the test
     Verdict verdict;
     double slowdown;
   } cases[] = {
-      {"steady", {1000, 1010, 1005, 1010, 1020}, Verdict::kCounted, 1.0},
-      {"at the limit", {1000, 1000, 1000, 1100, 1100}, Verdict::kCounted, 10.0},
-      {"slower at both ends", {1000, 1000, 1000, 1300, 1450}, Verdict::kSlowed, 30.0},
-      {"slower after it only", {1000, 1000, 1000, 1000, 1450}, Verdict::kCounted, 0.0},
-      {"faster than at the start", {1300, 1300, 1300, 1000, 1010}, Verdict::kCounted, 0.0},
+      {"steady", {steady, {1010, 200, 60}, steady, {1010, 202, 60}, {1020, 200, 60}}, Verdict::kCounted, 2.0},
+      {"at the limit", {steady, steady, steady, {1150, 230, 69}, {1150, 200, 60}}, Verdict::kCounted, 15.0},
+      {"slower at both ends", {steady, steady, steady, {1300, 260, 78}, {1450, 290, 87}}, Verdict::kSlowed, 45.0},
+      {"slower after it only", {steady, steady, steady, steady, {1000, 200, 90}}, Verdict::kSlowed, 50.0},
+      {"slower before it only, in one part", {steady, steady, steady, {1000, 290, 60}, steady}, Verdict::kSlowed, 45.0},
+      {"faster than at the start",
+       {{1300, 260, 78}, {1300, 260, 78}, {1300, 260, 78}, steady, {1010, 200, 60}},
+       Verdict::kCounted,
+       1.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
