@@ -5,7 +5,7 @@
 
 #include "app/autor.h"
 #include "app/test_run.h"
-#include "bench/tests.h"
+#include "bench/bench_table.h"
 #include "db/settings_file.h"
 #include "zorvan_version.h"
 
@@ -58,14 +58,8 @@ TLabel* wrapped(TLabel* l, TAlignment a) {
   return l;
 }
 
-// The check boxes of the tab "Testy" are all 25 pixels high; their widths and hints, in the
-// order of the test table.
+// The check boxes of the tab "Testy" are all 25 pixels high.
 constexpr int kCheckHeight = 25;
-constexpr int kTestBoxWidths[bench::kTestCount] = {137, 129, 129, 129, 89, 89, 89, 89, 89, 89};
-constexpr const char* kTestHints[bench::kTestCount] = {
-    "Třídění pole o 1000 prvcích algoritmem Quicksort. Výsledek je počet setříděných polí za sekundu.",
-    "Transponování matice 250x250 (62500 prvků). Výsledek je počet transponovaných matic za sekundu.",
-};
 // Score labels and info labels are 13 pixels high.
 constexpr int kLabelHeight = 13;
 // The info group's texts are one step below the window font, so that its start text,
@@ -139,12 +133,12 @@ void TForm1::create_tab_testy() {
     TGroupBox* group = cpu ? grp_matika : grp_grafika;
     const int end = cpu ? bench::kCpuTestCount : bench::kTestCount;
     for (int i = first; i < end; ++i) {
-      auto* box =
-          new TCheckBox(group, 8, 24 + 24 * (i - first), kTestBoxWidths[i], kCheckHeight, bench::kTests[i].label);
-      if (kTestHints[i]) box->SetHint(kTestHints[i]);
+      const TestControls& row = kTestControls[i];
+      auto* box = new TCheckBox(group, 8, 24 + 24 * (i - first), row.width, kCheckHeight, bench::kTests[i].label);
+      if (row.hint) box->SetHint(row.hint);
       box->SetChecked(true);
       group->SetTabOrder(box, i - first);
-      this->*kTestControls[i].box = box;
+      this->*row.box = box;
     }
     for (int i = first; i < end; ++i)
       this->*kTestControls[i].label = result_label(group, cpu ? 192 : 168, 29 + 24 * (i - first));

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "bench/Zorvan_test_okno.h"
+#include "bench/bench_table.h"
 #include "bench/interference.h"
-#include "bench/test_table.h"
 
 class TForm1;
 
@@ -13,9 +13,13 @@ class TForm1;
 const bench::TestRow<TForm2>* program_test_rows();
 bench::InterferenceMeter& program_interference();
 
-// Row i of the test table is ticked in `box` and shows its rate in `label`.
+// The window's row of each test, in the test table's order: the box it is ticked in, the label
+// that shows its rate, the box's width and its hint.
 struct TestControls {
+  const char* key;  // the test's (bench/bench_table.h): a row out of its place does not compile
   TCheckBox* TForm1::*box;
   TLabel* TForm1::*label;
+  int width;
+  const char* hint;  // nullptr: none
 };
 extern const TestControls kTestControls[bench::kTestCount];

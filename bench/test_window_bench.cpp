@@ -43,7 +43,7 @@ void TestWindowBench::process_test_window() {
 }
 
 int32_t TestWindowBench::run_test(int row) {
-  return bench::run_on_placed_stack(rows_[row].run, rows_[row].draws ? Form2 : nullptr);
+  return bench::run_on_placed_stack(rows_[row].run, rows_[row].draws() ? Form2 : nullptr);
 }
 
 std::optional<int> TestWindowBench::x_server_pid() { return ::x_server_pid(); }

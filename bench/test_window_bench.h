@@ -2,8 +2,8 @@
 // as priprav_testovaci_okno does, the X server, the tick count and a measure of other
 // programs' load. The window's run and `zorvan run` both use it.
 #pragma once
+#include "bench/bench_table.h"
 #include "bench/runner.h"
-#include "bench/test_table.h"
 
 class TForm2;
 

@@ -29,7 +29,16 @@ namespace {
 constexpr int kMaxRepeat = 100;  // a hundred ten-second runs is already over sixteen minutes
 constexpr int kMaxRetries = 9;
 
-const char* const kRunHelp =
+// The tests' keys, in the order of the test table, of one group or of all.
+std::string key_list(std::optional<bench::Group> group = std::nullopt) {
+  std::string s;
+  for (const bench::Test& t : bench::kTests)
+    if (!group || t.group == *group) s += (s.empty() ? "" : ", ") + std::string(t.key);
+  return s;
+}
+
+const std::string kRunHelp =
+    std::string() +
     "Usage: zorvan run [TESTS...] [--repeat N] [--retries N] [--format text|csv|json]\n"
     "                  [--save-module FILE --nickname NICK [--name NAME] [--email ADDRESS]\n"
     "                   [--cpu TEXT] [--gpu TEXT] [--memory TEXT] [--os TEXT]]\n"
@@ -48,8 +57,12 @@ const char* const kRunHelp =
     "test runs again. The output names the X server's process and the processors' frequency\n"
     "scaling where they are known.\n"
     "\n"
-    "TESTS     quicksort, transposition, addition, multiplication (the group 'cpu'),\n"
-    "          rectangles, ellipses, pixels, hlines, vlines, rotation (the group 'gfx');\n"
+    "TESTS     " +
+    key_list(bench::Group::kProcessor) +
+    " (the group 'cpu'),\n"
+    "          " +
+    key_list(bench::Group::kDrawing) +
+    " (the group 'gfx');\n"
     "          all ten when none is named. Drawing tests need an X display; without one\n"
     "          they are reported as skipped and the others still run.\n"
     "--repeat N            run each test N times (1 to 100); the median of the counted runs\n"
@@ -246,9 +259,9 @@ const bench::Outcome* most_telling(const std::vector<bench::Outcome>& runs) {
 }
 
 // The runs of one test, as every format reports them.
-TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
+TestFigures figures_of(const bench::Test& test, const std::vector<bench::Outcome>& runs) {
   TestFigures t;
-  t.row = row;
+  t.test = &test;
   std::vector<int32_t> rates;
   for (const bench::Outcome& o : runs) {
     if (o.verdict == bench::Verdict::kSkipped) {
@@ -293,9 +306,9 @@ std::string score_reason(const std::vector<TestFigures>& tests, bool drawing) {
   std::vector<std::string> not_counted;
   int counted = 0;
   for (const TestFigures& t : tests) {
-    if (bench::kTests[t.row].draws != drawing) continue;
+    if (t.test->draws() != drawing) continue;
     if (t.status == TestStatus::kCounted) ++counted;
-    if (t.status == TestStatus::kNotCounted) not_counted.push_back(bench::kTests[t.row].key);
+    if (t.status == TestStatus::kNotCounted) not_counted.push_back(t.test->key);
   }
   const int group = drawing ? bench::kTestCount - bench::kCpuTestCount : bench::kCpuTestCount;
   if (counted + static_cast<int>(not_counted.size()) < group || not_counted.empty())
@@ -336,7 +349,7 @@ class CommandLineHost : public bench::RunHost {
     waiting_shown_ = false;
     runs_.push_back(o);
     if (o.started() && o.repetition < repeat_) return;
-    tests.push_back(figures_of(o.row, runs_));
+    tests.push_back(figures_of(bench::kTests[o.row], runs_));
     runs_.clear();
     std::lock_guard<std::mutex> lock(output_);
     reporter_.test_done(tests.back());
@@ -363,14 +376,8 @@ void warn_of_spread(const TestFigures& t, std::ostream& err) {
   const double width = static_cast<double>(t.max) - static_cast<double>(t.min);
   const double spread = t.median == 0 ? (width > 0 ? 100.0 : 0.0) : 100.0 * width / std::abs(double(t.median));
   if (spread <= kMaxSpreadPercent) return;
-  err << "zorvan: warning: the counted runs of " << bench::kTests[t.row].key << " differ by "
-      << percent_rounded_up(spread) << " % of their median (more than " << limit_text(kMaxSpreadPercent) << " %)\n";
-}
-
-std::string key_list() {
-  std::string s;
-  for (int i = 0; i < bench::kTestCount; ++i) s += std::string(i ? ", " : "") + bench::kTests[i].key;
-  return s;
+  err << "zorvan: warning: the counted runs of " << t.test->key << " differ by " << percent_rounded_up(spread)
+      << " % of their median (more than " << limit_text(kMaxSpreadPercent) << " %)\n";
 }
 
 }  // namespace
@@ -378,7 +385,7 @@ std::string key_list() {
 Exit run_command(int argc, char** argv, Io& io) {
   Parsed p;
   Format format;
-  if (auto e = begin_command({"run", kRunOptions, kRunHelp, false}, argc, argv, io.out, p, format)) return *e;
+  if (auto e = begin_command({"run", kRunOptions, kRunHelp.c_str(), false}, argc, argv, io.out, p, format)) return *e;
 
   int repeat = 1;
   if (auto r = p.value("--repeat")) {
@@ -399,8 +406,8 @@ Exit run_command(int argc, char** argv, Io& io) {
   for (const std::string& name : p.operands) {
     bool known = false;
     for (int i = 0; i < bench::kTestCount; ++i) {
-      const bool match = name == bench::kTests[i].key || (name == "cpu" && !bench::kTests[i].draws) ||
-                         (name == "gfx" && bench::kTests[i].draws);
+      const bool match = name == bench::kTests[i].key || (name == "cpu" && !bench::kTests[i].draws()) ||
+                         (name == "gfx" && bench::kTests[i].draws());
       chosen[i] = chosen[i] || match;
       known = known || match;
     }
@@ -423,7 +430,7 @@ Exit run_command(int argc, char** argv, Io& io) {
     if (auto f = try_save_path(*save)) return *f;
   // A module needs the drawing tests: without a display it is refused before anything is measured.
   bool draws = false;
-  for (int i = 0; i < bench::kTestCount; ++i) draws = draws || (chosen[i] && bench::kTests[i].draws);
+  for (int i = 0; i < bench::kTestCount; ++i) draws = draws || (chosen[i] && bench::kTests[i].draws());
   std::string no_drawing;
   if (draws && !io.bench.can_draw(no_drawing) && save)
     return failure("cannot save a module without the drawing tests: " + no_drawing);
@@ -468,14 +475,14 @@ Exit run_command(int argc, char** argv, Io& io) {
     if (t.status == TestStatus::kSkipped) continue;
     ++ran;
     if (t.status == TestStatus::kCounted)
-      measured.vysledek[kMeasuredResults[t.row]] = static_cast<uint32_t>(t.result);
+      measured.vysledek[t.test->result] = static_cast<uint32_t>(t.result);
     else
-      not_counted.push_back(std::string(bench::kTests[t.row].key) + " (" + t.reason + ")");
+      not_counted.push_back(std::string(t.test->key) + " (" + t.reason + ")");
   }
   spocitej_body_modulu(measured);
   bool cpu = true, gfx = true;
   for (int i = 0; i < bench::kTestCount; ++i)
-    (bench::kTests[i].draws ? gfx : cpu) &= measured.vysledek[kMeasuredResults[i]] != 0;
+    (bench::kTests[i].draws() ? gfx : cpu) &= measured.vysledek[bench::kTests[i].result] != 0;
   ScoreFigures cpu_score{std::nullopt, score_reason(host.tests, false)};
   ScoreFigures gfx_score{std::nullopt, score_reason(host.tests, true)};
   if (cpu) cpu_score = {measured.vysledek[result::kMarks], ""};

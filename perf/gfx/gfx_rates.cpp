@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/Zorvan_test_okno.h"
-#include "bench/test_table.h"
+#include "bench/bench_table.h"
 #include "db/moduly.h"
 #include "platform/testing/inspect.h"
 #include "platform/testing/xlib_reference.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/Zorvan_test_okno.h"
-#include "bench/test_table.h"
+#include "bench/bench_table.h"
 #include "cli/cli.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
