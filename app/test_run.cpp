@@ -11,7 +11,7 @@
 #include "platform/tick_count.h"
 
 // The hints name what each processor test works on; the drawing tests have none.
-constexpr TestControls kTestControls[] = {
+constexpr TestControls TForm1::kTestControls[] = {
     {"quicksort", &TForm1::chk_quicksort, &TForm1::lbl_quicksort, 137,
      "Třídění pole o 1000 prvcích algoritmem Quicksort. Výsledek je počet setříděných polí za sekundu."},
     {"transposition", &TForm1::chk_transpozice, &TForm1::lbl_transpozice, 129,
@@ -35,7 +35,7 @@ constexpr bool same_key(const char* a, const char* b) {
 
 constexpr bool controls_follow_tests() {
   for (int i = 0; i < bench::kTestCount; ++i)
-    if (!same_key(kTestControls[i].key, bench::kTests[i].key)) return false;
+    if (!same_key(TForm1::kTestControls[i].key, bench::kTests[i].key)) return false;
   return true;
 }
 static_assert(controls_follow_tests(), "kTestControls has a row for every test, in the test table's order");
@@ -49,12 +49,10 @@ bench::InterferenceMeter& program_interference() {
   return meter;
 }
 
-namespace {
-
 // The main window's side of a run: boxes, the status text, result labels and slot 0.
-class WindowRunHost : public bench::RunHost {
+class TForm1::RunHost : public bench::RunHost {
  public:
-  WindowRunHost(TForm1& form, const bench::TestRow<TForm2>* rows) : form_(form), rows_(rows) {}
+  RunHost(TForm1& form, const bench::TestRow<TForm2>* rows) : form_(form), rows_(rows) {}
   bool wanted(int row) override { return (form_.*kTestControls[row].box)->Checked(); }
   // Closing the main window ends the run after the test in progress.
   bool stopped() override { return form_.CloseRequested(); }
@@ -88,6 +86,8 @@ class WindowRunHost : public bench::RunHost {
   const bench::TestRow<TForm2>* rows_;
 };
 
+namespace {
+
 // Nothing of the program's own appears over the test window while a run lasts, whatever ends it.
 struct BusyWhileRunning {
   BusyWhileRunning() { Application->SetBusy(true); }
@@ -105,7 +105,7 @@ void TForm1::btn_spustitClick(TObject*) {
   for (const TestControls& c : kTestControls) (this->*c.label)->Update();
 
   TestWindowBench bench(rows, *run_interference, false);
-  WindowRunHost host(*this, rows);
+  RunHost host(*this, rows);
   const std::vector<bench::Outcome> outcomes = bench::run_tests(bench, host);
 
   lbl_informace->SetCaption(bench::finished_status(

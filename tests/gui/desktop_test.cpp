@@ -53,7 +53,7 @@ namespace {
 
 using Desktop = GuiTest;
 
-bool finished(TForm1& form) { return form.lbl_informace->Caption().rfind("Dokončeno.", 0) == 0; }
+bool finished(Form1UnderTest& form) { return form.lbl_informace->Caption().rfind("Dokončeno.", 0) == 0; }
 
 }  // namespace
 
