@@ -27,7 +27,7 @@ InfoLabels TForm1::info_labels() const {
 // "Tento počítač" is described by the module form as it stands, not by slot 0.
 void TForm1::lbl_tentoMouseEnter(TObject*) {
   lbl_tento->SetFontColor(clBlue);
-  show_module_info(info_labels(), this_computer_info(module_form_texts()));
+  show_module_info(info_labels(), module_info(module_form_texts()));
 }
 
 void TForm1::lbl_tentoMouseLeave(TObject*) { lbl_tento->SetFontColor(clBlack); }

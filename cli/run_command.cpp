@@ -97,10 +97,6 @@ const std::vector<Option> kRunOptions = {
 
 std::string option_of(const ModuleText& t) { return std::string("--") + t.key; }
 
-// English names of the texts for messages.
-const char* const kWhat[kModuleTextCount] = {"nickname",      "name",        "e-mail address",  "processor",
-                                             "graphics card", "memory size", "operating system"};
-
 // The seven texts of the module in Windows-1250, in file order, as the window's boxes would
 // hold them. Saving needs a nickname and every required text; a run that saves nothing takes
 // what it finds.
@@ -119,7 +115,7 @@ std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, std::string t
     if (!text && detected[i]) {
       text = *detected[i];
       if (saving && t.required && text->empty())
-        return failure(std::string("cannot find out the ") + kWhat[i] + " of this computer; give it with " +
+        return failure(std::string("cannot find out the ") + t.what + " of this computer; give it with " +
                        option_of(t));
     }
     if (saving && t.required && text->empty()) return usage(option_of(t) + " must not be empty");
@@ -480,13 +476,10 @@ Exit run_command(int argc, char** argv, Io& io) {
       not_counted.push_back(std::string(t.test->key) + " (" + t.reason + ")");
   }
   spocitej_body_modulu(measured);
-  bool cpu = true, gfx = true;
-  for (int i = 0; i < bench::kTestCount; ++i)
-    (bench::kTests[i].draws() ? gfx : cpu) &= measured.vysledek[bench::kTests[i].result] != 0;
   ScoreFigures cpu_score{std::nullopt, score_reason(host.tests, false)};
   ScoreFigures gfx_score{std::nullopt, score_reason(host.tests, true)};
-  if (cpu) cpu_score = {measured.vysledek[result::kMarks], ""};
-  if (gfx) gfx_score = {measured.vysledek[result::kMarksGfx], ""};
+  if (cpu_results_present(measured)) cpu_score = {measured.vysledek[result::kMarks], ""};
+  if (gfx_results_present(measured)) gfx_score = {measured.vysledek[result::kMarksGfx], ""};
   {
     std::lock_guard<std::mutex> lock(guard->output());
     reporter->run_finished(cpu_score, gfx_score);

@@ -52,7 +52,7 @@ TEST(DatabaseView, InfoLinesDescribeASlotOrThisComputerInTheSameOrder) {
   // The module form's texts come in the order of kModuleTexts.
   ModuleFormTexts form;
   for (int i = 0; i < kModuleTextCount; ++i) form[i] = kModuleTexts[i].key;
-  EXPECT_EQ(this_computer_info(form),
+  EXPECT_EQ(module_info(form),
             (InfoLines{"Jméno: name", "Email: email", "PC: cpu", "GFX: gpu", "OS: os", "RAM: memory"}));
-  EXPECT_EQ(this_computer_info(ModuleFormTexts{}), (InfoLines{"Jméno: ", "Email: ", "PC: ", "GFX: ", "OS: ", "RAM: "}));
+  EXPECT_EQ(module_info(ModuleFormTexts{}), (InfoLines{"Jméno: ", "Email: ", "PC: ", "GFX: ", "OS: ", "RAM: "}));
 }
