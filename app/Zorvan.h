@@ -1,5 +1,5 @@
 // The main window: five tabs of fixed controls and the handlers bound to them. The handlers
-// live in app/ beside this file, one file for each part of the window (test_run.cpp,
+// live in app/ beside this file, one file for each part of the window (run_handlers.cpp,
 // module_handlers.cpp, settings_handlers.cpp, database_handlers.cpp); what they compute is
 // bench/'s and db/'s.
 #pragma once
@@ -40,7 +40,7 @@ class TForm1 : public TForm {
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
-  // Defined in app/test_run.cpp.
+  // Defined in app/run_handlers.cpp.
   static const TestControls kTestControls[bench::kTestCount];
 
   // Tab "Vytvořit nový modul": one field a text of the module, in the order of kModuleTexts
@@ -150,7 +150,7 @@ class TForm1 : public TForm {
   TLabel* lbl_webova_stranka;
 
   // What "Spustit testy" runs: the rows of the test table and the measure of other programs'
-  // load (app/test_run.h); tests point them at scripted ones.
+  // load (app/run_handlers.h); tests point them at scripted ones.
   const bench::TestRow<TForm2>* testy_behu;
   bench::InterferenceMeter* run_interference;
 
@@ -160,7 +160,7 @@ class TForm1 : public TForm {
   TIdAntiFreeze* antifreeze;
 
  private:
-  // The main window's side of a run (app/test_run.cpp).
+  // The main window's side of a run (app/run_handlers.cpp).
   class RunHost;
 
   // Handlers
@@ -180,17 +180,17 @@ class TForm1 : public TForm {
   // The labels of the group "Informace o modulu" in the order they are written.
   InfoLabels info_labels() const;
 
-  void create_tab_testy();
-  void create_tab_modul();
-  void create_tab_databaze();
-  void create_tab_nastaveni();
-  void create_tab_o_programu();
+  void create_tests_tab();
+  void create_module_tab();
+  void create_database_tab();
+  void create_settings_tab();
+  void create_about_tab();
   void bind_handlers();
   // The like handlers of slot n, bound with its number.
   void nahrat(int n);
   void smazat(int n);
-  void modul_entered(int n);
-  void modul_left(int n);
+  void module_entered(int n);
+  void module_left(int n);
 };
 
 extern TForm1* Form1;

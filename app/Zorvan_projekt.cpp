@@ -11,7 +11,7 @@
 #include "bench/Zorvan_test_okno.h"
 #include "bench/bench_table.h"
 #include "bench/interference.h"
-#include "bench/test_window_bench.h"
+#include "bench/window_bench.h"
 #include "cli/cli.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"

@@ -32,9 +32,9 @@ void TForm1::lbl_tentoMouseEnter(TObject*) {
 
 void TForm1::lbl_tentoMouseLeave(TObject*) { lbl_tento->SetFontColor(clBlack); }
 
-void TForm1::modul_entered(int n) {
+void TForm1::module_entered(int n) {
   database_rows[n].name->SetFontColor(clBlue);
   zobraz_modul(info_labels(), n);
 }
 
-void TForm1::modul_left(int n) { database_rows[n].name->SetFontColor(clBlack); }
+void TForm1::module_left(int n) { database_rows[n].name->SetFontColor(clBlack); }

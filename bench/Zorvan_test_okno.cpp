@@ -1,7 +1,5 @@
 #include "bench/Zorvan_test_okno.h"
 
-#include "bench/graficke_testy.h"
-
 TForm2* Form2 = nullptr;
 
 namespace {
@@ -25,7 +23,7 @@ TForm2::TForm2() : TForm(0, 0, test_window_style()), antifreeze(Own(new TIdAntiF
   SetColor(clBlack);
 }
 
-void priprav_testovaci_okno(TForm1*) {
+void priprav_testovaci_okno() {
   Form2 = new TForm2();
   Form2->Show();
   Form2->Canvas->Pen->Color = clBlack;
@@ -34,5 +32,3 @@ void priprav_testovaci_okno(TForm1*) {
   Form2->Canvas->Pen->Mode = pmCopy;
   Form2->Canvas->Brush->Color = clSkyBlue;
 }
-
-void smaz_testovaci_okno(TForm1*) { bench::smaz_testovaci_okno(*Form2); }

@@ -10,14 +10,10 @@ class TForm2 : public TForm {
   TIdAntiFreeze* antifreeze;
 };
 
-// The current test window: first the hidden one made at start-up, then the
-// window of the latest test run.
+// The test window of the run in progress; nullptr before the first run and between runs, apart
+// from the hidden one the program makes at start-up.
 extern TForm2* Form2;
 
-class TForm1;
-
 // Makes a new test window, shows it, stores it in Form2 and sets the pen and brush the drawing
-// tests start with. The main window is passed along only.
-void priprav_testovaci_okno(TForm1* form);
-// Paints the test window black.
-void smaz_testovaci_okno(TForm1* form);
+// tests start with.
+void priprav_testovaci_okno();

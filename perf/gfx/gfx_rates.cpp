@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
 
   // The window and tools exactly as a test run prepares them.
   Application->Initialize();
-  priprav_testovaci_okno(nullptr);
+  priprav_testovaci_okno();
   SetForegroundWindow(Form2->Handle());
   inspect::Settle();
   const int W = Form2->Width(), H = Form2->Height();

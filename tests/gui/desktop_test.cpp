@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/autor.h"
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 #include "bench/Zorvan_test_okno.h"
 #include "db/moduly.h"
 #include "tests/support/fake_clock.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <utility>
 
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 #include "tests/support/fake_clock.h"

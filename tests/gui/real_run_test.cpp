@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 #include "bench/Zorvan_test_okno.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"

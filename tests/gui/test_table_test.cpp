@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 #include "db/moduly.h"
 #include "tests/support/fake_clock.h"
 

@@ -1,4 +1,4 @@
-#include "bench/test_window_bench.h"
+#include "bench/window_bench.h"
 
 #include "bench/Zorvan_test_okno.h"
 #include "bench/placed_stack.h"
@@ -19,7 +19,7 @@ bool TestWindowBench::open_test_window() {
     Application->Initialize();
     set_up_toolkit_ = false;
   }
-  priprav_testovaci_okno(nullptr);
+  priprav_testovaci_okno();
   opened_ = true;
   // Show has waited for the window; a window manager may restack it once more as it takes it
   // to the front, or another window may have come over it meanwhile.

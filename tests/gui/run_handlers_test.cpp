@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 #include "bench/Zorvan_test_okno.h"
 #include "bench/run_status.h"
 #include "db/moduly.h"

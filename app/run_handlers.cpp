@@ -1,4 +1,4 @@
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 
 #include <string>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "app/Zorvan.h"
 #include "bench/run_status.h"
 #include "bench/runner.h"
-#include "bench/test_window_bench.h"
+#include "bench/window_bench.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 
