@@ -2,6 +2,8 @@
 // closed. The graphics tests draw straight onto its canvas.
 #pragma once
 
+#include <memory>
+
 #include "platform/vcl.h"
 
 class TForm2 : public TForm {
@@ -10,10 +12,9 @@ class TForm2 : public TForm {
   TIdAntiFreeze* antifreeze;
 };
 
-// The test window of the run in progress; nullptr before the first run and between runs, apart
-// from the hidden one the program makes at start-up.
+// The test window of the run in progress, which the bench that draws in it owns
+// (bench/window_bench.h); nullptr between runs. The window's tests look at it through here.
 extern TForm2* Form2;
 
-// Makes a new test window, shows it, stores it in Form2 and sets the pen and brush the drawing
-// tests start with.
-void priprav_testovaci_okno();
+// Makes a new test window, shows it and sets the pen and brush the drawing tests start with.
+std::unique_ptr<TForm2> priprav_testovaci_okno();
