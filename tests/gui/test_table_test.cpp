@@ -4,6 +4,7 @@
 // differ and any two results that changed places show.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -25,7 +26,7 @@ struct Expected {
   TLabel* Form1UnderTest::*label;
   uint32_t checks;  // time checks that go on before the one that ends the test
 };
-const Expected kExpected[bench::kTestCount] = {
+const Expected kExpected[] = {
     {"quicksort", result::kQuicksort, &Form1UnderTest::chk_quicksort, &Form1UnderTest::lbl_quicksort, 20},
     {"transposition", result::kTransposition, &Form1UnderTest::chk_transpozice, &Form1UnderTest::lbl_transpozice, 30},
     {"addition", result::kAddition, &Form1UnderTest::chk_scitani, &Form1UnderTest::lbl_scitani, 40},
@@ -37,6 +38,7 @@ const Expected kExpected[bench::kTestCount] = {
     {"vlines", result::kVlines, &Form1UnderTest::chk_vertikaly, &Form1UnderTest::lbl_vertikal, 5},
     {"rotation", result::kRotation, &Form1UnderTest::chk_rotace, &Form1UnderTest::lbl_rotace, 6},
 };
+static_assert(std::size(kExpected) == bench::kTestCount, "a row for every test");
 constexpr int kFirstResultLine = 7;  // after the seven texts
 
 const bench::TestRow<TForm2>* scripted() { return bench::test_table<FakeClock, TForm2>(); }

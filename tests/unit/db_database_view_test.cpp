@@ -40,6 +40,9 @@ TEST(DatabaseView, RowsShowScoresNamesAndTheMaximaOfTheirColumns) {
     EXPECT_EQ(v.rows[r].progress_gfx, 0) << r;
   }
   EXPECT_EQ(v.rows[1].name, "Modul 1");
+  // Worked out from the table, not written back to it.
+  EXPECT_EQ(moduly[2].vysledek[result::kMarks], 0u);
+  EXPECT_EQ(moduly[5].vysledek[result::kMarks], 0u);
 }
 
 TEST(DatabaseView, InfoLinesDescribeASlotOrThisComputerInTheSameOrder) {
