@@ -6,7 +6,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -77,13 +76,6 @@ constexpr bool processor_tests_first() {
 static_assert(processor_tests_first(), "the first kCpuTestCount tests are the processor tests, the rest draw");
 
 }  // namespace detail
-
-// The row of the test with this key, or -1.
-inline int find_test(const char* key) {
-  for (int i = 0; i < kTestCount; ++i)
-    if (std::strcmp(kTests[i].key, key) == 0) return i;
-  return -1;
-}
 
 // A test as a run calls it, on one clock and one kind of window. A row does not depend on the
 // clock, so one table driven by the tick count and another driven by a scripted clock have the

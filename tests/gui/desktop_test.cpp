@@ -15,6 +15,7 @@
 #include "bench/Zorvan_test_okno.h"
 #include "db/moduly.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/find_test.h"
 
 using gui::GuiTest;
 

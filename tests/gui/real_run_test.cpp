@@ -8,6 +8,7 @@
 #include "bench/Zorvan_test_okno.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
+#include "tests/support/find_test.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "app/run_handlers.h"
 #include "db/moduly.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/find_test.h"
 
 namespace {
 

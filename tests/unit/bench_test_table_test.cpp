@@ -7,6 +7,7 @@
 
 #include "bench/bench_table.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/find_test.h"
 #include "tests/support/recording_window.h"
 
 namespace {
