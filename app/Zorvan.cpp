@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/autor.h"
-#include "app/test_run.h"
-#include "bench/tests.h"
+#include "app/run_handlers.h"
+#include "bench/bench_table.h"
 #include "db/settings_file.h"
 #include "zorvan_version.h"
 
@@ -58,14 +58,8 @@ TLabel* wrapped(TLabel* l, TAlignment a) {
   return l;
 }
 
-// The check boxes of the tab "Testy" are all 25 pixels high; their widths and hints, in the
-// order of the test table.
+// The check boxes of the tab "Testy" are all 25 pixels high.
 constexpr int kCheckHeight = 25;
-constexpr int kTestBoxWidths[bench::kTestCount] = {137, 129, 129, 129, 89, 89, 89, 89, 89, 89};
-constexpr const char* kTestHints[bench::kTestCount] = {
-    "Třídění pole o 1000 prvcích algoritmem Quicksort. Výsledek je počet setříděných polí za sekundu.",
-    "Transponování matice 250x250 (62500 prvků). Výsledek je počet transponovaných matic za sekundu.",
-};
 // Score labels and info labels are 13 pixels high.
 constexpr int kLabelHeight = 13;
 // The info group's texts are one step below the window font, so that its start text,
@@ -87,11 +81,11 @@ TForm1::TForm1()
   TabSheet4 = PageControl1->AddSheet("Nastavení");
   TabSheet5 = PageControl1->AddSheet("O programu");
 
-  create_tab_testy();
-  create_tab_modul();
-  create_tab_databaze();
-  create_tab_nastaveni();
-  create_tab_o_programu();
+  create_tests_tab();
+  create_module_tab();
+  create_database_tab();
+  create_settings_tab();
+  create_about_tab();
 
   svd_ulozit = Own(new TSaveDialog());
   svd_ulozit->DefaultExt = "zvn";
@@ -112,7 +106,7 @@ TForm1::TForm1()
   bind_handlers();
 }
 
-void TForm1::create_tab_testy() {
+void TForm1::create_tests_tab() {
   TTabSheet* t = TabSheet1;
   lbl_zorvan = new TLabel(t, 114, 8, 222, 29, "Zorvan Benchmark");
   TFont big = lbl_zorvan->Font();
@@ -139,12 +133,12 @@ void TForm1::create_tab_testy() {
     TGroupBox* group = cpu ? grp_matika : grp_grafika;
     const int end = cpu ? bench::kCpuTestCount : bench::kTestCount;
     for (int i = first; i < end; ++i) {
-      auto* box =
-          new TCheckBox(group, 8, 24 + 24 * (i - first), kTestBoxWidths[i], kCheckHeight, bench::kTests[i].label);
-      if (kTestHints[i]) box->SetHint(kTestHints[i]);
+      const TestControls& row = kTestControls[i];
+      auto* box = new TCheckBox(group, 8, 24 + 24 * (i - first), row.width, kCheckHeight, bench::kTests[i].label);
+      if (row.hint) box->SetHint(row.hint);
       box->SetChecked(true);
       group->SetTabOrder(box, i - first);
-      this->*kTestControls[i].box = box;
+      this->*row.box = box;
     }
     for (int i = first; i < end; ++i)
       this->*kTestControls[i].label = result_label(group, cpu ? 192 : 168, 29 + 24 * (i - first));
@@ -222,7 +216,7 @@ void add_module_fields(TGroupBox* g, const FieldPlace (&fields)[N],
 
 }  // namespace
 
-void TForm1::create_tab_modul() {
+void TForm1::create_module_tab() {
   TTabSheet* t = TabSheet2;
   grp_osoba = new TGroupBox(t, 56, 8, 337, 105, "Informace o sobě");
   add_module_fields(grp_osoba, kPersonFields, module_fields);
@@ -240,7 +234,7 @@ void TForm1::create_tab_modul() {
   t->SetTabOrder(btn_vymazat, 3);
 }
 
-void TForm1::create_tab_databaze() {
+void TForm1::create_database_tab() {
   TTabSheet* t = TabSheet3;
   Label11 = bold(new TLabel(t, 16, 6, "Modul"));
   Label9 = bold(new TLabel(t, 152, 6, "Procesor"));
@@ -289,7 +283,7 @@ void TForm1::create_tab_databaze() {
   t->SetTabOrder(grp_modul, 0);
 }
 
-void TForm1::create_tab_nastaveni() {
+void TForm1::create_settings_tab() {
   GroupBox3 = new TGroupBox(TabSheet4, 8, 8, 433, 289, "Nastavení databáze");
   TGroupBox* g = GroupBox3;
   const std::string colour_hint = "Určuje barvu grafu daného modulu v databázi.";
@@ -325,7 +319,7 @@ void TForm1::create_tab_nastaveni() {
   for (int n = 0; n < kSlotCount; ++n) slot_rows[n].colour->SetSelected(kDefaultBarColours[n]);
 }
 
-void TForm1::create_tab_o_programu() {
+void TForm1::create_about_tab() {
   TTabSheet* t = TabSheet5;
   lbl_zorvan2 = new TLabel(t, 114, 8, 222, 29, "Zorvan Benchmark");
   lbl_zorvan2->SetFont(lbl_zorvan->Font());
@@ -361,8 +355,8 @@ void TForm1::bind_handlers() {
   lbl_tento->OnMouseLeave = h(&TForm1::lbl_tentoMouseLeave);
   // The six like handlers of each slot are one handler bound with the slot number.
   for (int n = 1; n < kSlotCount; ++n) {
-    database_rows[n].name->OnMouseEnter = [this, n](TObject*) { modul_entered(n); };
-    database_rows[n].name->OnMouseLeave = [this, n](TObject*) { modul_left(n); };
+    database_rows[n].name->OnMouseEnter = [this, n](TObject*) { module_entered(n); };
+    database_rows[n].name->OnMouseLeave = [this, n](TObject*) { module_left(n); };
     slot_rows[n].nahrat->OnClick = [this, n](TObject*) { nahrat(n); };
     slot_rows[n].smazat->OnClick = [this, n](TObject*) { smazat(n); };
   }

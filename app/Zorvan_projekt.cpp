@@ -1,5 +1,5 @@
 // The program's entry point: with arguments the command line, without them the application
-// object, the main window, the hidden test window, and the message loop.
+// object, the main window and the message loop.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,9 +9,9 @@
 #include "app/Zorvan.h"
 #include "app/zorvan_icon.xpm"
 #include "bench/Zorvan_test_okno.h"
+#include "bench/bench_table.h"
 #include "bench/interference.h"
-#include "bench/test_table.h"
-#include "bench/test_window_bench.h"
+#include "bench/window_bench.h"
 #include "cli/cli.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"
@@ -39,13 +39,10 @@ int main(int argc, char** argv) {
     Application->Initialize();
     Application->Title = "Zorvan Benchmark";
     Application->SetIcon(zorvan_icon_xpm);
+    // Each run makes a test window of its own (priprav_testovaci_okno) and destroys it.
     Application->CreateForm(Form1);
-    // Stays hidden: each run makes a test window of its own (priprav_testovaci_okno) and
-    // destroys it; the application destroys this one when the main window is closed.
-    Application->CreateForm(Form2);
     Application->Run();
     Form1 = nullptr;
-    Form2 = nullptr;
   } catch (const std::exception& e) {
     Application->ShowException(e);
   } catch (...) {

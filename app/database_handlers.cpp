@@ -27,27 +27,14 @@ InfoLabels TForm1::info_labels() const {
 // "Tento počítač" is described by the module form as it stands, not by slot 0.
 void TForm1::lbl_tentoMouseEnter(TObject*) {
   lbl_tento->SetFontColor(clBlue);
-  show_module_info(info_labels(), this_computer_info(module_form_texts()));
+  show_module_info(info_labels(), module_info(module_form_texts()));
 }
 
 void TForm1::lbl_tentoMouseLeave(TObject*) { lbl_tento->SetFontColor(clBlack); }
 
-void TForm1::modul_entered(int n) {
+void TForm1::module_entered(int n) {
   database_rows[n].name->SetFontColor(clBlue);
   zobraz_modul(info_labels(), n);
 }
 
-void TForm1::modul_left(int n) { database_rows[n].name->SetFontColor(clBlack); }
-
-void TForm1::lbl_modul1MouseEnter(TObject*) { modul_entered(1); }
-void TForm1::lbl_modul2MouseEnter(TObject*) { modul_entered(2); }
-void TForm1::lbl_modul3MouseEnter(TObject*) { modul_entered(3); }
-void TForm1::lbl_modul4MouseEnter(TObject*) { modul_entered(4); }
-void TForm1::lbl_modul5MouseEnter(TObject*) { modul_entered(5); }
-void TForm1::lbl_modul6MouseEnter(TObject*) { modul_entered(6); }
-void TForm1::lbl_modul1MouseLeave(TObject*) { modul_left(1); }
-void TForm1::lbl_modul2MouseLeave(TObject*) { modul_left(2); }
-void TForm1::lbl_modul3MouseLeave(TObject*) { modul_left(3); }
-void TForm1::lbl_modul4MouseLeave(TObject*) { modul_left(4); }
-void TForm1::lbl_modul5MouseLeave(TObject*) { modul_left(5); }
-void TForm1::lbl_modul6MouseLeave(TObject*) { modul_left(6); }
+void TForm1::module_left(int n) { database_rows[n].name->SetFontColor(clBlack); }

@@ -74,16 +74,3 @@ void TForm1::smazat(int n) {
   vymaz_modul(n);
   slot_rows[n].path->SetText("");
 }
-
-void TForm1::btn_nahrat1Click(TObject*) { nahrat(1); }
-void TForm1::btn_nahrat2Click(TObject*) { nahrat(2); }
-void TForm1::btn_nahrat3Click(TObject*) { nahrat(3); }
-void TForm1::btn_nahrat4Click(TObject*) { nahrat(4); }
-void TForm1::btn_nahrat5Click(TObject*) { nahrat(5); }
-void TForm1::btn_nahrat6Click(TObject*) { nahrat(6); }
-void TForm1::btn_smazat1Click(TObject*) { smazat(1); }
-void TForm1::btn_smazat2Click(TObject*) { smazat(2); }
-void TForm1::btn_smazat3Click(TObject*) { smazat(3); }
-void TForm1::btn_smazat4Click(TObject*) { smazat(4); }
-void TForm1::btn_smazat5Click(TObject*) { smazat(5); }
-void TForm1::btn_smazat6Click(TObject*) { smazat(6); }

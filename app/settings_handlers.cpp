@@ -42,8 +42,8 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::btn_ulozitClick(TObject*) {
-  std::string paths[6];
-  int32_t colours[7];
+  std::string paths[kSlotCount - 1];
+  int32_t colours[kSlotCount];
   for (int n = 1; n < kSlotCount; ++n) paths[n - 1] = slot_rows[n].path->Text();
   for (int i = 0; i < kSlotCount; ++i) colours[i] = slot_rows[i].colour->Selected();
   const SettingsPlace place = settings_place();

@@ -1,7 +1,5 @@
 #include "bench/Zorvan_test_okno.h"
 
-#include "bench/graficke_testy.h"
-
 TForm2* Form2 = nullptr;
 
 namespace {
@@ -25,14 +23,13 @@ TForm2::TForm2() : TForm(0, 0, test_window_style()), antifreeze(Own(new TIdAntiF
   SetColor(clBlack);
 }
 
-void priprav_testovaci_okno(TForm1*) {
-  Form2 = new TForm2();
-  Form2->Show();
-  Form2->Canvas->Pen->Color = clBlack;
-  Form2->Canvas->Pen->Style = psClear;
-  Form2->Canvas->Pen->Width = 1;
-  Form2->Canvas->Pen->Mode = pmCopy;
-  Form2->Canvas->Brush->Color = clSkyBlue;
+std::unique_ptr<TForm2> priprav_testovaci_okno() {
+  auto window = std::make_unique<TForm2>();
+  window->Show();
+  window->Canvas->Pen->Color = clBlack;
+  window->Canvas->Pen->Style = psClear;
+  window->Canvas->Pen->Width = 1;
+  window->Canvas->Pen->Mode = pmCopy;
+  window->Canvas->Brush->Color = clSkyBlue;
+  return window;
 }
-
-void smaz_testovaci_okno(TForm1*) { bench::smaz_testovaci_okno(*Form2); }

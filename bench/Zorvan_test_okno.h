@@ -2,6 +2,8 @@
 // closed. The graphics tests draw straight onto its canvas.
 #pragma once
 
+#include <memory>
+
 #include "platform/vcl.h"
 
 class TForm2 : public TForm {
@@ -10,14 +12,9 @@ class TForm2 : public TForm {
   TIdAntiFreeze* antifreeze;
 };
 
-// The current test window: first the hidden one made at start-up, then the
-// window of the latest test run.
+// The test window of the run in progress, which the bench that draws in it owns
+// (bench/window_bench.h); nullptr between runs. The window's tests look at it through here.
 extern TForm2* Form2;
 
-class TForm1;
-
-// Makes a new test window, shows it, stores it in Form2 and sets the pen and brush the drawing
-// tests start with. The main window is passed along only.
-void priprav_testovaci_okno(TForm1* form);
-// Paints the test window black.
-void smaz_testovaci_okno(TForm1* form);
+// Makes a new test window, shows it and sets the pen and brush the drawing tests start with.
+std::unique_ptr<TForm2> priprav_testovaci_okno();

@@ -2,7 +2,7 @@ set(BENCH_CORE_SOURCES bench/cpu_testy.cpp bench/interference.cpp bench/runner.c
                        bench/speed_probe.cpp bench/proc_text.cpp bench/cpu_scaling.cpp)
 # The test window and the machine a run works on, which need the window library, and the timed
 # tests compiled in one place (bench/timed_tests.h).
-set(BENCH_UI_SOURCES bench/Zorvan_test_okno.cpp bench/test_window_bench.cpp bench/timed_tests.cpp)
+set(BENCH_UI_SOURCES bench/Zorvan_test_okno.cpp bench/window_bench.cpp bench/timed_tests.cpp)
 
 # The timed code: every function starts on a 64-byte boundary, so where each of its loops lies
 # within a 64-byte block is decided by this code alone and never by the link; every loop head

@@ -1,38 +1,22 @@
-// The ten tests in the order a run performs them, the processor tests first: what the window,
-// the command line and the reports call each one. Nothing here runs a test (bench/test_table.h).
+// What a test is, apart from how it runs: what the window, the command line and the reports
+// call it, its group and where a module keeps its rate. The ten tests themselves are declared
+// in bench/bench_table.h, each once with its timed function.
 #pragma once
-#include <cstring>
 
 namespace bench {
 
 constexpr int kTestCount = 10;
 constexpr int kCpuTestCount = 4;  // rows 0..3; rows 4..9 draw
 
-struct TestInfo {
+enum class Group { kProcessor, kDrawing };
+
+struct Test {
   const char* key;     // the command line's name of the test
-  const char* label;   // the check box caption, UTF-8
+  const char* label;   // the check box caption and the reports' name of the test, UTF-8
   const char* status;  // the status text while a processor test runs; drawing tests show none
-  bool draws;          // needs the test window
+  Group group;
+  int result;  // where a module record keeps its rate: a result::Index of db/modul.h
+  constexpr bool draws() const { return group == Group::kDrawing; }  // needs the test window
 };
-
-inline constexpr TestInfo kTests[kTestCount] = {
-    {"quicksort", "Třídění pole - Quicksort", "Provádí se test: Quicksort...", false},
-    {"transposition", "Transponování matice", "Provádí se test: Transpozice matice...", false},
-    {"addition", "Sčítání čísel", "Provádí se test: Sčítání...", false},
-    {"multiplication", "Násobení čísel", "Provádí se test: Násobení...", false},
-    {"rectangles", "Obdélníky", nullptr, true},
-    {"ellipses", "Elipsy", nullptr, true},
-    {"pixels", "Pixely", nullptr, true},
-    {"hlines", "Horizontály", nullptr, true},
-    {"vlines", "Vertikály", nullptr, true},
-    {"rotation", "Rotace", nullptr, true},
-};
-
-// The row of the test with this key, or -1.
-inline int find_test(const char* key) {
-  for (int i = 0; i < kTestCount; ++i)
-    if (std::strcmp(kTests[i].key, key) == 0) return i;
-  return -1;
-}
 
 }  // namespace bench

@@ -1,6 +1,9 @@
 // RFC 4180 for scripts and spreadsheets: one record per module and figure, under one header
 // line whose columns are the same for a run and a report; what does not apply stays empty.
+#include <array>
+#include <functional>
 #include <ostream>
+#include <vector>
 
 #include "cli/format.h"
 #include "cli/reporter.h"
@@ -14,34 +17,114 @@ std::string field(std::string_view bytes) { return csv_field(printable(valid_utf
 // What a module's author or a file's sender wrote never reaches a spreadsheet as a formula.
 std::string foreign_field(std::string_view bytes) { return csv_field(printable(spreadsheet_text(valid_utf8(bytes)))); }
 
+// One record's cells, each already written as CSV; what does not apply stays empty.
+struct Record {
+  std::string version, started, file;
+  std::array<std::string, kModuleTextCount> texts;
+  std::string test, label, unit, result, min, median, max, runs, not_counted, interference, x_server_measured, status,
+      reason, ratio, x_server, cpu_scaling, interference_measurable;
+};
+
+// The columns in order: the header line and every record are written from this list alone.
+struct Column {
+  const char* name;
+  std::string Record::*cell;  // nullptr: the module's seven texts, under kModuleTexts' keys
+};
+constexpr Column kColumns[] = {
+    {"version", &Record::version},
+    {"started", &Record::started},
+    {"file", &Record::file},
+    {nullptr, nullptr},
+    {"test", &Record::test},
+    {"label", &Record::label},
+    {"unit", &Record::unit},
+    {"result", &Record::result},
+    {"min", &Record::min},
+    {"median", &Record::median},
+    {"max", &Record::max},
+    {"runs", &Record::runs},
+    {"not_counted", &Record::not_counted},
+    {"interference", &Record::interference},
+    {"x_server_measured", &Record::x_server_measured},
+    {"status", &Record::status},
+    {"reason", &Record::reason},
+    {"ratio", &Record::ratio},
+    {"x_server", &Record::x_server},
+    {"cpu_scaling", &Record::cpu_scaling},
+    {"interference_measurable", &Record::interference_measurable},
+};
+
+std::string line(const std::function<void(const Column&, std::vector<std::string>&)>& cells) {
+  std::vector<std::string> all;
+  for (const Column& c : kColumns) cells(c, all);
+  std::string s;
+  for (size_t i = 0; i < all.size(); ++i) s += (i ? "," : "") + all[i];
+  return s + "\r\n";
+}
+
+std::string header_line() {
+  return line([](const Column& c, std::vector<std::string>& out) {
+    if (c.cell) {
+      out.push_back(c.name);
+      return;
+    }
+    for (const ModuleText& t : kModuleTexts) out.push_back(t.key);
+  });
+}
+
+std::string record_line(const Record& r) {
+  return line([&r](const Column& c, std::vector<std::string>& out) {
+    if (c.cell)
+      out.push_back(r.*c.cell);
+    else
+      out.insert(out.end(), r.texts.begin(), r.texts.end());
+  });
+}
+
+// The module's own columns: the program, the start of a run, the file and the seven texts.
+Record module_record(const Header& h, const ModuleView& m) {
+  Record r;
+  r.version = field(h.version);
+  r.started = field(h.started.value_or(""));
+  // "-" stays the name of standard input.
+  r.file = m.file == "-" ? m.file : foreign_field(m.file);
+  for (int i = 0; i < kModuleTextCount; ++i) r.texts[i] = foreign_field(m.texts[i]);
+  return r;
+}
+
 class CsvReporter : public RunReporter {
  public:
   explicit CsvReporter(std::ostream& out) : out_(out) {}
 
   void run_started(const Header& header, const ModuleView& machine) override {
-    begin(header);
-    prefix_ = module_prefix(header, machine);
+    out_ << header_line();
+    machine_ = module_record(header, machine);
     // The run's own facts close every record: after `ratio`, which a run leaves empty.
-    suffix_ = "," + field(header.x_server.value_or("")) + "," + field(header.cpu_scaling.value_or("")) + "," +
-              (header.interference_measurable ? (*header.interference_measurable ? "true" : "false") : "") + "\r\n";
+    machine_.x_server = field(header.x_server.value_or(""));
+    machine_.cpu_scaling = field(header.cpu_scaling.value_or(""));
+    if (header.interference_measurable)
+      machine_.interference_measurable = *header.interference_measurable ? "true" : "false";
     out_ << std::flush;
   }
 
   void test_done(const TestFigures& t) override {
-    const bench::TestInfo& info = bench::kTests[t.row];
-    const bool counted = t.status == TestStatus::kCounted;
-    std::string r = prefix_ + info.key + "," + field(info.label) + "," + kRateUnit + ",";
-    if (counted)
-      r += std::to_string(t.result) + "," + std::to_string(t.min) + "," + std::to_string(t.median) + "," +
-           std::to_string(t.max);
-    else
-      r += ",,,";
-    r += "," + std::to_string(t.runs) + "," + std::to_string(t.not_counted) + ",";
-    if (t.interference) r += percent_rounded_up(*t.interference);
-    r += ",";
-    if (info.draws && t.interference) r += t.x_server_measured ? "true" : "false";
-    r += std::string(",") + status_name(t.status) + "," + field(t.reason) + "," + suffix_;
-    out_ << r << std::flush;
+    Record r = machine_;
+    r.test = t.test->key;
+    r.label = field(t.test->label);
+    r.unit = kRateUnit;
+    if (t.status == TestStatus::kCounted) {
+      r.result = std::to_string(t.result);
+      r.min = std::to_string(t.min);
+      r.median = std::to_string(t.median);
+      r.max = std::to_string(t.max);
+    }
+    r.runs = std::to_string(t.runs);
+    r.not_counted = std::to_string(t.not_counted);
+    if (t.interference) r.interference = percent_rounded_up(*t.interference);
+    if (t.test->draws() && t.interference) r.x_server_measured = t.x_server_measured ? "true" : "false";
+    r.status = status_name(t.status);
+    r.reason = field(t.reason);
+    out_ << record_line(r) << std::flush;
   }
 
   void run_finished(const ScoreFigures& cpu, const ScoreFigures& gfx) override {
@@ -49,9 +132,13 @@ class CsvReporter : public RunReporter {
     const ScoreFigures* scores[2] = {&cpu, &gfx};
     for (int i = 0; i < 2; ++i) {
       const Figure& fig = f[bench::kTestCount + i];
-      out_ << prefix_ << fig.key << "," << field(fig.label) << "," << kScoreUnit << ","
-           << (scores[i]->value ? std::to_string(*scores[i]->value) : "") << ",,,,,,,,," << field(scores[i]->reason)
-           << "," << suffix_;
+      Record r = machine_;
+      r.test = fig.key;
+      r.label = field(fig.label);
+      r.unit = kScoreUnit;
+      if (scores[i]->value) r.result = std::to_string(*scores[i]->value);
+      r.reason = field(scores[i]->reason);
+      out_ << record_line(r);
     }
     out_ << std::flush;
   }
@@ -60,39 +147,25 @@ class CsvReporter : public RunReporter {
   void run_interrupted() override {}
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
-    begin(header);
-    std::string r;
+    std::string s = header_line();
     for (const ModuleView& m : mods) {
-      const std::string prefix = module_prefix(header, m);
       for (const Figure& f : figures()) {
-        r += prefix + f.key + "," + field(f.label) + "," + (f.is_score ? kScoreUnit : kRateUnit) + "," +
-             std::to_string(figure_value(m.record, f)) + ",,,,,,,,,,";
+        Record r = module_record(header, m);
+        r.test = f.key;
+        r.label = field(f.label);
+        r.unit = f.is_score ? kScoreUnit : kRateUnit;
+        r.result = std::to_string(figure_value(m.record, f));
         if (header.relative)
-          if (const std::optional<double> ratio = ratio_of(m.record, mods[0].record, f)) r += exact_number(*ratio);
-        r += ",,,\r\n";
+          if (const std::optional<double> ratio = ratio_of(m.record, mods[0].record, f)) r.ratio = exact_number(*ratio);
+        s += record_line(r);
       }
     }
-    out_ << r << std::flush;
+    out_ << s << std::flush;
   }
 
  private:
-  void begin(const Header&) {
-    out_ << "version,started,file,";
-    for (const ModuleText& t : kModuleTexts) out_ << t.key << ",";
-    out_ << "test,label,unit,result,min,median,max,runs,not_counted,interference,x_server_measured,status,reason,"
-            "ratio,x_server,cpu_scaling,interference_measurable\r\n";
-  }
-
-  static std::string module_prefix(const Header& h, const ModuleView& m) {
-    std::string p = field(h.version) + "," + field(h.started.value_or("")) + "," +
-                    // "-" stays the name of standard input.
-                    (m.file == "-" ? m.file : foreign_field(m.file)) + ",";
-    for (const std::string& t : m.texts) p += foreign_field(t) + ",";
-    return p;
-  }
-
   std::ostream& out_;
-  std::string prefix_, suffix_;
+  Record machine_;
 };
 
 }  // namespace

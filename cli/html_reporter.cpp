@@ -11,6 +11,7 @@
 
 #include "cli/format.h"
 #include "cli/reporter.h"
+#include "db/database_view.h"
 #include "db/settings_file.h"
 
 namespace cli {
@@ -64,17 +65,8 @@ std::string rgb(TColor bgr) {
 
 std::string text(std::string_view bytes) { return html_text(valid_utf8(bytes)); }
 
-// As the database tab names a row: its nickname, or "Modul n" when it has none.
-std::string name_of(const ModuleView& m, size_t k) {
-  return m.texts[0].empty() ? "Modul " + std::to_string(k + 1) : m.texts[0];
-}
-
-// The six lines the database tab shows when the pointer rests on a name.
-std::vector<std::string> description_lines(const ModuleView& m) {
-  // jmeno, email, procesor, gfxkarta, system, pamet
-  return {"Jméno: " + m.texts[1], "Email: " + m.texts[2], "PC: " + m.texts[3],
-          "GFX: " + m.texts[4],   "OS: " + m.texts[6],    "RAM: " + m.texts[5]};
-}
+// As the database tab names a row, numbered in the report's order.
+std::string name_of(const ModuleView& m, size_t k) { return module_name(m.texts[0], static_cast<int>(k + 1)); }
 
 std::string czech_percent(double ratio) {
   std::string s = readable_number(ratio * 100, 1);
@@ -182,7 +174,7 @@ class HtmlReporter : public Reporter {
     for (size_t k = 0; k < mods.size(); ++k) {
       names.push_back(text(name_of(mods[k], k)));
       std::string t = text(mods[k].file);
-      for (const std::string& line : description_lines(mods[k])) t += "&#10;" + text(line);
+      for (const std::string& line : module_info(mods[k].texts)) t += "&#10;" + text(line);
       // What a bar carries: its number, the nickname and the file, the whole path and the
       // description when the pointer rests on it.
       labels.push_back("<div class=\"name\" title=\"" + t + "\"><span class=\"k\">" + std::to_string(k + 1) +
@@ -239,7 +231,7 @@ class HtmlReporter : public Reporter {
       h += "<li><span class=\"swatch\" style=\"background:" + colour(k) + "\"></span><span class=\"k\">" +
            std::to_string(k + 1) + "</span> <b>" + names[k] + "</b> <span class=\"f\">" + text(mods[k].file) +
            "</span>";
-      for (const std::string& line : description_lines(mods[k])) h += "<br>" + text(line);
+      for (const std::string& line : module_info(mods[k].texts)) h += "<br>" + text(line);
       h += "</li>\n";
     }
     h += "</ol>\n</details>\n</section>\n<p class=\"note\">zorvan " + text(header.version) + "</p>\n</body>\n</html>\n";

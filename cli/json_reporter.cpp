@@ -30,9 +30,11 @@ std::string module_head(const ModuleView& m) {
   return s + ",\"results\":{";
 }
 
-std::string figure_head(const Figure& f, bool first) {
-  return std::string(first ? "\n" : ",\n") + str(f.key) + ":{\"label\":" + str(f.label) + ",\"result\":";
+std::string figure_head(const char* key, const char* label, bool first) {
+  return std::string(first ? "\n" : ",\n") + str(key) + ":{\"label\":" + str(label) + ",\"result\":";
 }
+
+std::string figure_head(const Figure& f, bool first) { return figure_head(f.key, f.label, first); }
 
 class JsonReporter : public RunReporter {
  public:
@@ -43,14 +45,13 @@ class JsonReporter : public RunReporter {
   }
 
   void test_done(const TestFigures& t) override {
-    const Figure f = figures()[t.row];
     const bool counted = t.status == TestStatus::kCounted;
     auto number = [&](int32_t v) { return counted ? std::to_string(v) : std::string("null"); };
-    std::string s = figure_head(f, first_) + number(t.result) + ",\"min\":" + number(t.min) +
+    std::string s = figure_head(t.test->key, t.test->label, first_) + number(t.result) + ",\"min\":" + number(t.min) +
                     ",\"median\":" + number(t.median) + ",\"max\":" + number(t.max) +
                     ",\"runs\":" + std::to_string(t.runs) + ",\"not_counted\":" + std::to_string(t.not_counted) +
                     ",\"interference\":" + (t.interference ? percent_rounded_up(*t.interference) : "null");
-    if (bench::kTests[t.row].draws && t.interference)
+    if (t.test->draws() && t.interference)
       s += std::string(",\"x_server_measured\":") + (t.x_server_measured ? "true" : "false");
     s += std::string(",\"status\":") + str(status_name(t.status)) +
          ",\"reason\":" + (counted ? std::string("null") : str(t.reason)) + "}";

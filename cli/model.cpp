@@ -3,13 +3,24 @@
 #include "db/cp1250.h"
 
 namespace cli {
+namespace {
+
+// Each test keeps its rate where the module file keeps it: in the order of kMeasuredResults.
+constexpr bool result_slots_in_file_order() {
+  for (int i = 0; i < bench::kTestCount; ++i)
+    if (bench::kTests[i].result != kMeasuredResults[i]) return false;
+  return bench::kTestCount == kMeasuredResultCount && bench::kCpuTestCount == kCpuResultCount;
+}
+static_assert(result_slots_in_file_order(), "a test's result slot is its place in kMeasuredResults (db/modul.h)");
+
+}  // namespace
 
 std::array<Figure, kFigureCount> figures() {
   std::array<Figure, kFigureCount> f{};
   for (int i = 0; i < bench::kTestCount; ++i)
-    f[i] = {bench::kTests[i].key, bench::kTests[i].label, kMeasuredResults[i], false, i};
-  f[bench::kTestCount] = {"cpu_score", "processor score", result::kMarks, true, -1};
-  f[bench::kTestCount + 1] = {"gfx_score", "graphics score", result::kMarksGfx, true, -1};
+    f[i] = {bench::kTests[i].key, bench::kTests[i].label, static_cast<result::Index>(bench::kTests[i].result), false};
+  f[bench::kTestCount] = {"cpu_score", "processor score", result::kMarks, true};
+  f[bench::kTestCount + 1] = {"gfx_score", "graphics score", result::kMarksGfx, true};
   return f;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "bench/tests.h"
+#include "bench/bench_table.h"
 #include "db/module_texts.h"
 #include "db/moduly.h"
 
@@ -23,7 +23,6 @@ struct Figure {
   const char* label;  // the window's name of the test, or the English name of the score
   result::Index index;
   bool is_score;
-  int test_row;  // the row in bench::kTests, -1 for a score
 };
 
 inline constexpr int kFigureCount = bench::kTestCount + 2;
@@ -62,7 +61,7 @@ const char* status_name(TestStatus s);
 
 // One test of a run, after all its repetitions.
 struct TestFigures {
-  int row = 0;
+  const bench::Test* test = nullptr;
   TestStatus status = TestStatus::kCounted;
   int32_t result = 0, min = 0, median = 0, max = 0;  // when counted
   int runs = 0;                                      // counted runs

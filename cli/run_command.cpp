@@ -29,7 +29,16 @@ namespace {
 constexpr int kMaxRepeat = 100;  // a hundred ten-second runs is already over sixteen minutes
 constexpr int kMaxRetries = 9;
 
-const char* const kRunHelp =
+// The tests' keys, in the order of the test table, of one group or of all.
+std::string key_list(std::optional<bench::Group> group = std::nullopt) {
+  std::string s;
+  for (const bench::Test& t : bench::kTests)
+    if (!group || t.group == *group) s += (s.empty() ? "" : ", ") + std::string(t.key);
+  return s;
+}
+
+const std::string kRunHelp =
+    std::string() +
     "Usage: zorvan run [TESTS...] [--repeat N] [--retries N] [--format text|csv|json]\n"
     "                  [--save-module FILE --nickname NICK [--name NAME] [--email ADDRESS]\n"
     "                   [--cpu TEXT] [--gpu TEXT] [--memory TEXT] [--os TEXT]]\n"
@@ -48,8 +57,12 @@ const char* const kRunHelp =
     "test runs again. The output names the X server's process and the processors' frequency\n"
     "scaling where they are known.\n"
     "\n"
-    "TESTS     quicksort, transposition, addition, multiplication (the group 'cpu'),\n"
-    "          rectangles, ellipses, pixels, hlines, vlines, rotation (the group 'gfx');\n"
+    "TESTS     " +
+    key_list(bench::Group::kProcessor) +
+    " (the group 'cpu'),\n"
+    "          " +
+    key_list(bench::Group::kDrawing) +
+    " (the group 'gfx');\n"
     "          all ten when none is named. Drawing tests need an X display; without one\n"
     "          they are reported as skipped and the others still run.\n"
     "--repeat N            run each test N times (1 to 100); the median of the counted runs\n"
@@ -84,10 +97,6 @@ const std::vector<Option> kRunOptions = {
 
 std::string option_of(const ModuleText& t) { return std::string("--") + t.key; }
 
-// English names of the texts for messages.
-const char* const kWhat[kModuleTextCount] = {"nickname",      "name",        "e-mail address",  "processor",
-                                             "graphics card", "memory size", "operating system"};
-
 // The seven texts of the module in Windows-1250, in file order, as the window's boxes would
 // hold them. Saving needs a nickname and every required text; a run that saves nothing takes
 // what it finds.
@@ -106,7 +115,7 @@ std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, std::string t
     if (!text && detected[i]) {
       text = *detected[i];
       if (saving && t.required && text->empty())
-        return failure(std::string("cannot find out the ") + kWhat[i] + " of this computer; give it with " +
+        return failure(std::string("cannot find out the ") + t.what + " of this computer; give it with " +
                        option_of(t));
     }
     if (saving && t.required && text->empty()) return usage(option_of(t) + " must not be empty");
@@ -246,9 +255,9 @@ const bench::Outcome* most_telling(const std::vector<bench::Outcome>& runs) {
 }
 
 // The runs of one test, as every format reports them.
-TestFigures figures_of(int row, const std::vector<bench::Outcome>& runs) {
+TestFigures figures_of(const bench::Test& test, const std::vector<bench::Outcome>& runs) {
   TestFigures t;
-  t.row = row;
+  t.test = &test;
   std::vector<int32_t> rates;
   for (const bench::Outcome& o : runs) {
     if (o.verdict == bench::Verdict::kSkipped) {
@@ -293,9 +302,9 @@ std::string score_reason(const std::vector<TestFigures>& tests, bool drawing) {
   std::vector<std::string> not_counted;
   int counted = 0;
   for (const TestFigures& t : tests) {
-    if (bench::kTests[t.row].draws != drawing) continue;
+    if (t.test->draws() != drawing) continue;
     if (t.status == TestStatus::kCounted) ++counted;
-    if (t.status == TestStatus::kNotCounted) not_counted.push_back(bench::kTests[t.row].key);
+    if (t.status == TestStatus::kNotCounted) not_counted.push_back(t.test->key);
   }
   const int group = drawing ? bench::kTestCount - bench::kCpuTestCount : bench::kCpuTestCount;
   if (counted + static_cast<int>(not_counted.size()) < group || not_counted.empty())
@@ -336,7 +345,7 @@ class CommandLineHost : public bench::RunHost {
     waiting_shown_ = false;
     runs_.push_back(o);
     if (o.started() && o.repetition < repeat_) return;
-    tests.push_back(figures_of(o.row, runs_));
+    tests.push_back(figures_of(bench::kTests[o.row], runs_));
     runs_.clear();
     std::lock_guard<std::mutex> lock(output_);
     reporter_.test_done(tests.back());
@@ -363,59 +372,60 @@ void warn_of_spread(const TestFigures& t, std::ostream& err) {
   const double width = static_cast<double>(t.max) - static_cast<double>(t.min);
   const double spread = t.median == 0 ? (width > 0 ? 100.0 : 0.0) : 100.0 * width / std::abs(double(t.median));
   if (spread <= kMaxSpreadPercent) return;
-  err << "zorvan: warning: the counted runs of " << bench::kTests[t.row].key << " differ by "
-      << percent_rounded_up(spread) << " % of their median (more than " << limit_text(kMaxSpreadPercent) << " %)\n";
+  err << "zorvan: warning: the counted runs of " << t.test->key << " differ by " << percent_rounded_up(spread)
+      << " % of their median (more than " << limit_text(kMaxSpreadPercent) << " %)\n";
 }
 
-std::string key_list() {
-  std::string s;
-  for (int i = 0; i < bench::kTestCount; ++i) s += std::string(i ? ", " : "") + bench::kTests[i].key;
-  return s;
-}
-
-}  // namespace
-
-Exit run_command(int argc, char** argv, Io& io) {
-  Parsed p;
-  Format format;
-  if (auto e = begin_command({"run", kRunOptions, kRunHelp, false}, argc, argv, io.out, p, format)) return *e;
-
+// What the command line asks of a run, every option checked.
+struct RunRequest {
   int repeat = 1;
+  int retries = bench::kDefaultRetries;
+  bool chosen[bench::kTestCount] = {};
+  std::optional<std::string> save;
+  std::string texts[kModuleTextCount];  // the module's, in Windows-1250
+};
+
+std::optional<Exit> read_repetitions(const Parsed& p, RunRequest& run) {
   if (auto r = p.value("--repeat")) {
     const bool digits = !r->empty() && r->size() <= 3 && r->find_first_not_of("0123456789") == std::string::npos;
-    repeat = digits ? std::atoi(r->c_str()) : 0;
-    if (repeat < 1 || repeat > kMaxRepeat)
+    run.repeat = digits ? std::atoi(r->c_str()) : 0;
+    if (run.repeat < 1 || run.repeat > kMaxRepeat)
       return usage("--repeat must be a whole number from 1 to 100, not '" + *r + "'");
   }
-  int retries = bench::kDefaultRetries;
   if (auto r = p.value("--retries")) {
     const bool digit = r->size() == 1 && (*r)[0] >= '0' && (*r)[0] - '0' <= kMaxRetries;
     if (!digit)
       return usage("--retries must be a whole number from 0 to " + std::to_string(kMaxRetries) + ", not '" + *r + "'");
-    retries = (*r)[0] - '0';
+    run.retries = (*r)[0] - '0';
   }
+  return std::nullopt;
+}
 
-  bool chosen[bench::kTestCount] = {};
+std::optional<Exit> choose_tests(const Parsed& p, RunRequest& run) {
   for (const std::string& name : p.operands) {
     bool known = false;
     for (int i = 0; i < bench::kTestCount; ++i) {
-      const bool match = name == bench::kTests[i].key || (name == "cpu" && !bench::kTests[i].draws) ||
-                         (name == "gfx" && bench::kTests[i].draws);
-      chosen[i] = chosen[i] || match;
+      const bool match = name == bench::kTests[i].key || (name == "cpu" && !bench::kTests[i].draws()) ||
+                         (name == "gfx" && bench::kTests[i].draws());
+      run.chosen[i] = run.chosen[i] || match;
       known = known || match;
     }
     if (!known) return usage("unknown test '" + name + "' (tests: " + key_list() + "; groups: cpu, gfx)");
   }
   if (p.operands.empty())
-    for (bool& c : chosen) c = true;
+    for (bool& c : run.chosen) c = true;
+  return std::nullopt;
+}
 
-  // Everything is checked before the first test, so a mistake does not cost minutes of measuring.
-  const std::optional<std::string> save = p.value("--save-module");
+// Everything is checked before the first test, so a mistake does not cost minutes of measuring.
+std::optional<Exit> check_module(const Parsed& p, Io& io, RunRequest& run) {
+  run.save = p.value("--save-module");
+  const std::optional<std::string>& save = run.save;
   for (const ModuleText& t : kModuleTexts)
     if (!save && p.has(option_of(t).c_str()))
       return usage(option_of(t) + " describes a module: use it with --save-module");
   if (save) {
-    for (bool c : chosen)
+    for (bool c : run.chosen)
       if (!c) return usage("--save-module needs all ten tests");
     if (save->empty()) return usage("--save-module needs a file name");
   }
@@ -423,13 +433,24 @@ Exit run_command(int argc, char** argv, Io& io) {
     if (auto f = try_save_path(*save)) return *f;
   // A module needs the drawing tests: without a display it is refused before anything is measured.
   bool draws = false;
-  for (int i = 0; i < bench::kTestCount; ++i) draws = draws || (chosen[i] && bench::kTests[i].draws);
+  for (int i = 0; i < bench::kTestCount; ++i) draws = draws || (run.chosen[i] && bench::kTests[i].draws());
   std::string no_drawing;
   if (draws && !io.bench.can_draw(no_drawing) && save)
     return failure("cannot save a module without the drawing tests: " + no_drawing);
-  std::string texts[kModuleTextCount];
-  if (auto f = describe(p, io, save.has_value(), texts)) return *f;
+  return describe(p, io, save.has_value(), run.texts);
+}
 
+// This computer's record, as a run in the window leaves slot 0: a rate that did not count is 0.
+modul record_of(const std::vector<TestFigures>& tests) {
+  modul measured{};
+  for (const TestFigures& t : tests)
+    if (t.status == TestStatus::kCounted) measured.vysledek[t.test->result] = static_cast<uint32_t>(t.result);
+  spocitej_body_modulu(measured);
+  return measured;
+}
+
+// Runs the tests and reports them, the scores last, as whole records even when interrupted.
+std::vector<TestFigures> measure(const RunRequest& run, Format format, Io& io) {
   // Said once, before the first test: every test will count without that check.
   const bool measurable = io.bench.interference().measurable();
   if (!measurable)
@@ -443,8 +464,8 @@ Exit run_command(int argc, char** argv, Io& io) {
                       bench::describe(bench::read_cpu_scaling(io.machine_root)),
                       measurable};
   ModuleView machine;
-  machine.file = save.value_or("");
-  for (int i = 0; i < kModuleTextCount; ++i) machine.texts[i] = cp1250_to_utf8(texts[i]);
+  machine.file = run.save.value_or("");
+  for (int i = 0; i < kModuleTextCount; ++i) machine.texts[i] = cp1250_to_utf8(run.texts[i]);
   std::unique_ptr<RunReporter> reporter = make_run_reporter(format, io.out);
   bool started = false;
   std::optional<InterruptGuard> guard(std::in_place, [&](int) {
@@ -457,55 +478,66 @@ Exit run_command(int argc, char** argv, Io& io) {
     reporter->run_started(header, machine);
     started = true;
   }
-  CommandLineHost host(io, *reporter, guard->output(), chosen, repeat, retries);
+  CommandLineHost host(io, *reporter, guard->output(), run.chosen, run.repeat, run.retries);
   bench::run_tests(io.bench, host);
 
-  // This computer's record, as a run in the window leaves slot 0: a rate that did not count is 0.
-  modul measured{};
-  int ran = 0;
-  std::vector<std::string> not_counted;
-  for (const TestFigures& t : host.tests) {
-    if (t.status == TestStatus::kSkipped) continue;
-    ++ran;
-    if (t.status == TestStatus::kCounted)
-      measured.vysledek[kMeasuredResults[t.row]] = static_cast<uint32_t>(t.result);
-    else
-      not_counted.push_back(std::string(bench::kTests[t.row].key) + " (" + t.reason + ")");
-  }
-  spocitej_body_modulu(measured);
-  bool cpu = true, gfx = true;
-  for (int i = 0; i < bench::kTestCount; ++i)
-    (bench::kTests[i].draws ? gfx : cpu) &= measured.vysledek[kMeasuredResults[i]] != 0;
+  const modul measured = record_of(host.tests);
   ScoreFigures cpu_score{std::nullopt, score_reason(host.tests, false)};
   ScoreFigures gfx_score{std::nullopt, score_reason(host.tests, true)};
-  if (cpu) cpu_score = {measured.vysledek[result::kMarks], ""};
-  if (gfx) gfx_score = {measured.vysledek[result::kMarksGfx], ""};
+  if (cpu_results_present(measured)) cpu_score = {measured.vysledek[result::kMarks], ""};
+  if (gfx_results_present(measured)) gfx_score = {measured.vysledek[result::kMarksGfx], ""};
   {
     std::lock_guard<std::mutex> lock(guard->output());
     reporter->run_finished(cpu_score, gfx_score);
   }
   guard.reset();
   for (const TestFigures& t : host.tests) warn_of_spread(t, io.err);
+  return std::move(host.tests);
+}
 
+// The module saved when asked, and the exit status: every test counted, some did not, none ran.
+Exit finish(const RunRequest& run, const std::vector<TestFigures>& tests, Io& io) {
+  int ran = 0;
+  std::vector<std::string> not_counted;
+  for (const TestFigures& t : tests) {
+    if (t.status == TestStatus::kSkipped) continue;
+    ++ran;
+    if (t.status != TestStatus::kCounted) not_counted.push_back(std::string(t.test->key) + " (" + t.reason + ")");
+  }
   if (ran == 0) return failure("no test could run");
   size_t missing = 0;
-  for (const TestFigures& t : host.tests) missing += t.status != TestStatus::kCounted;
-  if (save) {
+  for (const TestFigures& t : tests) missing += t.status != TestStatus::kCounted;
+  if (run.save) {
     if (!not_counted.empty()) {
       std::string list;
       for (size_t i = 0; i < not_counted.size(); ++i) list += (i ? ", " : "") + not_counted[i];
       return failure("module not saved: not counted: " + list);
     }
+    const modul measured = record_of(tests);
     if (!all_results_present(measured))
       return failure("module not saved: every one of the ten tests needs a non-zero result");
-    if (const FileResult r = write_module(save->c_str(), texts, measured); !r.ok())
-      return failure(*save + ": " + file_problem_text(r) + "; the module was not saved");
-    io.err << "Saved " << printable(*save) << "; please send it to " << email_autora << ". Thank you.\n";
+    if (const FileResult r = write_module(run.save->c_str(), run.texts, measured); !r.ok())
+      return failure(*run.save + ": " + file_problem_text(r) + "; the module was not saved");
+    io.err << "Saved " << printable(*run.save) << "; please send it to " << email_autora << ". Thank you.\n";
   }
   if (missing)
-    return {kExitNotAllCounted, std::to_string(missing) + " of " + std::to_string(host.tests.size()) +
-                                    (host.tests.size() == 1 ? " test" : " tests") + " did not count"};
+    return {kExitNotAllCounted, std::to_string(missing) + " of " + std::to_string(tests.size()) +
+                                    (tests.size() == 1 ? " test" : " tests") + " did not count"};
   return {};
+}
+
+}  // namespace
+
+Exit run_command(int argc, char** argv, Io& io) {
+  Parsed p;
+  Format format;
+  if (auto e = begin_command({"run", kRunOptions, kRunHelp.c_str(), false}, argc, argv, io.out, p, format)) return *e;
+  RunRequest run;
+  if (auto e = read_repetitions(p, run)) return *e;
+  if (auto e = choose_tests(p, run)) return *e;
+  if (auto e = check_module(p, io, run)) return *e;
+  const std::vector<TestFigures> tests = measure(run, format, io);
+  return finish(run, tests, io);
 }
 
 }  // namespace cli

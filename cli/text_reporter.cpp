@@ -113,8 +113,7 @@ class TextReporter : public RunReporter {
   }
 
   void test_done(const TestFigures& t) override {
-    const bench::TestInfo& info = bench::kTests[t.row];
-    std::string line = column(info.key, kKeyWidth) + column(info.label, kLabelWidth);
+    std::string line = column(t.test->key, kKeyWidth) + column(t.test->label, kLabelWidth);
     if (t.status == TestStatus::kSkipped) {
       line += "skipped: " + t.reason;
     } else {

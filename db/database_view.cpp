@@ -1,5 +1,7 @@
 #include "db/database_view.h"
 
+#include <algorithm>
+
 #include "db/cp1250.h"
 
 namespace {
@@ -28,22 +30,28 @@ int text_index(char (modul::*field)[80]) {
 }  // namespace
 
 DatabaseView compute_database_view() {
-  spocitej_body();
   DatabaseView view;
+  uint32_t most = 0, most_gfx = 0;
   for (int r = 0; r < kSlotCount; ++r) {
-    const uint32_t* v = moduly[r].vysledek;
+    modul scored = moduly[r];
+    spocitej_body_modulu(scored);
+    const uint32_t* v = scored.vysledek;
     DatabaseRow& row = view.rows[r];
-    row.name = r == 0                   ? std::string()
-               : slot_loaded(moduly[r]) ? utf8(moduly[r].prezdivka)
-                                        : "Modul " + std::to_string(r);
+    row.name = r == 0 ? std::string() : module_name(utf8(scored.prezdivka), r);
     row.marks = decimal(v[result::kMarks]);
     row.marks_gfx = decimal(v[result::kMarksGfx]);
     row.progress = static_cast<int>(v[result::kMarks]);
     row.progress_gfx = static_cast<int>(v[result::kMarksGfx]);
+    most = std::max(most, v[result::kMarks]);
+    most_gfx = std::max(most_gfx, v[result::kMarksGfx]);
   }
-  view.max_marks = static_cast<int>(max_marks);
-  view.max_marks_gfx = static_cast<int>(max_marks_gfx);
+  view.max_marks = static_cast<int>(most);
+  view.max_marks_gfx = static_cast<int>(most_gfx);
   return view;
+}
+
+std::string module_name(const std::string& nickname, int number) {
+  return nickname.empty() ? "Modul " + std::to_string(number) : nickname;
 }
 
 InfoLines module_info(int n) {
@@ -57,8 +65,8 @@ InfoLines module_info(int n) {
   return lines;
 }
 
-InfoLines this_computer_info(const ModuleFormTexts& form) {
+InfoLines module_info(const ModuleFormTexts& texts) {
   InfoLines lines;
-  for (int i = 0; i < kInfoLineCount; ++i) lines[i] = kInfoLines[i].prefix + form[text_index(kInfoLines[i].field)];
+  for (int i = 0; i < kInfoLineCount; ++i) lines[i] = kInfoLines[i].prefix + texts[text_index(kInfoLines[i].field)];
   return lines;
 }

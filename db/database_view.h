@@ -20,8 +20,11 @@ struct DatabaseView {
   int max_marks, max_marks_gfx;  // the bars' maxima
 };
 
-// Runs spocitej_body, then reads scores, maxima and names from the table.
+// Scores, maxima and names worked out from the table, which stays as it is.
 DatabaseView compute_database_view();
+
+// What a row of the database, or of a report, is called: its nickname, or "Modul n" without one.
+std::string module_name(const std::string& nickname, int number);
 
 // The group "Informace o modulu" in the order its labels are written: jméno, e-mail, PC, GFX,
 // OS, RAM; UTF-8.
@@ -31,7 +34,7 @@ using InfoLines = std::array<std::string, kInfoLineCount>;
 // Slot n described by its texts, or "Modul není načten..." and five empty lines.
 InfoLines module_info(int n);
 
-// This computer, described by the module form as it stands: its seven texts in kModuleTexts
-// order, UTF-8.
+// A computer described by its seven texts in kModuleTexts order, UTF-8: this computer by the
+// module form as it stands, or a module of a report.
 using ModuleFormTexts = std::array<std::string, kModuleTextCount>;
-InfoLines this_computer_info(const ModuleFormTexts& form);
+InfoLines module_info(const ModuleFormTexts& texts);

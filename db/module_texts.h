@@ -11,6 +11,7 @@ struct ModuleText {
   char (modul::*field)[80];
   const char* key;    // command line option without "--", and the CSV and JSON key
   const char* label;  // English row name of the text report
+  const char* what;   // English name in the command line's messages
   int limit;          // characters the window's box takes
   bool required;
   const char* missing;  // the window's message when a required text is empty, else nullptr
@@ -19,11 +20,11 @@ struct ModuleText {
 constexpr int kModuleTextCount = 7;
 
 inline constexpr ModuleText kModuleTexts[kModuleTextCount] = {
-    {&modul::prezdivka, "nickname", "nickname", 20, true, "Vyplňte prosím svojí přezdívku."},
-    {&modul::jmeno, "name", "name", 50, false, nullptr},
-    {&modul::email, "email", "e-mail", 50, false, nullptr},
-    {&modul::procesor, "cpu", "processor", 40, true, "Vyplňte prosím kolonku procesor."},
-    {&modul::gfxkarta, "gpu", "graphics card", 40, true, "Vyplňte prosím kolonku grafická karta."},
-    {&modul::pamet, "memory", "memory", 20, true, "Vyplňte prosím kolonku operační paměť."},
-    {&modul::system, "os", "system", 75, true, "Vyplňte prosím kolonku operační systém."},
+    {&modul::prezdivka, "nickname", "nickname", "nickname", 20, true, "Vyplňte prosím svojí přezdívku."},
+    {&modul::jmeno, "name", "name", "name", 50, false, nullptr},
+    {&modul::email, "email", "e-mail", "e-mail address", 50, false, nullptr},
+    {&modul::procesor, "cpu", "processor", "processor", 40, true, "Vyplňte prosím kolonku procesor."},
+    {&modul::gfxkarta, "gpu", "graphics card", "graphics card", 40, true, "Vyplňte prosím kolonku grafická karta."},
+    {&modul::pamet, "memory", "memory", "memory size", 20, true, "Vyplňte prosím kolonku operační paměť."},
+    {&modul::system, "os", "system", "operating system", 75, true, "Vyplňte prosím kolonku operační systém."},
 };

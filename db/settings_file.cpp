@@ -61,9 +61,10 @@ FileResult read_settings(const char* path, SettingsRead& out) {
   return {};
 }
 
-FileResult write_settings(const char* path, const std::string paths[6], const int32_t colours[7]) {
+FileResult write_settings(const char* path, const std::string paths[kSlotCount - 1],
+                          const int32_t colours[kSlotCount]) {
   std::string bytes;
-  for (int i = 0; i < 6; ++i) append_line(bytes, paths[i]);
-  for (int i = 0; i < 7; ++i) append_line(bytes, std::to_string(colours[i]));
+  for (int i = 0; i < kSlotCount - 1; ++i) append_line(bytes, paths[i]);
+  for (int i = 0; i < kSlotCount; ++i) append_line(bytes, std::to_string(colours[i]));
   return save_file_safely(path, bytes, kPrivate);
 }

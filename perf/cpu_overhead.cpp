@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_table.h"
 #include "bench/cpu_testy.h"
-#include "bench/test_table.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 #include "tests/support/fake_clock.h"

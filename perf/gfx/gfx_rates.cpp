@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/Zorvan_test_okno.h"
-#include "bench/test_table.h"
+#include "bench/bench_table.h"
 #include "db/moduly.h"
 #include "platform/testing/inspect.h"
 #include "platform/testing/xlib_reference.h"
@@ -237,7 +237,8 @@ int main(int argc, char** argv) {
 
   // The window and tools exactly as a test run prepares them.
   Application->Initialize();
-  priprav_testovaci_okno(nullptr);
+  std::unique_ptr<TForm2> window = priprav_testovaci_okno();
+  Form2 = window.get();
   SetForegroundWindow(Form2->Handle());
   inspect::Settle();
   const int W = Form2->Width(), H = Form2->Height();
@@ -297,7 +298,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("\nCanvas at least 0.9 of the bare Xlib loop for every test: %s\n", target_met ? "yes" : "NO");
-  delete Form2;
   Form2 = nullptr;
+  window.reset();
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/Zorvan_test_okno.h"
-#include "bench/test_table.h"
+#include "bench/bench_table.h"
 #include "cli/cli.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
@@ -59,10 +59,11 @@ TEST_F(CommandLine, SavedModuleIsByteForByteTheWindows) {
                           "Debian GNU/Linux 12 (bookworm)"};
   const std::string dir = gui::make_temp_dir();
   for (int i = 0; i < bench::kTestCount; ++i) moduly[0].vysledek[kMeasuredResults[i]] = static_cast<uint32_t>(rates[i]);
-  TEdit* edits[5] = {form->edt_prezdivka, form->edt_jmeno, form->edt_email, form->edt_procesor, form->edt_gfxkarta};
+  TEdit* edits[5] = {form->module_fields[0].edit, form->module_fields[1].edit, form->module_fields[2].edit,
+                     form->module_fields[3].edit, form->module_fields[4].edit};
   for (int i = 0; i < 5; ++i) edits[i]->SetText(texts[i]);
-  form->edt_pamet->SetText(texts[5]);
-  form->edt_system->SetText(texts[6]);
+  form->module_fields[5].combo->SetText(texts[5]);
+  form->module_fields[6].combo->SetText(texts[6]);
   gui::dialog_answers().push_back(dir + "/window.zvn");
   form->btn_ulozitm->Click();
   ASSERT_EQ(1u, gui::messages().size()) << "the request to send the file";

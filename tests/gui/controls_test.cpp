@@ -85,12 +85,12 @@ TEST_F(GuiTest, TabCyclesThroughTheSheetAndTheRowOfTabs) {
     TControl* last;
   } cases[] = {
       {form->TabSheet1, form->chk_quicksort, form->btn_spustit},
-      {form->TabSheet2, form->edt_prezdivka, form->btn_vymazat},
+      {form->TabSheet2, form->module_fields[0].edit, form->btn_vymazat},
       {form->TabSheet3, nullptr, nullptr},
-      {form->TabSheet4, form->btn_nahrat1, form->btn_smazat6},
+      {form->TabSheet4, form->slot_rows[1].nahrat, form->slot_rows[6].smazat},
       {form->TabSheet5, nullptr, nullptr},
   };
-  TForm1* f = form.get();
+  Form1UnderTest* f = form.get();
   TPageControl* row = form->PageControl1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sheet->Caption());
@@ -127,9 +127,10 @@ TEST_F(GuiTest, EachComboBoxIsOneTabStopAndItsArrowKeysStepThroughTheList) {
   form->PageControl1->SetActivePage(form->TabSheet2);
   gui::messages().clear();
   inspect::Settle();
-  const std::vector<TControl*> order = {form->edt_prezdivka, form->edt_email,    form->edt_jmeno,
-                                        form->edt_procesor,  form->edt_gfxkarta, form->edt_pamet,
-                                        form->edt_system,    form->btn_ulozitm,  form->btn_vymazat};
+  const std::vector<TControl*> order = {
+      form->module_fields[0].edit,  form->module_fields[2].edit, form->module_fields[1].edit,
+      form->module_fields[3].edit,  form->module_fields[4].edit, form->module_fields[5].combo,
+      form->module_fields[6].combo, form->btn_ulozitm,           form->btn_vymazat};
   // The control itself holds the keyboard: an edit or button, or a combo box's text field.
   auto holds_keyboard = [](TControl* c) {
     if (auto* combo = dynamic_cast<TComboBox*>(c)) return combo->Focused();
@@ -151,14 +152,15 @@ TEST_F(GuiTest, EachComboBoxIsOneTabStopAndItsArrowKeysStepThroughTheList) {
     const char* after;
   };
   const std::vector<std::pair<TComboBox*, std::vector<Step>>> combos = {
-      {form->edt_pamet,
+      {form->module_fields[5].combo,
        {{"", Key::Down, "32 MB"},
         {"32 MB", Key::Down, "64 MB"},
         {"64 MB", Key::Up, "32 MB"},
         {"32 MB", Key::Up, "32 MB"},
         {"1024 MB", Key::Down, "1024 MB"},
         {"2 GB", Key::Up, "32 MB"}}},
-      {form->edt_system, {{"Windows XP", Key::Up, "Windows 2000"}, {"Windows XP", Key::Down, "Windows XP"}}},
+      {form->module_fields[6].combo,
+       {{"Windows XP", Key::Up, "Windows 2000"}, {"Windows XP", Key::Down, "Windows XP"}}},
   };
   for (const auto& [combo, steps] : combos) {
     for (const Step& st : steps) {
@@ -208,12 +210,12 @@ TEST_F(GuiTest, CtrlTabBringsTheNextSheetToTheFrontAndRunsItsOnShow) {
   }
   // The sheets' own OnShow ran: the module tab's check and the database view's names.
   EXPECT_EQ((std::vector<std::string>{"Pro uložení modulu je nutné spustit všechny testy."}), gui::messages());
-  EXPECT_EQ("Beta", form->lbl_modul2->Caption());
+  EXPECT_EQ("Beta", form->database_rows[2].name->Caption());
 }
 
 TEST_F(GuiTest, ReturnOnAFocusedButtonPressesItAsSpaceDoes) {
   int clicks = 0;
-  TButton* buttons[] = {form->btn_reset, form->btn_smazat3};  // a button and a button with a glyph
+  TButton* buttons[] = {form->btn_reset, form->slot_rows[3].smazat};  // a button and a button with a glyph
   for (TButton* b : buttons) b->OnClick = [&clicks](TObject*) { ++clicks; };
   form->PageControl1->SetActivePage(form->TabSheet4);
   inspect::Settle();
@@ -243,9 +245,9 @@ TEST_F(GuiTest, ColourBoxOffersTwentyNamedColoursAndReportsUnlistedValues) {
     EXPECT_STREQ(names[i], kColorBoxColors[i].name);
     EXPECT_EQ(values[i], kColorBoxColors[i].value);
   }
-  EXPECT_EQ(20, inspect::ItemCount(form->clb_modul2));  // and no entry for another colour
+  EXPECT_EQ(20, inspect::ItemCount(form->slot_rows[2].colour));  // and no entry for another colour
 
-  TColorBox* box = form->clb_modul2;
+  TColorBox* box = form->slot_rows[2].colour;
   box->SetSelected(clMoneyGreen);
   EXPECT_EQ(16, box->ItemIndex());
   EXPECT_EQ(clMoneyGreen, box->Selected());
@@ -268,7 +270,7 @@ TEST_F(GuiTest, GaugeFillsItsShareOfTheRange) {
       {100, 100, 100}, {400, 200, 50}, {1000, 9, 0},  // below 1 %: empty though not zero
       {100, 250, 100},                                // clamped at the maximum
   };
-  TCGauge* g = form->cgg_tento;
+  TCGauge* g = form->database_rows[0].bar;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.max * 1000 + c.progress);
     g->SetMaxValue(c.max);
@@ -299,7 +301,7 @@ TEST_F(GuiTest, GaugeFillsItsShareOfTheRange) {
 TEST_F(GuiTest, RepaintingAScoreLabelRepaintsTheBarUnderIt) {
   form->PageControl1->SetActivePage(form->TabSheet3);
   inspect::Settle();
-  TLabel* l = form->lbl_marks_modul2;
+  TLabel* l = form->database_rows[2].marks;
   l->SetCaption("4300");
   for (int i = 0; i < 3; ++i) l->Update();
   inspect::Box b = inspect::Bounds(l);
@@ -312,7 +314,7 @@ TEST_F(GuiTest, RepaintingAScoreLabelRepaintsTheBarUnderIt) {
 TEST_F(GuiTest, TheCrossOfADeleteButtonIsCentred) {
   form->PageControl1->SetActivePage(form->TabSheet4);
   inspect::Settle();
-  for (TBitBtn* b : {form->btn_smazat1, form->btn_smazat6}) {
+  for (TBitBtn* b : {form->slot_rows[1].smazat, form->slot_rows[6].smazat}) {
     SCOPED_TRACE(gui::where(b));
     inspect::Box box = inspect::Bounds(b);
     std::vector<unsigned char> rgb = inspect::ReadRGB(form.get(), box.x, box.y, box.w, box.h);
@@ -355,11 +357,11 @@ TEST_F(GuiTest, TheOpenDialogTakesOnlyAFileThatExists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    form->btn_smazat4->Click();
+    form->slot_rows[4].smazat->Click();
     gui::dialog_requests().clear();
     gui::messages().clear();
     for (const std::string& a : c.answers) gui::dialog_answers().push_back(a);
-    form->btn_nahrat4->Click();
+    form->slot_rows[4].nahrat->Click();
     EXPECT_TRUE(gui::dialog_answers().empty());
     ASSERT_EQ(c.answers.size(), gui::dialog_requests().size());
     EXPECT_EQ(dir + "Modules", gui::dialog_requests()[0].initial_dir);
@@ -368,7 +370,7 @@ TEST_F(GuiTest, TheOpenDialogTakesOnlyAFileThatExists) {
     struct stat st;
     bool folder_exists = stat(refused_folder.c_str(), &st) == 0;
     EXPECT_EQ(folder_exists ? refused_folder : dir + "Modules", gui::dialog_requests()[1].initial_dir);
-    EXPECT_EQ(c.loaded, form->edt_modul4->Text());
+    EXPECT_EQ(c.loaded, form->slot_rows[4].path->Text());
     EXPECT_EQ(c.loaded.empty() ? '\0' : 'A', moduly[4].prezdivka[0]);
     EXPECT_EQ(std::vector<std::string>{"Soubor " + c.answers[0] + " nebyl nalezen."}, gui::messages());
     for (const FileDialogRequest& r : gui::dialog_requests()) EXPECT_EQ("Otevřít", r.title);

@@ -17,48 +17,48 @@ TEST_F(GuiTest, DatabaseViewShowsScoresAsNumbersOverScaledColouredBars) {
   const uint32_t half[12] = {0, 2500, 1500, 100000000, 75000000, 0, 25000, 15000, 1000000, 40000, 35000, 10000};
   std::memcpy(moduly[1].vysledek, half, sizeof half);
   std::strcpy(moduly[4].prezdivka, "@->A&B");
-  form->clb_modul1->SetSelected(clNavy);
+  form->slot_rows[1].colour->SetSelected(clNavy);
   form->PageControl1->SetActivePage(form->TabSheet3);
   inspect::Settle();
 
-  EXPECT_EQ("4300", form->lbl_marks_tento->Caption());
-  EXPECT_EQ("450", form->lbl_marks_tento_gfx->Caption());
-  EXPECT_EQ("2150", form->lbl_marks_modul1->Caption());
-  EXPECT_EQ("0", form->lbl_marks_modul2->Caption());
-  EXPECT_EQ("Polovina\n", form->lbl_modul1->Caption());
-  EXPECT_EQ("Modul 2", form->lbl_modul2->Caption());
-  EXPECT_EQ("@->A&B", form->lbl_modul4->Caption());
+  EXPECT_EQ("4300", form->database_rows[0].marks->Caption());
+  EXPECT_EQ("450", form->database_rows[0].marks_gfx->Caption());
+  EXPECT_EQ("2150", form->database_rows[1].marks->Caption());
+  EXPECT_EQ("0", form->database_rows[2].marks->Caption());
+  EXPECT_EQ("Polovina\n", form->database_rows[1].name->Caption());
+  EXPECT_EQ("Modul 2", form->database_rows[2].name->Caption());
+  EXPECT_EQ("@->A&B", form->database_rows[4].name->Caption());
   EXPECT_EQ("Tento počítač", form->lbl_tento->Caption());
   // The maximum is set before the progress, so the largest score fills its bar at the first showing.
-  EXPECT_EQ(4300, form->cgg_tento->MaxValue());
-  EXPECT_EQ(100, form->cgg_tento->PercentDone());
-  EXPECT_EQ(50, form->cgg_modul1->PercentDone());
-  EXPECT_EQ(50, form->cgg_modul1_gfx->PercentDone());
-  EXPECT_EQ(0, form->cgg_modul2->PercentDone());
+  EXPECT_EQ(4300, form->database_rows[0].bar->MaxValue());
+  EXPECT_EQ(100, form->database_rows[0].bar->PercentDone());
+  EXPECT_EQ(50, form->database_rows[1].bar->PercentDone());
+  EXPECT_EQ(50, form->database_rows[1].bar_gfx->PercentDone());
+  EXPECT_EQ(0, form->database_rows[2].bar->PercentDone());
 
   // Read back: row 0's bars red to the end, row 1's navy to the middle, silver beyond.
   auto at = [&](TCGauge* g, int dx) {
     inspect::Box b = inspect::Bounds(g);
     return inspect::PixelAt(form.get(), b.x + dx, b.y + 14);
   };
-  EXPECT_EQ(clRed, at(form->cgg_tento, 1));
-  EXPECT_EQ(clRed, at(form->cgg_tento, 167));
-  EXPECT_EQ(clRed, at(form->cgg_tento_gfx, 167));
-  EXPECT_EQ(clNavy, at(form->cgg_modul1, 1));
-  EXPECT_EQ(clNavy, at(form->cgg_modul1, 83));
-  EXPECT_EQ(clSilver, at(form->cgg_modul1, 85));
-  EXPECT_EQ(clSilver, at(form->cgg_modul2, 1));
-  EXPECT_EQ(clBlack, at(form->cgg_modul2, 0));  // the frame
+  EXPECT_EQ(clRed, at(form->database_rows[0].bar, 1));
+  EXPECT_EQ(clRed, at(form->database_rows[0].bar, 167));
+  EXPECT_EQ(clRed, at(form->database_rows[0].bar_gfx, 167));
+  EXPECT_EQ(clNavy, at(form->database_rows[1].bar, 1));
+  EXPECT_EQ(clNavy, at(form->database_rows[1].bar, 83));
+  EXPECT_EQ(clSilver, at(form->database_rows[1].bar, 85));
+  EXPECT_EQ(clSilver, at(form->database_rows[2].bar, 1));
+  EXPECT_EQ(clBlack, at(form->database_rows[2].bar, 0));  // the frame
   gui::maybe_screenshot(form.get(), "database-view");
 
   // Removing a module shows at the next showing, and not before.
   form->PageControl1->SetActivePage(form->TabSheet4);
-  form->btn_smazat1->Click();
-  EXPECT_EQ("Polovina\n", form->lbl_modul1->Caption());
+  form->slot_rows[1].smazat->Click();
+  EXPECT_EQ("Polovina\n", form->database_rows[1].name->Caption());
   form->PageControl1->SetActivePage(form->TabSheet3);
-  EXPECT_EQ("Modul 1", form->lbl_modul1->Caption());
-  EXPECT_EQ("0", form->lbl_marks_modul1->Caption());
-  EXPECT_EQ(0, form->cgg_modul1->Progress());
+  EXPECT_EQ("Modul 1", form->database_rows[1].name->Caption());
+  EXPECT_EQ("0", form->database_rows[1].marks->Caption());
+  EXPECT_EQ(0, form->database_rows[1].bar->Progress());
 }
 
 TEST_F(GuiTest, HoveringANameDescribesThatComputer) {
@@ -73,19 +73,19 @@ TEST_F(GuiTest, HoveringANameDescribesThatComputer) {
   std::strcpy(moduly[2].system, "S\n");
   form->PageControl1->SetActivePage(form->TabSheet3);
   inspect::Settle();
-  inspect::MouseEnter(form->lbl_modul2);
-  EXPECT_EQ(clBlue, form->lbl_modul2->Font().Color);
+  inspect::MouseEnter(form->database_rows[2].name);
+  EXPECT_EQ(clBlue, form->database_rows[2].name->Font().Color);
   EXPECT_EQ("Jméno: Jan\n", form->lbl_info_jmeno->Caption());
   EXPECT_EQ("Email: @->\n", form->lbl_info_email->Caption());
   EXPECT_EQ("PC: Přední\n", form->lbl_info_pc->Caption());
   EXPECT_EQ("GFX: G\n", form->lbl_info_gfxkarta->Caption());
   EXPECT_EQ("OS: S\n", form->lbl_info_system->Caption());
   EXPECT_EQ("RAM: R\n", form->lbl_info_pamet->Caption());
-  inspect::MouseLeave(form->lbl_modul2);
-  EXPECT_EQ(clBlack, form->lbl_modul2->Font().Color);
+  inspect::MouseLeave(form->database_rows[2].name);
+  EXPECT_EQ(clBlack, form->database_rows[2].name->Font().Color);
   EXPECT_EQ("Jméno: Jan\n", form->lbl_info_jmeno->Caption());  // leaving changes nothing else
 
-  inspect::MouseEnter(form->lbl_modul3);
+  inspect::MouseEnter(form->database_rows[3].name);
   EXPECT_EQ("Modul není načten...", form->lbl_info_jmeno->Caption());
   for (TLabel* l :
        {form->lbl_info_email, form->lbl_info_pc, form->lbl_info_gfxkarta, form->lbl_info_system, form->lbl_info_pamet})
@@ -98,7 +98,7 @@ TEST_F(GuiTest, HoveringANameDescribesThatComputer) {
   TLabel* info[] = {form->lbl_info_jmeno,    form->lbl_info_email,  form->lbl_info_pc,
                     form->lbl_info_gfxkarta, form->lbl_info_system, form->lbl_info_pamet};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(prefixes[i], info[i]->Caption());
-  form->edt_system->SetText("Debian");
+  form->module_fields[6].combo->SetText("Debian");
   inspect::MouseEnter(form->lbl_tento);
   EXPECT_EQ("OS: Debian", form->lbl_info_system->Caption());
 }
@@ -106,9 +106,9 @@ TEST_F(GuiTest, HoveringANameDescribesThatComputer) {
 // A nickname far wider than its row stays inside the page: nothing of it on the page
 // frame or the window's margin, on this tab or on the next one shown.
 TEST_F(GuiTest, ALongNicknameStaysInsideItsPage) {
-  TForm1* f = form.get();
+  Form1UnderTest* f = form.get();
   TPageControl* pages = form->PageControl1;
-  inspect::Box row = inspect::Bounds(form->lbl_modul1);
+  inspect::Box row = inspect::Bounds(form->database_rows[1].name);
   // From the right edge of the sheet's client area (the page's 458 pixels less its
   // frame) to the window's edge.
   constexpr int kSheetClientWidth = 450;
@@ -128,7 +128,7 @@ TEST_F(GuiTest, ALongNicknameStaysInsideItsPage) {
   pages->SetActivePage(form->TabSheet4);
   pages->SetActivePage(form->TabSheet3);
   inspect::Settle();
-  ASSERT_EQ(std::string(78, 'W'), form->lbl_modul1->Caption());
+  ASSERT_EQ(std::string(78, 'W'), form->database_rows[1].name->Caption());
   EXPECT_TRUE(view_strip == strip());
   gui::maybe_screenshot(f, "databaze-long-nickname");
   pages->SetActivePage(form->TabSheet4);
@@ -140,7 +140,7 @@ TEST_F(GuiTest, ALongNicknameStaysInsideItsPage) {
   vymaz_modul(1);
   pages->SetActivePage(form->TabSheet3);
   inspect::Settle();
-  EXPECT_EQ("Modul 1", form->lbl_modul1->Caption());
+  EXPECT_EQ("Modul 1", form->database_rows[1].name->Caption());
   std::vector<unsigned char> painted = whole();
   inspect::RedrawAll(f);
   EXPECT_TRUE(whole() == painted);
@@ -150,7 +150,7 @@ TEST_F(GuiTest, ALongNicknameStaysInsideItsPage) {
 // name does; the name then never hears that the pointer left. Hiding its sheet counts
 // as leaving.
 TEST_F(GuiTest, ANameTurnsBlackAgainWhenItsSheetIsHidden) {
-  for (TLabel* name : {form->lbl_tento, form->lbl_modul2}) {
+  for (TLabel* name : {form->lbl_tento, form->database_rows[2].name}) {
     SCOPED_TRACE(name->Caption());
     form->PageControl1->SetActivePage(form->TabSheet3);
     inspect::Settle();

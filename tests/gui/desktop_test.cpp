@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "app/autor.h"
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 #include "bench/Zorvan_test_okno.h"
 #include "db/moduly.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/find_test.h"
 
 using gui::GuiTest;
 
@@ -53,7 +54,7 @@ namespace {
 
 using Desktop = GuiTest;
 
-bool finished(TForm1& form) { return form.lbl_informace->Caption().rfind("Dokončeno.", 0) == 0; }
+bool finished(Form1UnderTest& form) { return form.lbl_informace->Caption().rfind("Dokončeno.", 0) == 0; }
 
 }  // namespace
 

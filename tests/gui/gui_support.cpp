@@ -9,7 +9,7 @@
 #include <sstream>
 #include <utility>
 
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 #include "tests/support/fake_clock.h"
@@ -83,7 +83,7 @@ ScriptedInterference& scripted_interference() {
   return s;
 }
 
-void use_scripted_rows(TForm1& form, RowRun row_run) {
+void use_scripted_rows(Form1UnderTest& form, RowRun row_run) {
   scripted_interference() = ScriptedInterference();
   form.run_interference = &scripted_interference();
   static bench::TestRow<TForm2> rows[bench::kTestCount];
@@ -116,9 +116,9 @@ void collect_labels(const TWinControl* c, std::vector<TLabel*>& out) {
 
 std::string where(const TControl* c) { return std::to_string(c->WindowX()) + "," + std::to_string(c->WindowY()); }
 
-std::unique_ptr<TForm1> start_program() {
+std::unique_ptr<Form1UnderTest> start_program() {
   clear_table();
-  auto f = std::make_unique<TForm1>();
+  auto f = std::make_unique<Form1UnderTest>();
   Form1 = f.get();
   Application->Dispatch(f->OnCreate, f.get());
   f->Show();

@@ -114,7 +114,7 @@ TEST_P(ScaledWindow, EveryControlLiesInsideItsContainerAndClearOfItsNeighbours) 
 // Like rows line up: columns share their left edge and rows follow one another at one pitch in
 // the order of their numbers; a label stands on the line of what it names.
 TEST_F(GuiTest, RowsOfLikeControlsLineUpInTheirOrder) {
-  TForm1* f = form.get();
+  Form1UnderTest* f = form.get();
   auto column = [](const std::vector<const TControl*>& cells) {
     for (const TControl* c : cells) EXPECT_EQ(cells[0]->Left(), c->Left()) << gui::where(c);
     for (size_t i = 2; i < cells.size(); ++i)
@@ -129,7 +129,7 @@ TEST_F(GuiTest, RowsOfLikeControlsLineUpInTheirOrder) {
   };
 
   std::vector<const TControl*> names, bars, marks, bars_gfx, marks_gfx;
-  for (const TForm1::DatabaseRowControls& r : f->database_rows) {
+  for (const Form1UnderTest::DatabaseRowControls& r : f->database_rows) {
     names.push_back(r.name);
     bars.push_back(r.bar);
     marks.push_back(r.marks);
@@ -145,7 +145,7 @@ TEST_F(GuiTest, RowsOfLikeControlsLineUpInTheirOrder) {
 
   std::vector<const TControl*> deletes, loads, paths, colours;
   for (int n = 1; n < kSlotCount; ++n) {
-    const TForm1::SlotControls& r = f->slot_rows[n];
+    const Form1UnderTest::SlotControls& r = f->slot_rows[n];
     deletes.push_back(r.smazat);
     loads.push_back(r.nahrat);
     paths.push_back(r.path);
@@ -156,8 +156,8 @@ TEST_F(GuiTest, RowsOfLikeControlsLineUpInTheirOrder) {
   }
   for (const auto& cells : {deletes, loads, paths, colours}) column(cells);
   // This computer's colour box heads the column of colours.
-  EXPECT_EQ(f->clb_modul1->Left(), f->clb_tento->Left());
-  EXPECT_LT(f->clb_tento->Top(), f->clb_modul1->Top());
+  EXPECT_EQ(f->slot_rows[1].colour->Left(), f->clb_tento->Left());
+  EXPECT_LT(f->clb_tento->Top(), f->slot_rows[1].colour->Top());
   same_line(f->lbl_nastaveni, f->clb_tento);
 
   // The test rows in the order of the test table, each rate on the line of its box.
@@ -176,7 +176,7 @@ TEST_F(GuiTest, RowsOfLikeControlsLineUpInTheirOrder) {
   column(gfx_boxes);
 
   // The module form: each caption on the line of its field and left of it.
-  for (const TForm1::ModuleField& field : f->module_fields) {
+  for (const Form1UnderTest::ModuleField& field : f->module_fields) {
     const TControl* box = field.edit ? static_cast<const TControl*>(field.edit) : field.combo;
     EXPECT_EQ(field.caption->Parent(), box->Parent());
     same_line(field.caption, box);
@@ -220,47 +220,48 @@ TEST_F(GuiTest, OtherTabsStartAsLaidOut) {
   // Each box takes as many characters as the module's text allows; the texts that saving needs
   // have bold captions.
   for (int i = 0; i < kModuleTextCount; ++i) {
-    const TForm1::ModuleField& field = form->module_fields[i];
+    const Form1UnderTest::ModuleField& field = form->module_fields[i];
     SCOPED_TRACE(kModuleTexts[i].key);
     EXPECT_EQ(kModuleTexts[i].limit, field.edit ? field.edit->MaxLength() : field.combo->MaxLength());
     EXPECT_EQ(kModuleTexts[i].required, field.caption->Font().Bold);
   }
-  EXPECT_EQ(20, form->edt_prezdivka->MaxLength());
-  EXPECT_EQ(75, form->edt_system->MaxLength());
+  EXPECT_EQ(20, form->module_fields[0].edit->MaxLength());
+  EXPECT_EQ(75, form->module_fields[6].combo->MaxLength());
   EXPECT_EQ((std::vector<std::string>{"32 MB", "64 MB", "128 MB", "256 MB", "512 MB", "1024 MB"}),
-            form->edt_pamet->Items());
-  EXPECT_EQ(7u, form->edt_system->Items().size());
-  EXPECT_EQ("", form->edt_prezdivka->Text());
-  TLabel* names[] = {form->lbl_tento, form->lbl_modul1, form->lbl_modul6};
+            form->module_fields[5].combo->Items());
+  EXPECT_EQ(7u, form->module_fields[6].combo->Items().size());
+  EXPECT_EQ("", form->module_fields[0].edit->Text());
+  TLabel* names[] = {form->lbl_tento, form->database_rows[1].name, form->database_rows[6].name};
   EXPECT_EQ("Tento počítač", names[0]->Caption());
   EXPECT_EQ("Modul 1", names[1]->Caption());
   EXPECT_EQ("Modul 6", names[2]->Caption());
-  EXPECT_EQ("0", form->lbl_marks_modul4->Caption());
-  EXPECT_TRUE(form->lbl_marks_modul4->Transparent());
-  EXPECT_EQ(100, form->cgg_tento->MaxValue());
-  EXPECT_EQ(clSilver, form->cgg_tento->BackColor());
-  EXPECT_FALSE(form->cgg_tento->ShowText());
+  EXPECT_EQ("0", form->database_rows[4].marks->Caption());
+  EXPECT_TRUE(form->database_rows[4].marks->Transparent());
+  EXPECT_EQ(100, form->database_rows[0].bar->MaxValue());
+  EXPECT_EQ(clSilver, form->database_rows[0].bar->BackColor());
+  EXPECT_FALSE(form->database_rows[0].bar->ShowText());
   EXPECT_FALSE(form->cgg_modul5->ShowHint());
-  EXPECT_TRUE(form->cgg_modul4->ShowHint());
+  EXPECT_TRUE(form->database_rows[4].bar->ShowHint());
   EXPECT_EQ("Získáte myší přejetím přes název modulu...", form->lbl_info_jmeno->Caption());
-  EXPECT_TRUE(form->edt_modul3->ReadOnly());
-  EXPECT_EQ("Modul 3 ...", form->btn_nahrat3->Caption());
+  EXPECT_TRUE(form->slot_rows[3].path->ReadOnly());
+  EXPECT_EQ("Modul 3 ...", form->slot_rows[3].nahrat->Caption());
   EXPECT_EQ(std::string("Autor programu: ") + jmeno_autora, form->lbl_autor->Caption());
   EXPECT_EQ(std::string("Zorvan stránka - ") + adresa_stranky, form->lbl_webova_stranka->Caption());
   const TColor defaults[] = {clRed, clWhite, clLime, clYellow, clBlue, clFuchsia, clAqua};
-  TColorBox* boxes[] = {form->clb_tento,  form->clb_modul1, form->clb_modul2, form->clb_modul3,
-                        form->clb_modul4, form->clb_modul5, form->clb_modul6};
+  TColorBox* boxes[] = {form->clb_tento,           form->slot_rows[1].colour, form->slot_rows[2].colour,
+                        form->slot_rows[3].colour, form->slot_rows[4].colour, form->slot_rows[5].colour,
+                        form->slot_rows[6].colour};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(defaults[i], boxes[i]->Selected());
 }
 
 TEST_F(GuiTest, TabOrderFollowsTheLayout) {
   // The toolkit moves the focus in the order of a group's children.
   using inspect::KeyboardIndex;
-  EXPECT_LT(KeyboardIndex(form->edt_prezdivka), KeyboardIndex(form->edt_email));
-  EXPECT_LT(KeyboardIndex(form->edt_email), KeyboardIndex(form->edt_jmeno));
-  EXPECT_LT(KeyboardIndex(form->btn_nahrat6), KeyboardIndex(form->edt_modul1));
-  EXPECT_LT(KeyboardIndex(form->clb_modul6), KeyboardIndex(form->btn_ulozit));
-  EXPECT_LT(KeyboardIndex(form->btn_reset), KeyboardIndex(form->btn_smazat1));
+  EXPECT_LT(KeyboardIndex(form->module_fields[0].edit), KeyboardIndex(form->module_fields[2].edit));
+  EXPECT_LT(KeyboardIndex(form->module_fields[2].edit), KeyboardIndex(form->module_fields[1].edit));
+  EXPECT_LT(KeyboardIndex(form->slot_rows[6].nahrat), KeyboardIndex(form->slot_rows[1].path));
+  EXPECT_LT(KeyboardIndex(form->slot_rows[6].colour), KeyboardIndex(form->btn_ulozit));
+  EXPECT_LT(KeyboardIndex(form->btn_reset), KeyboardIndex(form->slot_rows[1].smazat));
   EXPECT_LT(KeyboardIndex(form->grp_matika), KeyboardIndex(form->btn_spustit));
 }
 
@@ -283,7 +284,7 @@ TEST_P(ScaledWindow, FixedSizeLabelsHoldTheirCaptions) {
   // The texts the info group shows for an empty slot.
   form->PageControl1->SetActivePage(form->TabSheet3);
   if (GetParam() == 1) gui::maybe_screenshot(form.get(), "databaze-info-start");
-  inspect::MouseEnter(form->lbl_modul3);
+  inspect::MouseEnter(form->database_rows[3].name);
   EXPECT_EQ("Modul není načten...", form->lbl_info_jmeno->Caption());
   check();
 }
@@ -292,10 +293,11 @@ TEST_P(ScaledWindow, FixedSizeLabelsHoldTheirCaptions) {
 TEST_F(GuiTest, EveryScoreBarShowsItsHintUnderThePointer) {
   form->PageControl1->SetActivePage(form->TabSheet3);
   inspect::Settle();
-  TCGauge* bars[] = {form->cgg_tento,      form->cgg_modul1,     form->cgg_modul2,     form->cgg_modul3,
-                     form->cgg_modul4,     form->cgg_modul5,     form->cgg_modul6,     form->cgg_tento_gfx,
-                     form->cgg_modul1_gfx, form->cgg_modul2_gfx, form->cgg_modul3_gfx, form->cgg_modul4_gfx,
-                     form->cgg_modul5_gfx, form->cgg_modul6_gfx};
+  TCGauge* bars[] = {form->database_rows[0].bar,     form->database_rows[1].bar,     form->database_rows[2].bar,
+                     form->database_rows[3].bar,     form->database_rows[4].bar,     form->cgg_modul5,
+                     form->database_rows[6].bar,     form->database_rows[0].bar_gfx, form->database_rows[1].bar_gfx,
+                     form->database_rows[2].bar_gfx, form->database_rows[3].bar_gfx, form->database_rows[4].bar_gfx,
+                     form->cgg_modul5_gfx,           form->database_rows[6].bar_gfx};
   const std::string hint = "Znázorňuje graficky počet získaných bodů v porovnání s ostatními moduly.";
   for (TCGauge* bar : bars) {
     SCOPED_TRACE(gui::where(bar));

@@ -16,14 +16,14 @@ using gui::messages;
 
 namespace {
 
-void fill_form(TForm1* f) {
-  f->edt_prezdivka->SetText("Čestmír");
-  f->edt_jmeno->SetText("");
-  f->edt_email->SetText("");
-  f->edt_procesor->SetText("Ryzen 5");
-  f->edt_gfxkarta->SetText("Radeon");
-  f->edt_pamet->SetText("16 GB");
-  f->edt_system->SetText("Debian 12");
+void fill_form(Form1UnderTest* f) {
+  f->module_fields[0].edit->SetText("Čestmír");
+  f->module_fields[1].edit->SetText("");
+  f->module_fields[2].edit->SetText("");
+  f->module_fields[3].edit->SetText("Ryzen 5");
+  f->module_fields[4].edit->SetText("Radeon");
+  f->module_fields[5].combo->SetText("16 GB");
+  f->module_fields[6].combo->SetText("Debian 12");
 }
 
 }  // namespace
@@ -55,11 +55,11 @@ TEST_F(GuiTest, SavingNamesTheFirstEmptyRequiredFieldAndFocusesIt) {
     TControl* empty;
     const char* message;
   } cases[] = {
-      {form->edt_prezdivka, "Vyplňte prosím svojí přezdívku."},
-      {form->edt_procesor, "Vyplňte prosím kolonku procesor."},
-      {form->edt_gfxkarta, "Vyplňte prosím kolonku grafická karta."},
-      {form->edt_pamet, "Vyplňte prosím kolonku operační paměť."},
-      {form->edt_system, "Vyplňte prosím kolonku operační systém."},
+      {form->module_fields[0].edit, "Vyplňte prosím svojí přezdívku."},
+      {form->module_fields[3].edit, "Vyplňte prosím kolonku procesor."},
+      {form->module_fields[4].edit, "Vyplňte prosím kolonku grafická karta."},
+      {form->module_fields[5].combo, "Vyplňte prosím kolonku operační paměť."},
+      {form->module_fields[6].combo, "Vyplňte prosím kolonku operační systém."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -75,14 +75,14 @@ TEST_F(GuiTest, SavingNamesTheFirstEmptyRequiredFieldAndFocusesIt) {
   }
   // Nickname and processor both empty: only the nickname is named.
   fill_form(form.get());
-  form->edt_prezdivka->SetText("");
-  form->edt_procesor->SetText("");
+  form->module_fields[0].edit->SetText("");
+  form->module_fields[3].edit->SetText("");
   messages().clear();
   form->btn_ulozitm->Click();
   EXPECT_EQ((std::vector<std::string>{"Vyplňte prosím svojí přezdívku."}), messages());
   // Blanks count as filled.
-  form->edt_prezdivka->SetText(" ");
-  form->edt_procesor->SetText(" ");
+  form->module_fields[0].edit->SetText(" ");
+  form->module_fields[3].edit->SetText(" ");
   messages().clear();
   form->btn_ulozitm->Click();  // the dialog is cancelled
   EXPECT_TRUE(messages().empty());
@@ -92,7 +92,7 @@ TEST_F(GuiTest, SavingNamesTheFirstEmptyRequiredFieldAndFocusesIt) {
 TEST_F(GuiTest, SavedModuleHasSeventeenLinesAndTheRequestToSendIt) {
   gui::fill_slot0();
   fill_form(form.get());
-  form->edt_email->SetText("a@b.cz");
+  form->module_fields[2].edit->SetText("a@b.cz");
   std::string dir = gui::make_temp_dir();
   gui::dialog_answers().push_back(dir + "/muj");
   form->btn_ulozitm->Click();
@@ -110,10 +110,10 @@ TEST_F(GuiTest, SavedModuleHasSeventeenLinesAndTheRequestToSendIt) {
                 "r\r\n\r\na@b.cz\r\nRyzen 5\r\nRadeon\r\n16 GB\r\nDebian 12\r\n"
                 "5000\r\n3000\r\n200000000\r\n150000000\r\n50000\r\n30000\r\n2000000\r\n80000\r\n70000\r\n20000\r\n",
             read_file(path));
-  EXPECT_EQ("Čestmír", form->edt_prezdivka->Text());  // the form stays as it was
+  EXPECT_EQ("Čestmír", form->module_fields[0].edit->Text());  // the form stays as it was
 
   // Saving again replaces the file without a question.
-  form->edt_pamet->SetText("32 GB");
+  form->module_fields[5].combo->SetText("32 GB");
   gui::dialog_answers().push_back(path);
   form->btn_ulozitm->Click();
   EXPECT_NE(std::string::npos, read_file(path).find("32 GB"));
@@ -143,7 +143,7 @@ TEST_F(GuiTest, UnprivilegedUnreadableModuleAndReadOnlyFolderAreReported) {
   write_file(locked, gui::module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
   ASSERT_EQ(0, chmod(locked.c_str(), 0));
   gui::dialog_answers().push_back(locked);
-  form->btn_nahrat1->Click();
+  form->slot_rows[1].nahrat->Click();
   EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + locked}), messages());
   EXPECT_EQ('\0', moduly[1].prezdivka[0]);
 
@@ -166,10 +166,10 @@ TEST_F(GuiTest, SavedModuleLoadsIntoASlotWithTheSameResultsAndScores) {
   form->btn_ulozitm->Click();
   mkdir((gui::program_dir() + "Modules").c_str(), 0700);
   gui::dialog_answers().push_back(path);
-  form->btn_nahrat3->Click();
+  form->slot_rows[3].nahrat->Click();
   EXPECT_EQ(gui::program_dir() + "Modules", gui::dialog_requests().back().initial_dir);
   EXPECT_FALSE(gui::dialog_requests().back().save);
-  EXPECT_EQ(path, form->edt_modul3->Text());
+  EXPECT_EQ(path, form->slot_rows[3].path->Text());
   for (result::Index r : kMeasuredResults) EXPECT_EQ(moduly[0].vysledek[r], moduly[3].vysledek[r]) << r;
   EXPECT_STREQ(
       "\xC8"
@@ -178,32 +178,32 @@ TEST_F(GuiTest, SavedModuleLoadsIntoASlotWithTheSameResultsAndScores) {
       moduly[3].prezdivka);
   EXPECT_STREQ("\n", moduly[3].jmeno);
   form->PageControl1->SetActivePage(form->TabSheet3);
-  EXPECT_EQ(form->lbl_marks_tento->Caption(), form->lbl_marks_modul3->Caption());
-  EXPECT_EQ("450", form->lbl_marks_modul3_gfx->Caption());
-  EXPECT_EQ("Čestmír\n", form->lbl_modul3->Caption());
+  EXPECT_EQ(form->database_rows[0].marks->Caption(), form->database_rows[3].marks->Caption());
+  EXPECT_EQ("450", form->database_rows[3].marks_gfx->Caption());
+  EXPECT_EQ("Čestmír\n", form->database_rows[3].name->Caption());
 }
 
 TEST_F(GuiTest, ARefusedMissingFileOrACancelKeepsTheSlotAndItsPath) {
   const std::string loaded = gui::program_dir() + "a.zvn";
   write_file(loaded, gui::module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
   gui::dialog_answers().push_back(loaded);
-  form->btn_nahrat2->Click();
+  form->slot_rows[2].nahrat->Click();
   // The dialog refuses a name of no file, says so and asks again; this time it is cancelled.
   gui::dialog_answers().push_back(gui::program_dir() + "gone.zvn");
-  form->btn_nahrat2->Click();
+  form->slot_rows[2].nahrat->Click();
   EXPECT_EQ(3u, gui::dialog_requests().size());
   EXPECT_EQ(std::vector<std::string>{"Soubor " + gui::program_dir() + "gone.zvn nebyl nalezen."}, messages());
-  EXPECT_EQ(loaded, form->edt_modul2->Text());
+  EXPECT_EQ(loaded, form->slot_rows[2].path->Text());
   EXPECT_STREQ("Alfa\n", moduly[2].prezdivka);
   EXPECT_EQ(10u, moduly[2].vysledek[result::kRotation]);
   // A cancelled dialog changes nothing.
-  form->btn_nahrat2->Click();
-  EXPECT_EQ(loaded, form->edt_modul2->Text());
+  form->slot_rows[2].nahrat->Click();
+  EXPECT_EQ(loaded, form->slot_rows[2].path->Text());
   // Removing empties the slot and its path field; the file stays.
-  form->btn_smazat2->Click();
+  form->slot_rows[2].smazat->Click();
   EXPECT_EQ('\0', moduly[2].prezdivka[0]);
   EXPECT_EQ(0u, moduly[2].vysledek[result::kRotation]);
-  EXPECT_EQ("", form->edt_modul2->Text());
+  EXPECT_EQ("", form->slot_rows[2].path->Text());
   EXPECT_EQ(0, access((gui::program_dir() + "a.zvn").c_str(), F_OK));
 }
 
@@ -214,23 +214,24 @@ TEST_F(GuiTest, LoadingAnUnreadableFileKeepsTheSlotButShowsThePathUnprivileged) 
   const std::string dir = gui::program_dir();
   write_file(dir + "a.zvn", "Alfa\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
   gui::dialog_answers().push_back(dir + "a.zvn");
-  form->btn_nahrat2->Click();
+  form->slot_rows[2].nahrat->Click();
   const std::string locked = dir + "locked.zvn";
   write_file(locked, "Beta\r\n");
   chmod(locked.c_str(), 0);
   gui::dialog_answers().push_back(locked);
-  form->btn_nahrat2->Click();
+  form->slot_rows[2].nahrat->Click();
   EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + locked}), gui::messages());
-  EXPECT_EQ(locked, form->edt_modul2->Text());
+  EXPECT_EQ(locked, form->slot_rows[2].path->Text());
   EXPECT_STREQ("Alfa\n", moduly[2].prezdivka);
 }
 
 TEST_F(GuiTest, ClearingTheFormEmptiesAllSevenFields) {
   fill_form(form.get());
-  form->edt_jmeno->SetText("x");
+  form->module_fields[1].edit->SetText("x");
   form->btn_vymazat->Click();
   for (std::string t :
-       {form->edt_prezdivka->Text(), form->edt_jmeno->Text(), form->edt_email->Text(), form->edt_procesor->Text(),
-        form->edt_gfxkarta->Text(), form->edt_pamet->Text(), form->edt_system->Text()})
+       {form->module_fields[0].edit->Text(), form->module_fields[1].edit->Text(), form->module_fields[2].edit->Text(),
+        form->module_fields[3].edit->Text(), form->module_fields[4].edit->Text(), form->module_fields[5].combo->Text(),
+        form->module_fields[6].combo->Text()})
     EXPECT_EQ("", t);
 }

@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 #include "bench/Zorvan_test_okno.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
+#include "tests/support/find_test.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ std::string module_of(const std::string& nickname) {
 
 std::string cfg_path() { return gui::program_dir() + "Zorvan.cfg"; }
 
-TColor selected(TForm1* f, int row) { return f->slot_rows[row].colour->Selected(); }
+TColor selected(Form1UnderTest* f, int row) { return f->slot_rows[row].colour->Selected(); }
 
 }  // namespace
 
@@ -65,10 +65,10 @@ TEST_F(GuiTest, StartUpRestoresColoursPathsAndModules) {
   EXPECT_EQ((std::vector<std::string>{"Chyba: Nelze otevřít modul " + dir + "gone2.zvn",
                                       "Chyba: Nelze otevřít modul " + dir + "gone5.zvn"}),
             messages());
-  EXPECT_EQ(dir + "a.zvn", form->edt_modul1->Text());
-  EXPECT_EQ(dir + "gone2.zvn", form->edt_modul2->Text());
-  EXPECT_EQ("", form->edt_modul3->Text());
-  EXPECT_EQ(dir + "c.zvn", form->edt_modul4->Text());
+  EXPECT_EQ(dir + "a.zvn", form->slot_rows[1].path->Text());
+  EXPECT_EQ(dir + "gone2.zvn", form->slot_rows[2].path->Text());
+  EXPECT_EQ("", form->slot_rows[3].path->Text());
+  EXPECT_EQ(dir + "c.zvn", form->slot_rows[4].path->Text());
   EXPECT_STREQ("Alfa\n", moduly[1].prezdivka);
   EXPECT_EQ('\0', moduly[2].prezdivka[0]);
   EXPECT_STREQ("Gama\n", moduly[4].prezdivka);
@@ -83,7 +83,7 @@ TEST_F(GuiTest, NoSettingsFileMeansDefaultsAndNoMessage) {
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(clRed, selected(form.get(), 0));
   EXPECT_EQ(clAqua, selected(form.get(), 6));
-  EXPECT_EQ("", form->edt_modul1->Text());
+  EXPECT_EQ("", form->slot_rows[1].path->Text());
 }
 
 TEST_F(GuiTest, AShortSettingsFileLeavesWhatItDoesNotReach) {
@@ -103,9 +103,9 @@ TEST_F(GuiTest, SavedSettingsAreByteForByteAndComeBackAfterARestartElsewhere) {
   const std::string dir = gui::program_dir();
   write_file(dir + "b.zvn", gui::module_text("Beta", {"5", "5", "5", "5", "5", "5", "5", "5", "5", "5"}));
   gui::dialog_answers().push_back(dir + "b.zvn");
-  form->btn_nahrat5->Click();
-  form->clb_modul2->SetSelected(clMoneyGreen);
-  form->clb_modul3->SetSelected(0x123456);  // unlisted: saved as 0xFF000000 once the box was shown
+  form->slot_rows[5].nahrat->Click();
+  form->slot_rows[2].colour->SetSelected(clMoneyGreen);
+  form->slot_rows[3].colour->SetSelected(0x123456);  // unlisted: saved as 0xFF000000 once the box was shown
   form->PageControl1->SetActivePage(form->TabSheet4);
   inspect::Settle();
   form->btn_ulozit->Click();
@@ -122,15 +122,15 @@ TEST_F(GuiTest, SavedSettingsAreByteForByteAndComeBackAfterARestartElsewhere) {
   ASSERT_EQ(0, chdir(gui::make_temp_dir().c_str()));
   Restart();
   EXPECT_EQ(0, chdir(old_cwd));
-  EXPECT_EQ(dir + "b.zvn", form->edt_modul5->Text());
+  EXPECT_EQ(dir + "b.zvn", form->slot_rows[5].path->Text());
   EXPECT_STREQ("Beta\n", moduly[5].prezdivka);
   EXPECT_EQ(clMoneyGreen, selected(form.get(), 2));
   EXPECT_EQ(clNoSelection, selected(form.get(), 3));
 
   // Reset, then save: six empty lines and the seven default colours.
-  form->btn_resetClick(nullptr);
+  form->btn_reset->Click();
   EXPECT_EQ('\0', moduly[5].prezdivka[0]);
-  EXPECT_EQ("", form->edt_modul5->Text());
+  EXPECT_EQ("", form->slot_rows[5].path->Text());
   form->btn_ulozit->Click();
   EXPECT_EQ("\r\n\r\n\r\n\r\n\r\n\r\n255\r\n16777215\r\n65280\r\n65535\r\n16711680\r\n16711935\r\n16776960\r\n",
             read_file(cfg_path()));
@@ -156,16 +156,16 @@ TEST_F(GuiTest, ACopyInstalledToDotLocalKeepsItsSettingsInDotConfig) {
   const std::string module = gui::make_temp_dir() + "/m.zvn";
   write_file(module, module_of("Delta"));
   gui::dialog_answers().push_back("");
-  form->btn_nahrat2->Click();
+  form->slot_rows[2].nahrat->Click();
   ASSERT_FALSE(gui::dialog_requests().empty());
   EXPECT_EQ(home, gui::dialog_requests().back().initial_dir);
   std::filesystem::create_directories(config + "Modules");
   gui::dialog_answers().push_back(module);
-  form->btn_nahrat2->Click();
+  form->slot_rows[2].nahrat->Click();
   EXPECT_EQ(config + "Modules", gui::dialog_requests().back().initial_dir);
 
   // Saving creates the folder and stays silent; nothing lands beside the program.
-  form->clb_modul2->SetSelected(clNavy);
+  form->slot_rows[2].colour->SetSelected(clNavy);
   form->btn_ulozit->Click();
   EXPECT_TRUE(messages().empty()) << messages().front();
   EXPECT_EQ("\r\n" + module +
@@ -174,9 +174,9 @@ TEST_F(GuiTest, ACopyInstalledToDotLocalKeepsItsSettingsInDotConfig) {
   EXPECT_TRUE(std::filesystem::is_empty(exe_dir));
 
   form = gui::start_program();
-  EXPECT_EQ(module, form->edt_modul2->Text());
+  EXPECT_EQ(module, form->slot_rows[2].path->Text());
   EXPECT_STREQ("Delta\n", moduly[2].prezdivka);
-  EXPECT_EQ(clNavy, form->clb_modul2->Selected());
+  EXPECT_EQ(clNavy, form->slot_rows[2].colour->Selected());
 }
 
 TEST_F(GuiTest, SettingsThatCannotBeSavedAreReportedWithTheirPath) {
@@ -233,7 +233,7 @@ TEST_F(GuiTest, TheSettingsFolderOfAnotherUserIsNeitherReadNorWrittenAsTwoUsers)
 
   form = gui::start_program();
   EXPECT_EQ(std::vector<std::string>{message}, messages());
-  EXPECT_EQ("", form->edt_modul1->Text());
+  EXPECT_EQ("", form->slot_rows[1].path->Text());
   messages().clear();
   form->btn_ulozit->Click();
   EXPECT_EQ(std::vector<std::string>{message}, messages());
@@ -272,7 +272,7 @@ TEST_F(GuiTest, ASettingsFolderThatOthersMayWriteIsNeitherReadNorWrittenAsRootAn
     EXPECT_EQ(std::vector<std::string>{"Chyba: Nelze použít složku nastavení " + folder +
                                        " – patří jinému uživateli nebo do ní mohou zapisovat i ostatní."},
               messages());
-    EXPECT_EQ("", form->edt_modul2->Text()) << "nothing read";
+    EXPECT_EQ("", form->slot_rows[2].path->Text()) << "nothing read";
     messages().clear();
     form->btn_ulozit->Click();
     EXPECT_EQ(1u, messages().size());
@@ -283,5 +283,5 @@ TEST_F(GuiTest, ASettingsFolderThatOthersMayWriteIsNeitherReadNorWrittenAsRootAn
   messages().clear();
   form = gui::start_program();
   EXPECT_TRUE(messages().empty());
-  EXPECT_EQ(module, form->edt_modul2->Text());
+  EXPECT_EQ(module, form->slot_rows[2].path->Text());
 }

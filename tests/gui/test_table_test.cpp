@@ -4,15 +4,17 @@
 // differ and any two results that changed places show.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 #include "db/moduly.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/find_test.h"
 
 namespace {
 
@@ -21,22 +23,23 @@ namespace {
 struct Expected {
   const char* key;
   result::Index result;
-  TCheckBox* TForm1::*box;
-  TLabel* TForm1::*label;
+  TCheckBox* Form1UnderTest::*box;
+  TLabel* Form1UnderTest::*label;
   uint32_t checks;  // time checks that go on before the one that ends the test
 };
-const Expected kExpected[bench::kTestCount] = {
-    {"quicksort", result::kQuicksort, &TForm1::chk_quicksort, &TForm1::lbl_quicksort, 20},
-    {"transposition", result::kTransposition, &TForm1::chk_transpozice, &TForm1::lbl_transpozice, 30},
-    {"addition", result::kAddition, &TForm1::chk_scitani, &TForm1::lbl_scitani, 40},
-    {"multiplication", result::kMultiplication, &TForm1::chk_nasobeni, &TForm1::lbl_nasobeni, 50},
-    {"rectangles", result::kRectangles, &TForm1::chk_obdelniky, &TForm1::lbl_obdelniky, 1},
-    {"ellipses", result::kEllipses, &TForm1::chk_elipsy, &TForm1::lbl_elipsy, 2},
-    {"pixels", result::kPixels, &TForm1::chk_pixely, &TForm1::lbl_pixely, 3},
-    {"hlines", result::kHlines, &TForm1::chk_horizontaly, &TForm1::lbl_horizont, 4},
-    {"vlines", result::kVlines, &TForm1::chk_vertikaly, &TForm1::lbl_vertikal, 5},
-    {"rotation", result::kRotation, &TForm1::chk_rotace, &TForm1::lbl_rotace, 6},
+const Expected kExpected[] = {
+    {"quicksort", result::kQuicksort, &Form1UnderTest::chk_quicksort, &Form1UnderTest::lbl_quicksort, 20},
+    {"transposition", result::kTransposition, &Form1UnderTest::chk_transpozice, &Form1UnderTest::lbl_transpozice, 30},
+    {"addition", result::kAddition, &Form1UnderTest::chk_scitani, &Form1UnderTest::lbl_scitani, 40},
+    {"multiplication", result::kMultiplication, &Form1UnderTest::chk_nasobeni, &Form1UnderTest::lbl_nasobeni, 50},
+    {"rectangles", result::kRectangles, &Form1UnderTest::chk_obdelniky, &Form1UnderTest::lbl_obdelniky, 1},
+    {"ellipses", result::kEllipses, &Form1UnderTest::chk_elipsy, &Form1UnderTest::lbl_elipsy, 2},
+    {"pixels", result::kPixels, &Form1UnderTest::chk_pixely, &Form1UnderTest::lbl_pixely, 3},
+    {"hlines", result::kHlines, &Form1UnderTest::chk_horizontaly, &Form1UnderTest::lbl_horizont, 4},
+    {"vlines", result::kVlines, &Form1UnderTest::chk_vertikaly, &Form1UnderTest::lbl_vertikal, 5},
+    {"rotation", result::kRotation, &Form1UnderTest::chk_rotace, &Form1UnderTest::lbl_rotace, 6},
 };
+static_assert(std::size(kExpected) == bench::kTestCount, "a row for every test");
 constexpr int kFirstResultLine = 7;  // after the seven texts
 
 const bench::TestRow<TForm2>* scripted() { return bench::test_table<FakeClock, TForm2>(); }
@@ -99,11 +102,11 @@ TEST_F(TestTableRun, EachRateReachesItsResultLabelModuleLineAndLoadedSlot) {
   form->PageControl1->SetActivePage(form->TabSheet2);
   EXPECT_TRUE(form->btn_ulozitm->Enabled());
   EXPECT_TRUE(gui::messages().empty());
-  form->edt_prezdivka->SetText("Tabulka");
-  form->edt_procesor->SetText("CPU");
-  form->edt_gfxkarta->SetText("GPU");
-  form->edt_pamet->SetText("RAM");
-  form->edt_system->SetText("OS");
+  form->module_fields[0].edit->SetText("Tabulka");
+  form->module_fields[3].edit->SetText("CPU");
+  form->module_fields[4].edit->SetText("GPU");
+  form->module_fields[5].combo->SetText("RAM");
+  form->module_fields[6].combo->SetText("OS");
   const std::string path = gui::make_temp_dir() + "/table.zvn";
   gui::dialog_answers().push_back(path);
   form->btn_ulozitm->Click();
@@ -111,7 +114,7 @@ TEST_F(TestTableRun, EachRateReachesItsResultLabelModuleLineAndLoadedSlot) {
   ASSERT_EQ(17u, lines.size());
 
   gui::dialog_answers().push_back(path);
-  form->btn_nahrat4->Click();
+  form->slot_rows[4].nahrat->Click();
 
   for (int i = 0; i < bench::kTestCount; ++i) {
     const Expected& e = kExpected[i];

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_table.h"
 #include "bench/run_status.h"
 #include "bench/runner.h"
-#include "bench/test_table.h"
 #include "tests/support/scripted_interference.h"
 
 namespace {

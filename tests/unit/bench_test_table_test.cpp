@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <string>
 
-#include "bench/test_table.h"
+#include "bench/bench_table.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/find_test.h"
 #include "tests/support/recording_window.h"
 
 namespace {
 
-using Table = bench::TestDef<FakeClock, RecordingWindow>;
+using Table = bench::TestRow<RecordingWindow>;
 const Table* table() { return bench::test_table<FakeClock, RecordingWindow>(); }
 
 // Kind and corners of the first thing drawn; a MoveTo/LineTo pair is one line.
@@ -46,7 +47,7 @@ TEST(TestTable, EachDrawingRowDrawsItsOwnPrimitive) {
     SCOPED_TRACE(c.key);
     const int row = bench::find_test(c.key);
     ASSERT_GE(row, bench::kCpuTestCount);
-    EXPECT_TRUE(table()[row].draws);
+    EXPECT_TRUE(table()[row].draws());
     EXPECT_EQ(nullptr, table()[row].status);
     RecordingWindow w(kW, kH);
     FakeClock::stop_after(0);
@@ -73,7 +74,7 @@ TEST(TestTable, ProcessorRowsRunTheirOwnWorkWithoutAWindow) {
     const int row = bench::find_test(c.key);
     ASSERT_GE(row, 0);
     ASSERT_LT(row, bench::kCpuTestCount);
-    EXPECT_FALSE(table()[row].draws);
+    EXPECT_FALSE(table()[row].draws());
     EXPECT_NE(nullptr, table()[row].status);
     for (int k = 0; k < 1000; ++k) pole[k] = 1000 - k;
     FakeClock::stop_after(0);

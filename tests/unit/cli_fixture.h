@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/test_table.h"
+#include "bench/bench_table.h"
 #include "cli/cli.h"
 #include "cli/format.h"
 #include "db/moduly.h"
@@ -27,7 +27,7 @@
 
 namespace cli_test {
 
-using Table = bench::TestDef<FakeClock, RecordingWindow>;
+using Table = bench::TestRow<RecordingWindow>;
 inline const Table* table() { return bench::test_table<FakeClock, RecordingWindow>(); }
 
 // The line of the output (without its line end) whose first column is the word, padded with
@@ -89,7 +89,7 @@ class ScriptedBench : public bench::Workbench {
       FakeClock::jump_read = kChecks + 2;
       FakeClock::jump_to = 10000 + 1000 * row;
       RecordingWindow w(200, 100);
-      rate = table()[row].run(table()[row].draws ? &w : nullptr);
+      rate = table()[row].run(table()[row].draws() ? &w : nullptr);
     }
     returned.push_back(rate);
     return rate;

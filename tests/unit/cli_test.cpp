@@ -228,7 +228,7 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
     EXPECT_EQ(row.at("runs"), "1");
     EXPECT_EQ(row.at("not_counted"), "0");
     EXPECT_EQ(row.at("interference"), "0.0");
-    EXPECT_EQ(row.at("x_server_measured"), table()[i].draws ? "true" : "");
+    EXPECT_EQ(row.at("x_server_measured"), table()[i].draws() ? "true" : "");
     EXPECT_EQ(row.at("status"), "counted");
     EXPECT_EQ(row.at("version"), version());
     EXPECT_EQ(row.at("started"), cli::iso8601_local(kStart));
@@ -259,7 +259,7 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
   // Each measurement knew whether it draws, and drawing ones knew the X server.
   ASSERT_EQ(bench.load.begun.size(), 10u);
   for (const bench::Subject& m : bench.load.begun) {
-    EXPECT_EQ(m.draws, table()[m.row].draws);
+    EXPECT_EQ(m.draws, table()[m.row].draws());
     EXPECT_EQ(m.x_server_pid, m.draws ? std::optional<int>(4321) : std::nullopt);
   }
   // The X server and the processors' scaling head the run in text and JSON too.
@@ -614,7 +614,7 @@ TEST_F(Cli, AMachineThatStaysBusyEndsTheRunNamingEveryTest) {
 // marked as interrupted; CSV whole records; text a last line that says so.
 TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
   cli::TestFigures t;
-  t.row = 2;
+  t.test = &bench::kTests[2];
   t.result = t.min = t.median = t.max = 1234;
   t.runs = 1;
   const struct {

@@ -40,6 +40,9 @@ TEST(DatabaseView, RowsShowScoresNamesAndTheMaximaOfTheirColumns) {
     EXPECT_EQ(v.rows[r].progress_gfx, 0) << r;
   }
   EXPECT_EQ(v.rows[1].name, "Modul 1");
+  // Worked out from the table, not written back to it.
+  EXPECT_EQ(moduly[2].vysledek[result::kMarks], 0u);
+  EXPECT_EQ(moduly[5].vysledek[result::kMarks], 0u);
 }
 
 TEST(DatabaseView, InfoLinesDescribeASlotOrThisComputerInTheSameOrder) {
@@ -52,7 +55,7 @@ TEST(DatabaseView, InfoLinesDescribeASlotOrThisComputerInTheSameOrder) {
   // The module form's texts come in the order of kModuleTexts.
   ModuleFormTexts form;
   for (int i = 0; i < kModuleTextCount; ++i) form[i] = kModuleTexts[i].key;
-  EXPECT_EQ(this_computer_info(form),
+  EXPECT_EQ(module_info(form),
             (InfoLines{"Jméno: name", "Email: email", "PC: cpu", "GFX: gpu", "OS: os", "RAM: memory"}));
-  EXPECT_EQ(this_computer_info(ModuleFormTexts{}), (InfoLines{"Jméno: ", "Email: ", "PC: ", "GFX: ", "OS: ", "RAM: "}));
+  EXPECT_EQ(module_info(ModuleFormTexts{}), (InfoLines{"Jméno: ", "Email: ", "PC: ", "GFX: ", "OS: ", "RAM: "}));
 }

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 #include "bench/Zorvan_test_okno.h"
 #include "bench/run_status.h"
 #include "db/moduly.h"
@@ -28,13 +28,13 @@ struct Seen {
 };
 
 std::vector<Seen> seen;
-TForm1* the_form = nullptr;
+Form1UnderTest* the_form = nullptr;
 const bench::TestRow<TForm2>* scripted() { return bench::test_table<FakeClock, TForm2>(); }
 std::function<void(int row)> before_test;     // a user's action while the run waits
 std::function<void(int row)> at_first_check;  // runs inside a test at its first time check
 
 int32_t fast(int row, TForm2* window) {
-  TForm1* f = the_form;
+  Form1UnderTest* f = the_form;
   Seen s{row,
          f->lbl_informace->Caption(),
          f->btn_spustit->Enabled(),
@@ -433,7 +433,7 @@ TEST_F(RunTest, HintsDialogsAndMessagesWaitUntilTheRunEnds) {
   bool hint_seen = false;
   size_t dialogs_during = 0;
   before_test = [&](int row) {
-    if (row == 2) form->btn_nahrat1->Click();
+    if (row == 2) form->slot_rows[1].nahrat->Click();
     // Long past the hint's delay, handling events as between tests.
     inspect::RunUntil([] { return inspect::TooltipShown(); }, 0.3);
     hint_seen = hint_seen || inspect::TooltipShown();

@@ -1,4 +1,4 @@
-#include "bench/test_window_bench.h"
+#include "bench/window_bench.h"
 
 #include "bench/Zorvan_test_okno.h"
 #include "bench/placed_stack.h"
@@ -19,31 +19,30 @@ bool TestWindowBench::open_test_window() {
     Application->Initialize();
     set_up_toolkit_ = false;
   }
-  priprav_testovaci_okno(nullptr);
-  opened_ = true;
+  window_ = priprav_testovaci_okno();
+  Form2 = window_.get();
   // Show has waited for the window; a window manager may restack it once more as it takes it
   // to the front, or another window may have come over it meanwhile.
-  SetForegroundWindow(Form2->Handle());
-  return Form2->AwaitWhollyOnScreen();
+  SetForegroundWindow(window_->Handle());
+  return window_->AwaitWhollyOnScreen();
 }
 
 void TestWindowBench::close_test_window() {
-  if (!opened_) return;
-  delete Form2;
+  if (!window_) return;
   Form2 = nullptr;
-  opened_ = false;
+  window_.reset();
 }
 
-bool TestWindowBench::watch_test_window() { return Form2 && !Form2->Destroyed() && Form2->BeginOnScreenWatch(); }
+bool TestWindowBench::watch_test_window() { return window_ && !window_->Destroyed() && window_->BeginOnScreenWatch(); }
 
-bool TestWindowBench::test_window_stayed_visible() { return Form2 && Form2->StayedOnScreen(); }
+bool TestWindowBench::test_window_stayed_visible() { return window_ && window_->StayedOnScreen(); }
 
 void TestWindowBench::process_test_window() {
-  if (Form2) Form2->antifreeze->Process();
+  if (window_) window_->antifreeze->Process();
 }
 
 int32_t TestWindowBench::run_test(int row) {
-  return bench::run_on_placed_stack(rows_[row].run, rows_[row].draws ? Form2 : nullptr);
+  return bench::run_on_placed_stack(rows_[row].run, rows_[row].draws() ? window_.get() : nullptr);
 }
 
 std::optional<int> TestWindowBench::x_server_pid() { return ::x_server_pid(); }

@@ -1,4 +1,4 @@
-#include "app/test_run.h"
+#include "app/run_handlers.h"
 
 #include <string>
 #include <vector>
@@ -6,21 +6,41 @@
 #include "app/Zorvan.h"
 #include "bench/run_status.h"
 #include "bench/runner.h"
-#include "bench/test_window_bench.h"
+#include "bench/window_bench.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 
-// The test table's rows and the result table's measured results are in the same order.
-static_assert(bench::kTestCount == kMeasuredResultCount && bench::kCpuTestCount == kCpuResultCount);
-
-// In the order of the test table's rows.
-const TestControls kTestControls[bench::kTestCount] = {
-    {&TForm1::chk_quicksort, &TForm1::lbl_quicksort}, {&TForm1::chk_transpozice, &TForm1::lbl_transpozice},
-    {&TForm1::chk_scitani, &TForm1::lbl_scitani},     {&TForm1::chk_nasobeni, &TForm1::lbl_nasobeni},
-    {&TForm1::chk_obdelniky, &TForm1::lbl_obdelniky}, {&TForm1::chk_elipsy, &TForm1::lbl_elipsy},
-    {&TForm1::chk_pixely, &TForm1::lbl_pixely},       {&TForm1::chk_horizontaly, &TForm1::lbl_horizont},
-    {&TForm1::chk_vertikaly, &TForm1::lbl_vertikal},  {&TForm1::chk_rotace, &TForm1::lbl_rotace},
+// The hints name what each processor test works on; the drawing tests have none.
+constexpr TestControls TForm1::kTestControls[] = {
+    {"quicksort", &TForm1::chk_quicksort, &TForm1::lbl_quicksort, 137,
+     "Třídění pole o 1000 prvcích algoritmem Quicksort. Výsledek je počet setříděných polí za sekundu."},
+    {"transposition", &TForm1::chk_transpozice, &TForm1::lbl_transpozice, 129,
+     "Transponování matice 250x250 (62500 prvků). Výsledek je počet transponovaných matic za sekundu."},
+    {"addition", &TForm1::chk_scitani, &TForm1::lbl_scitani, 129, nullptr},
+    {"multiplication", &TForm1::chk_nasobeni, &TForm1::lbl_nasobeni, 129, nullptr},
+    {"rectangles", &TForm1::chk_obdelniky, &TForm1::lbl_obdelniky, 89, nullptr},
+    {"ellipses", &TForm1::chk_elipsy, &TForm1::lbl_elipsy, 89, nullptr},
+    {"pixels", &TForm1::chk_pixely, &TForm1::lbl_pixely, 89, nullptr},
+    {"hlines", &TForm1::chk_horizontaly, &TForm1::lbl_horizont, 89, nullptr},
+    {"vlines", &TForm1::chk_vertikaly, &TForm1::lbl_vertikal, 89, nullptr},
+    {"rotation", &TForm1::chk_rotace, &TForm1::lbl_rotace, 89, nullptr},
 };
+
+namespace {
+
+constexpr bool same_key(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+constexpr bool controls_follow_tests() {
+  for (int i = 0; i < bench::kTestCount; ++i)
+    if (!same_key(TForm1::kTestControls[i].key, bench::kTests[i].key)) return false;
+  return true;
+}
+static_assert(controls_follow_tests(), "kTestControls has a row for every test, in the test table's order");
+
+}  // namespace
 
 const bench::TestRow<TForm2>* program_test_rows() { return bench::test_table<TickClock, TForm2>(); }
 
@@ -29,19 +49,18 @@ bench::InterferenceMeter& program_interference() {
   return meter;
 }
 
-namespace {
-
 // The main window's side of a run: boxes, the status text, result labels and slot 0.
-class WindowRunHost : public bench::RunHost {
+class TForm1::RunHost : public bench::RunHost {
  public:
-  WindowRunHost(TForm1& form, const bench::TestRow<TForm2>* rows) : form_(form), rows_(rows) {}
+  RunHost(TForm1& form, const bench::TestRow<TForm2>* rows) : form_(form), rows_(rows) {}
   bool wanted(int row) override { return (form_.*kTestControls[row].box)->Checked(); }
   // Closing the main window ends the run after the test in progress.
   bool stopped() override { return form_.CloseRequested(); }
   void starting(int row, int, int try_number) override {
     // Drawing tests show no status of their own.
-    if (!rows_[row].status) return;
-    std::string status = rows_[row].status;
+    const bench::Test& test = rows_[row];
+    if (!test.status) return;
+    std::string status = test.status;
     if (try_number > 1) status += " (" + std::to_string(try_number) + ". pokus)";
     form_.lbl_informace->SetCaption(status);
     form_.lbl_informace->Update();
@@ -67,6 +86,8 @@ class WindowRunHost : public bench::RunHost {
   const bench::TestRow<TForm2>* rows_;
 };
 
+namespace {
+
 // Nothing of the program's own appears over the test window while a run lasts, whatever ends it.
 struct BusyWhileRunning {
   BusyWhileRunning() { Application->SetBusy(true); }
@@ -84,7 +105,7 @@ void TForm1::btn_spustitClick(TObject*) {
   for (const TestControls& c : kTestControls) (this->*c.label)->Update();
 
   TestWindowBench bench(rows, *run_interference, false);
-  WindowRunHost host(*this, rows);
+  RunHost host(*this, rows);
   const std::vector<bench::Outcome> outcomes = bench::run_tests(bench, host);
 
   lbl_informace->SetCaption(bench::finished_status(

@@ -2,10 +2,11 @@
 // as priprav_testovaci_okno does, the X server, the tick count and a measure of other
 // programs' load. The window's run and `zorvan run` both use it.
 #pragma once
-#include "bench/runner.h"
-#include "bench/test_table.h"
+#include <memory>
 
-class TForm2;
+#include "bench/Zorvan_test_okno.h"
+#include "bench/bench_table.h"
+#include "bench/runner.h"
 
 class TestWindowBench : public bench::Workbench {
  public:
@@ -29,5 +30,5 @@ class TestWindowBench : public bench::Workbench {
   const bench::TestRow<TForm2>* rows_;
   bench::InterferenceMeter& meter_;
   bool set_up_toolkit_;
-  bool opened_ = false;  // the test window this bench made is open
+  std::unique_ptr<TForm2> window_;  // the test window while it is open
 };
