@@ -341,18 +341,16 @@ TEST_P(ScaledWindow, ScreenshotsOfEveryTab) {
 // rectangle covers the same pixels.
 TEST_P(ScaledWindow, TheTestWindowAndWhatTestsDrawNeverScale) {
   const inspect::Box screen = inspect::Screen();
-  priprav_testovaci_okno(form.get());
-  ASSERT_NE(nullptr, Form2);
-  EXPECT_EQ(screen.w, Form2->Width());
-  EXPECT_EQ(screen.h, Form2->Height());
-  Form2->Canvas->Brush->Color = clRed;
-  Form2->Canvas->FillRect(Rect(10, 10, 65, 45));
-  EXPECT_EQ(clRed, Form2->Canvas->GetPixel(10, 10));
-  EXPECT_EQ(clRed, Form2->Canvas->GetPixel(64, 44));
-  EXPECT_EQ(clBlack, Form2->Canvas->GetPixel(65, 45));
-  EXPECT_EQ(clBlack, Form2->Canvas->GetPixel(9, 9));
-  delete Form2;
-  Form2 = nullptr;
+  const std::unique_ptr<TForm2> window = priprav_testovaci_okno();
+  ASSERT_NE(nullptr, window);
+  EXPECT_EQ(screen.w, window->Width());
+  EXPECT_EQ(screen.h, window->Height());
+  window->Canvas->Brush->Color = clRed;
+  window->Canvas->FillRect(Rect(10, 10, 65, 45));
+  EXPECT_EQ(clRed, window->Canvas->GetPixel(10, 10));
+  EXPECT_EQ(clRed, window->Canvas->GetPixel(64, 44));
+  EXPECT_EQ(clBlack, window->Canvas->GetPixel(65, 45));
+  EXPECT_EQ(clBlack, window->Canvas->GetPixel(9, 9));
 }
 
 namespace {
