@@ -334,7 +334,8 @@ TEST_F(Runner, DisturbedTestsRunAgain) {
 
 // The processor's speed is probed in three parts before and after every test, outside its
 // measure; a test either of whose probes falls more than the limit behind the run's fastest in
-// any part does not count.
+// any part does not count. After a drawing test, whose frames the X server may still be
+// finishing, only both probes slow count.
 TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
   using P = bench::ProbeTimes;
   const P steady = {1000, 200, 60};
@@ -343,6 +344,7 @@ TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
     std::deque<P> probes;  // three at the start, then before and after the test
     Verdict verdict;
     double slowdown;
+    int row = 3;
   } cases[] = {
       {"steady", {steady, {1010, 200, 60}, steady, {1010, 202, 60}, {1020, 200, 60}}, Verdict::kCounted, 2.0},
       {"at the limit", {steady, steady, steady, {1150, 230, 69}, {1150, 200, 60}}, Verdict::kCounted, 15.0},
@@ -353,17 +355,23 @@ TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
        {{1300, 260, 78}, {1300, 260, 78}, {1300, 260, 78}, steady, {1010, 200, 60}},
        Verdict::kCounted,
        1.0},
+      {"drawing, slower after it only", {steady, steady, steady, steady, {1000, 200, 90}}, Verdict::kCounted, 0.0, 5},
+      {"drawing, slower at both ends",
+       {steady, steady, steady, {1200, 200, 60}, {1000, 200, 90}},
+       Verdict::kSlowed,
+       20.0,
+       5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bench.meter.probes = c.probes;
-    host.rows = {3};
+    host.rows = {c.row};
     const std::vector<Outcome> o = bench::run_tests(bench, host);
     ASSERT_EQ(o.size(), 1u);
     EXPECT_EQ(o[0].verdict, c.verdict);
     ASSERT_TRUE(o[0].slowdown);
     EXPECT_NEAR(*o[0].slowdown, c.slowdown, 1e-9);
-    EXPECT_EQ(o[0].rate, c.verdict == Verdict::kCounted ? 1003 : 0);
+    EXPECT_EQ(o[0].rate, c.verdict == Verdict::kCounted ? 1000 + c.row : 0);
   }
 }
 
