@@ -109,16 +109,7 @@ class Run {
     const int32_t rate = bench_.run_test(row);
     o.interference = bench_.interference().end();
     const ProbeTimes after = probe();
-    // Against the fastest of the run so far, the slower of the two probes: slow phases come and
-    // go within seconds, and one that ended or began during the test shows at one end only. After
-    // a drawing test the X server and a compositor still finish its frames beside the probe, so
-    // there the faster of the two decides.
-    const std::optional<double> at_start = slowdown_percent(before, fastest_),
-                                at_end = slowdown_percent(after, fastest_);
-    if (at_start && at_end)
-      o.slowdown = draws ? std::min(*at_start, *at_end) : std::max(*at_start, *at_end);
-    else if (at_start || at_end)
-      o.slowdown = at_start ? at_start : at_end;
+    o.slowdown = test_slowdown_percent(before, after, fastest_, draws);
     if (o.interference && too_busy(*o.interference))
       o.verdict = Verdict::kBusy;
     else if (o.slowdown && *o.slowdown > kMaxSlowdownPercent)

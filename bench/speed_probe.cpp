@@ -93,4 +93,11 @@ std::optional<double> slowdown_percent(const ProbeTimes& t, const ProbeTimes& fa
   return most;
 }
 
+std::optional<double> test_slowdown_percent(const ProbeTimes& before, const ProbeTimes& after,
+                                            const ProbeTimes& fastest, bool draws) {
+  const std::optional<double> at_start = slowdown_percent(before, fastest), at_end = slowdown_percent(after, fastest);
+  if (at_start && at_end) return draws ? std::min(*at_start, *at_end) : std::max(*at_start, *at_end);
+  return at_start ? at_start : at_end;
+}
+
 }  // namespace bench

@@ -26,4 +26,11 @@ void keep_fastest(ProbeTimes& fastest, const ProbeTimes& t);
 // part was timed in both.
 std::optional<double> slowdown_percent(const ProbeTimes& t, const ProbeTimes& fastest);
 
+// How much slower the processor ran around a test probed `before` and `after` it: the slower of
+// the two, since slow phases come and go within seconds and one that ended or began during the
+// test shows at one end only; after a drawing test the X server and a compositor still finish
+// its frames beside the probe, so there the faster of the two decides.
+std::optional<double> test_slowdown_percent(const ProbeTimes& before, const ProbeTimes& after,
+                                            const ProbeTimes& fastest, bool draws);
+
 }  // namespace bench

@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
       us(before);
       us(after);
       us(fastest);
-      const double slowdown = std::max(bench::slowdown_percent(before, fastest).value_or(0),
-                                       bench::slowdown_percent(after, fastest).value_or(0));
+      const double slowdown = bench::test_slowdown_percent(before, after, fastest, false).value_or(0);
       std::printf("\t%.1f\n", slowdown);
       std::fflush(stdout);
     }
