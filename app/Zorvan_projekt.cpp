@@ -15,8 +15,13 @@
 #include "cli/cli.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"
+#include "platform/translation.h"
 
 int main(int argc, char** argv) {
+  const std::string program = Application->ExeName();
+  if (!translation::use_environment_language(program))
+    std::fprintf(stderr, "zorvan: the English texts could not be read from %s; the texts stay Czech\n",
+                 translation::catalogue_for(program).c_str());
   if (argc > 1) {
     // What the standard library throws (memory running out) ends the command line in one
     // line, as the window shows it in a box.

@@ -1,5 +1,5 @@
-# Sockets and /proc, without the toolkit: unit-tested on their own.
-set(PLATFORM_CORE_SOURCES platform/socket_peer.cpp platform/desktop_scale.cpp)
+# Sockets, /proc and the texts' language, without the toolkit: unit-tested on their own.
+set(PLATFORM_CORE_SOURCES platform/socket_peer.cpp platform/desktop_scale.cpp platform/translation.cpp)
 set(PLATFORM_SOURCES
   platform/application.cpp
   platform/controls.cpp

@@ -34,7 +34,8 @@ svg=share/icons/hicolor/scalable/apps/zorvan.svg
 metainfo=share/metainfo/example.zorvan.Zorvan.metainfo.xml
 manpage=share/man/man1/zorvan.1.gz
 docs=share/doc/zorvan
-for f in bin/zorvan "$desktop" "$png" "$svg" "$metainfo" "$manpage" "$docs/copyright" "$docs/changelog.gz"; do
+catalogue=share/locale/en/LC_MESSAGES/zorvan.mo
+for f in bin/zorvan "$desktop" "$png" "$svg" "$metainfo" "$manpage" "$catalogue" "$docs/copyright" "$docs/changelog.gz"; do
   [[ -f "$prefix/$f" ]] || fault "$f is not installed"
 done
 [[ -x "$prefix/bin/zorvan" ]] || fault "bin/zorvan is not executable"

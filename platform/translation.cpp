@@ -1,0 +1,125 @@
+#include "platform/translation.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace translation {
+namespace {
+
+using Catalogue = std::unordered_map<std::string, std::string>;
+
+// Catalogues once read stay alive: tr() hands out pointers into them.
+std::vector<std::unique_ptr<const Catalogue>>& kept() {
+  static std::vector<std::unique_ptr<const Catalogue>> catalogues;
+  return catalogues;
+}
+const Catalogue* current = nullptr;
+
+// "cs_CZ.UTF-8@euro" -> "cs".
+std::string language_code(const std::string& name) { return name.substr(0, name.find_first_of("_.@")); }
+
+bool parse_mo(const std::string& bytes, Catalogue& out) {
+  if (bytes.size() < 20) return false;
+  auto u32 = [&](size_t at, bool swap) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (swap ? 24 - 8 * i : 8 * i);
+    return v;
+  };
+  bool swap;
+  if (u32(0, false) == 0x950412de)
+    swap = false;
+  else if (u32(0, true) == 0x950412de)
+    swap = true;
+  else
+    return false;
+  const uint64_t count = u32(8, swap), originals = u32(12, swap), translations = u32(16, swap);
+  if (originals + count * 8 > bytes.size() || translations + count * 8 > bytes.size()) return false;
+  auto string_at = [&](uint64_t table, uint64_t i, std::string& s) {
+    const uint64_t length = u32(table + i * 8, swap), offset = u32(table + i * 8 + 4, swap);
+    if (offset + length >= bytes.size() || bytes[offset + length] != '\0') return false;
+    s.assign(bytes, offset, length);
+    return true;
+  };
+  for (uint64_t i = 0; i < count; ++i) {
+    std::string original, translated;
+    if (!string_at(originals, i, original) || !string_at(translations, i, translated)) return false;
+    // A plural entry is found by its singular and gives its first form.
+    original = original.substr(0, original.find('\0'));
+    translated = translated.substr(0, translated.find('\0'));
+    if (!original.empty() && !translated.empty()) out.emplace(std::move(original), std::move(translated));
+  }
+  return true;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+Language language_of(const std::function<const char*(const char*)>& getenv) {
+  auto value = [&](const char* name) {
+    const char* v = getenv(name);
+    return std::string(v ? v : "");
+  };
+  std::string locale = value("LC_ALL");
+  if (locale.empty()) locale = value("LC_MESSAGES");
+  if (locale.empty()) locale = value("LANG");
+  if (locale.empty() || locale == "C" || locale == "POSIX") return Language::kCzech;
+  const std::string list = value("LANGUAGE");
+  for (size_t start = 0; start < list.size();) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string code = language_code(list.substr(start, end - start));
+    if (code == "cs") return Language::kCzech;
+    if (code == "en") return Language::kEnglish;
+    start = end + 1;
+  }
+  const std::string code = language_code(locale);
+  return code == "cs" || code == "C" || code == "POSIX" ? Language::kCzech : Language::kEnglish;
+}
+
+bool use_catalogue(const std::string& mo_file) {
+  std::ifstream in(mo_file, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto catalogue = std::make_unique<Catalogue>();
+  if (in.bad() || !parse_mo(bytes, *catalogue)) return false;
+  current = catalogue.get();
+  kept().push_back(std::move(catalogue));
+  return true;
+}
+
+void use_czech() { current = nullptr; }
+
+std::string catalogue_for(const std::string& program_path) {
+  const std::string folder = program_path.substr(0, program_path.rfind('/') + 1);
+  const std::string installed = folder + "../share/locale/en/LC_MESSAGES/zorvan.mo";
+  return exists(installed) ? installed : folder + "locale/en/LC_MESSAGES/zorvan.mo";
+}
+
+bool use_environment_language(const std::string& program_path) {
+  if (language_of(std::getenv) == Language::kCzech) {
+    use_czech();
+    return true;
+  }
+  return use_catalogue(catalogue_for(program_path));
+}
+
+}  // namespace translation
+
+const char* tr(const char* czech) {
+  if (!translation::current || !czech) return czech;
+  const auto found = translation::current->find(czech);
+  return found == translation::current->end() ? czech : found->second.c_str();
+}
+
+std::string tr(const std::string& czech) { return tr(czech.c_str()); }
