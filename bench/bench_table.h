@@ -13,6 +13,7 @@
 #include "bench/graficke_testy.h"
 #include "bench/tests.h"
 #include "bench/timed_tests.h"
+#include "platform/translation.h"
 
 namespace bench {
 
@@ -31,25 +32,25 @@ constexpr Declared<Timed> declare(const Test& test, Timed timed) {
 
 // The result slots are result::Index values (db/modul.h), which cli/model.cpp checks.
 inline constexpr auto kDeclaredTests = std::make_tuple(
-    declare({"quicksort", "Třídění pole - Quicksort", "Provádí se test: Quicksort...", Group::kProcessor, 1},
+    declare({"quicksort", N_("Třídění pole - Quicksort"), N_("Provádí se test: Quicksort..."), Group::kProcessor, 1},
             [](auto clock, auto*) { return test_quicksort<decltype(clock)>(); }),
-    declare({"transposition", "Transponování matice", "Provádí se test: Transpozice matice...", Group::kProcessor, 2},
+    declare({"transposition", N_("Transponování matice"), N_("Provádí se test: Transpozice matice..."), Group::kProcessor, 2},
             [](auto clock, auto*) { return test_transpozice<decltype(clock)>(); }),
-    declare({"addition", "Sčítání čísel", "Provádí se test: Sčítání...", Group::kProcessor, 3},
+    declare({"addition", N_("Sčítání čísel"), N_("Provádí se test: Sčítání..."), Group::kProcessor, 3},
             [](auto clock, auto*) { return test_scitani<decltype(clock)>(); }),
-    declare({"multiplication", "Násobení čísel", "Provádí se test: Násobení...", Group::kProcessor, 4},
+    declare({"multiplication", N_("Násobení čísel"), N_("Provádí se test: Násobení..."), Group::kProcessor, 4},
             [](auto clock, auto*) { return test_nasobeni<decltype(clock)>(); }),
-    declare({"rectangles", "Obdélníky", nullptr, Group::kDrawing, 6},
+    declare({"rectangles", N_("Obdélníky"), nullptr, Group::kDrawing, 6},
             [](auto clock, auto* w) { return test_obdelniky<decltype(clock)>(*w); }),
-    declare({"ellipses", "Elipsy", nullptr, Group::kDrawing, 7},
+    declare({"ellipses", N_("Elipsy"), nullptr, Group::kDrawing, 7},
             [](auto clock, auto* w) { return test_elipsy<decltype(clock)>(*w); }),
-    declare({"pixels", "Pixely", nullptr, Group::kDrawing, 8},
+    declare({"pixels", N_("Pixely"), nullptr, Group::kDrawing, 8},
             [](auto clock, auto* w) { return test_pixely<decltype(clock)>(*w); }),
-    declare({"hlines", "Horizontály", nullptr, Group::kDrawing, 9},
+    declare({"hlines", N_("Horizontály"), nullptr, Group::kDrawing, 9},
             [](auto clock, auto* w) { return test_horizontaly<decltype(clock)>(*w); }),
-    declare({"vlines", "Vertikály", nullptr, Group::kDrawing, 10},
+    declare({"vlines", N_("Vertikály"), nullptr, Group::kDrawing, 10},
             [](auto clock, auto* w) { return test_vertikaly<decltype(clock)>(*w); }),
-    declare({"rotation", "Rotace", nullptr, Group::kDrawing, 11},
+    declare({"rotation", N_("Rotace"), nullptr, Group::kDrawing, 11},
             [](auto clock, auto* w) { return test_rotace<decltype(clock)>(*w); }));
 
 static_assert(std::tuple_size_v<decltype(kDeclaredTests)> == kTestCount, "kTestCount counts the declared tests");

@@ -12,7 +12,8 @@ enum class Group { kProcessor, kDrawing };
 
 struct Test {
   const char* key;     // the command line's name of the test
-  const char* label;   // the check box caption and the reports' name of the test, UTF-8
+  // Czech, UTF-8; shown through tr() in the reader's language.
+  const char* label;   // the check box caption and the reports' name of the test
   const char* status;  // the status text while a processor test runs; drawing tests show none
   Group group;
   int result;  // where a module record keeps its rate: a result::Index of db/modul.h

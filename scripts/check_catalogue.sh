@@ -9,11 +9,13 @@ trap 'rm -rf "$work"' EXIT
 
 find app bench db cli platform -name '*.cpp' -o -name '*.h' | LC_ALL=C sort >"$work/files"
 xgettext --from-code=UTF-8 --language=C++ --keyword=tr --keyword=N_ --add-comments=TRANSLATORS: \
-  --no-wrap --sort-by-file --package-name=zorvan --force-po -o "$work/zorvan.pot" -f "$work/files"
+  --no-wrap --sort-by-file --add-location=file --package-name=zorvan --force-po -o "$work/zorvan.pot" -f "$work/files"
 
 if [[ ${1:-} == --update ]]; then
-  msgmerge --quiet --no-wrap --no-fuzzy-matching --previous -o "$work/en.po" po/en.po "$work/zorvan.pot"
+  msgmerge --quiet --no-wrap --no-fuzzy-matching --add-location=file -o "$work/en.po" po/en.po "$work/zorvan.pot"
   msgattrib --no-wrap --no-obsolete -o po/en.po "$work/en.po"
+  # Dates in the header would differ in every change made beside another.
+  sed -i '/^"POT-Creation-Date: /d; /^"Report-Msgid-Bugs-To: /d' po/en.po
   msgattrib --untranslated --no-wrap po/en.po | grep '^msgid ' | tail -n +2 || true
   exit 0
 fi

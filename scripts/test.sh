@@ -5,6 +5,9 @@
 # need an unprivileged user as nobody, and last all tests through CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The tests read the program's own Czech texts; those of the English ones choose their locale.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 scripts/setup.sh --tests
 jobs=$(nproc)
 

@@ -55,6 +55,8 @@ class TranslationFile : public TempFolderTest {};
 
 TEST_F(TranslationFile, TheBuiltCatalogueTranslatesAndABrokenOneChangesNothing) {
   ASSERT_TRUE(translation::use_catalogue(ZORVAN_CATALOGUE));
+  EXPECT_STREQ(tr("Obdélníky"), "Rectangles");
+  EXPECT_EQ(tr(std::string("Rotace")), "Rotation");
   EXPECT_STREQ(tr("Text, který katalog nezná"), "Text, který katalog nezná");
   EXPECT_STREQ(tr(static_cast<const char*>(nullptr)), nullptr);
 
@@ -68,7 +70,9 @@ TEST_F(TranslationFile, TheBuiltCatalogueTranslatesAndABrokenOneChangesNothing) 
     EXPECT_FALSE(translation::use_catalogue(path)) << b.size() << " bytes";
   }
   EXPECT_FALSE(translation::use_catalogue(dir_ + "/missing.mo"));
+  EXPECT_STREQ(tr("Obdélníky"), "Rectangles") << "a catalogue that cannot be read leaves the one in use";
   translation::use_czech();
+  EXPECT_STREQ(tr("Obdélníky"), "Obdélníky");
 }
 
 }  // namespace

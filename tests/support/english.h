@@ -1,0 +1,15 @@
+// The English texts for one test: the catalogue the build compiled, and the Czech texts again
+// afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/translation.h"
+
+class EnglishTexts {
+ public:
+  EnglishTexts() { EXPECT_TRUE(translation::use_catalogue(ZORVAN_CATALOGUE)) << ZORVAN_CATALOGUE; }
+  ~EnglishTexts() { translation::use_czech(); }
+  EnglishTexts(const EnglishTexts&) = delete;
+  EnglishTexts& operator=(const EnglishTexts&) = delete;
+};
