@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/autor.h"
+#include "app/filled.h"
 #include "app/run_handlers.h"
 #include "bench/bench_table.h"
 #include "db/settings_file.h"
+#include "platform/translation.h"
 #include "zorvan_version.h"
 
 TForm1* Form1 = nullptr;
@@ -25,7 +27,13 @@ TFormStyle main_window_style() {
 }
 
 // "Verze 1.22 - 11.12.2005"
-std::string version_caption() { return std::string("Verze ") + kZorvanVersion + " - " + kZorvanReleaseDate; }
+std::string version_caption() {
+  // TRANSLATORS: the program's version and its release date
+  return filled(tr("Verze %s - %s"), {kZorvanVersion, kZorvanReleaseDate});
+}
+
+// The file dialogs' one filter: "Zorvan modul|*.zvn".
+std::string module_filter() { return std::string(tr("Zorvan modul")) + "|*.zvn"; }
 
 TLabel* bold(TLabel* l) {
   TFont f = l->Font();
@@ -72,14 +80,14 @@ TForm1::TForm1()
     : TForm(kClientWidth, kClientHeight, main_window_style()),
       testy_behu(program_test_rows()),
       run_interference(&program_interference()) {
-  SetCaption(std::string("Zorvan Benchmark - ") + jmeno_autora);
+  SetCaption(std::string("Zorvan Benchmark - ") + tr(jmeno_autora));
 
   PageControl1 = new TPageControl(this, 8, 8, 458, 329);
-  TabSheet1 = PageControl1->AddSheet("Testy");
-  TabSheet2 = PageControl1->AddSheet("Vytvořit nový modul");
-  TabSheet3 = PageControl1->AddSheet("Databáze");
-  TabSheet4 = PageControl1->AddSheet("Nastavení");
-  TabSheet5 = PageControl1->AddSheet("O programu");
+  TabSheet1 = PageControl1->AddSheet(tr("Testy"));
+  TabSheet2 = PageControl1->AddSheet(tr("Vytvořit nový modul"));
+  TabSheet3 = PageControl1->AddSheet(tr("Databáze"));
+  TabSheet4 = PageControl1->AddSheet(tr("Nastavení"));
+  TabSheet5 = PageControl1->AddSheet(tr("O programu"));
 
   create_tests_tab();
   create_module_tab();
@@ -89,12 +97,12 @@ TForm1::TForm1()
 
   svd_ulozit = Own(new TSaveDialog());
   svd_ulozit->DefaultExt = "zvn";
-  svd_ulozit->Filter = "Zorvan modul|*.zvn";
+  svd_ulozit->Filter = module_filter();
   svd_ulozit->InitialDir = "Modules";
-  svd_ulozit->Title = "Uložit modul...";
+  svd_ulozit->Title = tr("Uložit modul...");
 
   opd_nahrat = Own(new TOpenDialog());
-  opd_nahrat->Filter = "Zorvan modul|*.zvn";
+  opd_nahrat->Filter = module_filter();
   opd_nahrat->InitialDir = "/Modules";
   opd_nahrat->Options.hide_read_only = true;
   opd_nahrat->Options.path_must_exist = true;
@@ -113,18 +121,18 @@ void TForm1::create_tests_tab() {
   big.Size = 24;
   lbl_zorvan->SetFont(big);
   lbl_verze = hinted(new TLabel(t, 168, 48, version_caption()),
-                     std::string("Nejnovější verze programu Zorvan je k dispozici zdarma na ") + adresa_stranky);
+                     filled(tr("Nejnovější verze programu Zorvan je k dispozici zdarma na %s"), {adresa_stranky}));
 
-  grp_matika = new TGroupBox(t, 8, 72, 225, 129, "Procesor");
-  grp_grafika = new TGroupBox(t, 240, 72, 201, 185, "2D grafika");
+  grp_matika = new TGroupBox(t, 8, 72, 225, 129, tr("Procesor"));
+  grp_grafika = new TGroupBox(t, 240, 72, 201, 185, tr("2D grafika"));
   lbl_milisekundy = new TLabel(grp_matika, 187, 8, "op/s");
   Label2 = new TLabel(grp_grafika, 164, 8, "op/s");
-  grp_informace = new TGroupBox(t, 8, 208, 225, 81, "Informace");
+  grp_informace = new TGroupBox(t, 8, 208, 225, 81, tr("Informace"));
   lbl_informace = new TLabel(grp_informace, 8, 16, 209, 57,
-                             "Vyberte si prosím testy, které chcete spustit a poté klikněte na Spustit testy.");
+                             tr("Vyberte si prosím testy, které chcete spustit a poté klikněte na Spustit testy."));
   lbl_informace->SetWordWrap(true);
-  btn_spustit = bold_button(hinted(new TButton(t, 245, 264, 190, 25, "Spustit testy"),
-                                   "Spuštění označených testů - každý test trvá přesně 10 sekund."));
+  btn_spustit = bold_button(hinted(new TButton(t, 245, 264, 190, 25, tr("Spustit testy")),
+                                   tr("Spuštění označených testů - každý test trvá přesně 10 sekund.")));
 
   // One row a test, in the order of the test table: the processor tests in grp_matika, the
   // drawing tests in grp_grafika, each box ticked and captioned as the table names its test.
@@ -134,8 +142,8 @@ void TForm1::create_tests_tab() {
     const int end = cpu ? bench::kCpuTestCount : bench::kTestCount;
     for (int i = first; i < end; ++i) {
       const TestControls& row = kTestControls[i];
-      auto* box = new TCheckBox(group, 8, 24 + 24 * (i - first), row.width, kCheckHeight, bench::kTests[i].label);
-      if (row.hint) box->SetHint(row.hint);
+      auto* box = new TCheckBox(group, 8, 24 + 24 * (i - first), row.width, kCheckHeight, tr(bench::kTests[i].label));
+      if (row.hint) box->SetHint(tr(row.hint));
       box->SetChecked(true);
       group->SetTabOrder(box, i - first);
       this->*row.box = box;
@@ -159,16 +167,16 @@ struct FieldPlace {
   std::vector<std::string> items;
 };
 const FieldPlace kPersonFields[] = {
-    {0, "Přezdívka:", {}},
-    {2, "E-Mail:", {}},
-    {1, "Skutečné jméno:", {}},
+    {0, N_("Přezdívka:"), {}},
+    {2, N_("E-Mail:"), {}},
+    {1, N_("Skutečné jméno:"), {}},
 };
 const FieldPlace kComputerFields[] = {
-    {3, "Procesor:", {}},
-    {4, "Grafická karta:", {}},
-    {5, "Operační paměť:", {"32 MB", "64 MB", "128 MB", "256 MB", "512 MB", "1024 MB"}},
+    {3, N_("Procesor:"), {}},
+    {4, N_("Grafická karta:"), {}},
+    {5, N_("Operační paměť:"), {"32 MB", "64 MB", "128 MB", "256 MB", "512 MB", "1024 MB"}},
     {6,
-     "Operační systém:",
+     N_("Operační systém:"),
      {"Windows 95", "Windows 98", "Windows 98 SE", "Windows ME", "Windows NT", "Windows 2000", "Windows XP"}},
 };
 
@@ -199,7 +207,7 @@ void add_module_fields(TGroupBox* g, const FieldPlace (&fields)[N],
     const int top = 24 + 24 * static_cast<int>(i);
     const ModuleText& text = kModuleTexts[fields[i].text];
     TForm1::ModuleField& f = module_fields[fields[i].text];
-    f.caption = new TLabel(g, 8, top, fields[i].caption);
+    f.caption = new TLabel(g, 8, top, tr(fields[i].caption));
     // The captions of the texts that saving needs are bold.
     if (text.required) bold(f.caption);
     if (fields[i].items.empty()) {
@@ -218,16 +226,16 @@ void add_module_fields(TGroupBox* g, const FieldPlace (&fields)[N],
 
 void TForm1::create_module_tab() {
   TTabSheet* t = TabSheet2;
-  grp_osoba = new TGroupBox(t, 56, 8, 337, 105, "Informace o sobě");
+  grp_osoba = new TGroupBox(t, 56, 8, 337, 105, tr("Informace o sobě"));
   add_module_fields(grp_osoba, kPersonFields, module_fields);
-  grp_pocitac = new TGroupBox(t, 56, 120, 337, 129, "Konfigurace počítače");
+  grp_pocitac = new TGroupBox(t, 56, 120, 337, 129, tr("Konfigurace počítače"));
   add_module_fields(grp_pocitac, kComputerFields, module_fields);
 
   btn_ulozitm = bold_button(
-      hinted(new TButton(t, 70, 264, 153, 25, "Uložit modul..."),
-             "Uloží modul do soubouru - výsledky pak lze porovnávat i po vypnutí a zapnutí programu Zorvan."));
-  btn_vymazat =
-      bold_button(hinted(new TBitBtn(t, 230, 264, 153, 25, "Vymazat údaje"), "Vymaže všechny údaje ve formuláři."));
+      hinted(new TButton(t, 70, 264, 153, 25, tr("Uložit modul...")),
+             tr("Uloží modul do soubouru - výsledky pak lze porovnávat i po vypnutí a zapnutí programu Zorvan.")));
+  btn_vymazat = bold_button(
+      hinted(new TBitBtn(t, 230, 264, 153, 25, tr("Vymazat údaje")), tr("Vymaže všechny údaje ve formuláři.")));
   t->SetTabOrder(grp_osoba, 0);
   t->SetTabOrder(grp_pocitac, 1);
   t->SetTabOrder(btn_ulozitm, 2);
@@ -236,19 +244,19 @@ void TForm1::create_module_tab() {
 
 void TForm1::create_database_tab() {
   TTabSheet* t = TabSheet3;
-  Label11 = bold(new TLabel(t, 16, 6, "Modul"));
-  Label9 = bold(new TLabel(t, 152, 6, "Procesor"));
-  Label10 = bold(new TLabel(t, 288, 6, "Grafická karta"));
+  Label11 = bold(new TLabel(t, 16, 6, tr("Modul")));
+  Label9 = bold(new TLabel(t, 152, 6, tr("Procesor")));
+  Label10 = bold(new TLabel(t, 288, 6, tr("Grafická karta")));
   Bevel1 = new TBevel(t, 8, 24, 409, 9);
 
-  const std::string bar_hint = "Znázorňuje graficky počet získaných bodů v porovnání s ostatními moduly.";
+  const std::string bar_hint = tr("Znázorňuje graficky počet získaných bodů v porovnání s ostatními moduly.");
   auto bar = [&](int left, int y) {
     auto* g = hinted(new TCGauge(t, left, y - 2, 169, 17), bar_hint);
     g->SetShowText(false);
     g->SetBackColor(clSilver);
     return g;
   };
-  auto score = [&](int left, int y, const char* hint) {
+  auto score = [&](int left, int y, const std::string& hint) {
     auto* l = hinted(new TLabel(t, left, y, 50, kLabelHeight, "0"), hint);
     l->SetTransparent(true);
     return l;
@@ -257,18 +265,19 @@ void TForm1::create_database_tab() {
   for (int r = 0; r < kSlotCount; ++r) {
     int y = 38 + 26 * r;
     DatabaseRowControls& row = database_rows[r];
-    row.name = new TLabel(t, 8, y, r == 0 ? std::string("Tento počítač") : "Modul " + std::to_string(r));
+    row.name =
+        new TLabel(t, 8, y, r == 0 ? std::string(tr("Tento počítač")) : filled(tr("Modul %s"), {std::to_string(r)}));
     row.bar = bar(96, y);
-    row.marks = score(104, y, "Počet bodů daného modulu za matematické testy.");
+    row.marks = score(104, y, tr("Počet bodů daného modulu za matematické testy."));
     row.bar_gfx = bar(272, y);
-    row.marks_gfx = score(280, y, "Počet bodů daného modulu za grafické testy.");
+    row.marks_gfx = score(280, y, tr("Počet bodů daného modulu za grafické testy."));
   }
   // Row 5's bars carry the hint text with hint display switched off.
   cgg_modul5->SetShowHint(false);
   cgg_modul5_gfx->SetShowHint(false);
 
-  grp_modul = new TGroupBox(t, 4, 220, 437, 77, "Informace o modulu");
-  lbl_info_jmeno = new TLabel(grp_modul, 8, 17, 203, kLabelHeight, "Získáte myší přejetím přes název modulu...");
+  grp_modul = new TGroupBox(t, 4, 220, 437, 77, tr("Informace o modulu"));
+  lbl_info_jmeno = new TLabel(grp_modul, 8, 17, 203, kLabelHeight, tr("Získáte myší přejetím přes název modulu..."));
   lbl_info_email = new TLabel(grp_modul, 8, 36, 201, kLabelHeight, "");
   lbl_info_pc = new TLabel(grp_modul, 8, 55, 201, kLabelHeight, "");
   lbl_info_gfxkarta = new TLabel(grp_modul, 212, 17, 223, kLabelHeight, "");
@@ -284,10 +293,10 @@ void TForm1::create_database_tab() {
 }
 
 void TForm1::create_settings_tab() {
-  GroupBox3 = new TGroupBox(TabSheet4, 8, 8, 433, 289, "Nastavení databáze");
+  GroupBox3 = new TGroupBox(TabSheet4, 8, 8, 433, 289, tr("Nastavení databáze"));
   TGroupBox* g = GroupBox3;
-  const std::string colour_hint = "Určuje barvu grafu daného modulu v databázi.";
-  lbl_nastaveni = new TLabel(g, 8, 24, "Nastavení barvy pro nové výsledky:");
+  const std::string colour_hint = tr("Určuje barvu grafu daného modulu v databázi.");
+  lbl_nastaveni = new TLabel(g, 8, 24, tr("Nastavení barvy pro nové výsledky:"));
   clb_tento = hinted(new TColorBox(g, 320, 16, 105, 22), colour_hint);
   g->SetTabOrder(clb_tento, 12);
 
@@ -295,10 +304,10 @@ void TForm1::create_settings_tab() {
   for (int n = 1; n < kSlotCount; ++n) {
     int y = 16 + 32 * n;
     SlotControls& row = slot_rows[n];
-    row.smazat = hinted(new TBitBtn(g, 7, y, 28, 22, ""), "Vymaže modul z databáze.");
-    row.nahrat =
-        hinted(new TButton(g, 40, y, 73, 22, "Modul " + std::to_string(n) + " ..."), "Načtení modulu ze souboru.");
-    row.path = hinted(new TEdit(g, 120, y, 193, 21), "Zobrazuje cestu k danému modulu.");
+    row.smazat = hinted(new TBitBtn(g, 7, y, 28, 22, ""), tr("Vymaže modul z databáze."));
+    row.nahrat = hinted(new TButton(g, 40, y, 73, 22, filled(tr("Modul %s ..."), {std::to_string(n)})),
+                        tr("Načtení modulu ze souboru."));
+    row.path = hinted(new TEdit(g, 120, y, 193, 21), tr("Zobrazuje cestu k danému modulu."));
     row.path->SetReadOnly(true);
     row.colour = hinted(new TColorBox(g, 320, y, 105, 22), colour_hint);
     g->SetTabOrder(row.smazat, 20 + n);
@@ -308,10 +317,10 @@ void TForm1::create_settings_tab() {
   }
 
   btn_ulozit = bold_button(
-      hinted(new TButton(g, 88, 248, 130, 25, "Uložit nastavení"),
-             "Uloží nastavení a při příštíp spuštění programu Zorvan nebudete muset znovu moduly nastavovat."));
+      hinted(new TButton(g, 88, 248, 130, 25, tr("Uložit nastavení")),
+             tr("Uloží nastavení a při příštíp spuštění programu Zorvan nebudete muset znovu moduly nastavovat.")));
   btn_reset = bold_button(hinted(new TButton(g, 228, 248, 130, 25, "Reset"),
-                                 "Vrátí nastavení do základního stavu - prázdné moduly a přednastavené barvy."));
+                                 tr("Vrátí nastavení do základního stavu - prázdné moduly a přednastavené barvy.")));
   g->SetTabOrder(btn_ulozit, 19);
   g->SetTabOrder(btn_reset, 20);
   TabSheet4->SetTabOrder(g, 0);
@@ -325,21 +334,21 @@ void TForm1::create_about_tab() {
   lbl_zorvan2->SetFont(lbl_zorvan->Font());
   lbl_verze2 = new TLabel(t, 168, 48, version_caption());
   lbl_about1 = wrapped(new TLabel(t, 27, 80, 391, 26,
-                                  "Zorvan Benchmark vznikl jako malý nástroj, který má majitelům domácích "
-                                  "počítačů pomoci porovnat jejich stroje mezi sebou."),
+                                  tr("Zorvan Benchmark vznikl jako malý nástroj, který má majitelům domácích "
+                                     "počítačů pomoci porovnat jejich stroje mezi sebou.")),
                        taCenter);
   lbl_about2 = wrapped(new TLabel(t, 32, 128, 374, 52,
-                                  "Program otestuje výkon Vašeho počítače pomocí série CPU a 2D grafických testů, "
-                                  "výsledky se dají uložit do modulu a zároveň s moduly z jinych počítačů je lze "
-                                  "porovnávat v databázi, ať už číselně pomocí celkového bodového ohodnocení nebo "
-                                  "graficky."),
+                                  tr("Program otestuje výkon Vašeho počítače pomocí série CPU a 2D grafických testů, "
+                                     "výsledky se dají uložit do modulu a zároveň s moduly z jinych počítačů je lze "
+                                     "porovnávat v databázi, ať už číselně pomocí celkového bodového ohodnocení nebo "
+                                     "graficky.")),
                        taCenter);
   lbl_about3 = wrapped(new TLabel(t, 16, 200, 406, 26,
-                                  "Program je k dispozici zdarma a bez jakékoli záruky; autoři neodpovídají za "
-                                  "škody vzniklé jeho používáním. Používáte jej na vlastní odpovědnost."),
+                                  tr("Program je k dispozici zdarma a bez jakékoli záruky; autoři neodpovídají za "
+                                     "škody vzniklé jeho používáním. Používáte jej na vlastní odpovědnost.")),
                        taCenter);
-  lbl_autor = bold(new TLabel(t, 138, 248, std::string("Autor programu: ") + jmeno_autora));
-  lbl_webova_stranka = bold(new TLabel(t, 111, 272, std::string("Zorvan stránka - ") + adresa_stranky));
+  lbl_autor = bold(new TLabel(t, 138, 248, filled(tr("Autor programu: %s"), {tr(jmeno_autora)})));
+  lbl_webova_stranka = bold(new TLabel(t, 111, 272, filled(tr("Zorvan stránka - %s"), {adresa_stranky})));
 }
 
 void TForm1::bind_handlers() {

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "app/Zorvan.h"
+#include "app/filled.h"
 #include "db/cp1250.h"
 #include "db/module_file.h"
 #include "db/moduly.h"
 #include "db/moduly_ui.h"
 #include "db/settings_place.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ void TForm1::TabSheet2Show(TObject*) {
     btn_ulozitm->SetEnabled(true);
   } else {
     btn_ulozitm->SetEnabled(false);
-    ShowMessage("Pro uložení modulu je nutné spustit všechny testy.");
+    ShowMessage(tr("Pro uložení modulu je nutné spustit všechny testy."));
   }
 }
 
@@ -41,7 +43,7 @@ void TForm1::btn_ulozitmClick(TObject*) {
   const ModuleFormTexts form = module_form_texts();
   for (int i = 0; i < kModuleTextCount; ++i) {
     if (!kModuleTexts[i].required || !form[i].empty()) continue;
-    ShowMessage(kModuleTexts[i].missing);
+    ShowMessage(tr(kModuleTexts[i].missing));
     module_fields[i].SetFocus();
     return;
   }
@@ -52,10 +54,10 @@ void TForm1::btn_ulozitmClick(TObject*) {
   for (int i = 0; i < kModuleTextCount; ++i) texts[i] = utf8_to_cp1250(form[i]);
   if (!write_module(path.c_str(), texts, moduly[0]).ok()) {
     // Asking the user to send a file that was never written would report a failure as success.
-    ShowMessage("Chyba: Nelze uložit modul " + path);
+    ShowMessage(filled(tr("Chyba: Nelze uložit modul %s"), {path}));
     return;
   }
-  ShowMessage("Prosím pošlete soubor " + path + " na email autora: " + email_autora + ". Děkuji.");
+  ShowMessage(filled(tr("Prosím pošlete soubor %s na email autora: %s. Děkuji."), {path, email_autora}));
 }
 
 void TForm1::btn_vymazatClick(TObject*) {

@@ -4,18 +4,20 @@
 #include <vector>
 
 #include "app/Zorvan.h"
+#include "app/filled.h"
 #include "bench/run_status.h"
 #include "bench/runner.h"
 #include "bench/window_bench.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
+#include "platform/translation.h"
 
 // The hints name what each processor test works on; the drawing tests have none.
 constexpr TestControls TForm1::kTestControls[] = {
     {"quicksort", &TForm1::chk_quicksort, &TForm1::lbl_quicksort, 137,
-     "Třídění pole o 1000 prvcích algoritmem Quicksort. Výsledek je počet setříděných polí za sekundu."},
+     N_("Třídění pole o 1000 prvcích algoritmem Quicksort. Výsledek je počet setříděných polí za sekundu.")},
     {"transposition", &TForm1::chk_transpozice, &TForm1::lbl_transpozice, 129,
-     "Transponování matice 250x250 (62500 prvků). Výsledek je počet transponovaných matic za sekundu."},
+     N_("Transponování matice 250x250 (62500 prvků). Výsledek je počet transponovaných matic za sekundu.")},
     {"addition", &TForm1::chk_scitani, &TForm1::lbl_scitani, 129, nullptr},
     {"multiplication", &TForm1::chk_nasobeni, &TForm1::lbl_nasobeni, 129, nullptr},
     {"rectangles", &TForm1::chk_obdelniky, &TForm1::lbl_obdelniky, 89, nullptr},
@@ -60,15 +62,16 @@ class TForm1::RunHost : public bench::RunHost {
     // Drawing tests show no status of their own.
     const bench::Test& test = rows_[row];
     if (!test.status) return;
-    std::string status = test.status;
-    if (try_number > 1) status += " (" + std::to_string(try_number) + ". pokus)";
+    std::string status = tr(test.status);
+    // TRANSLATORS: a test's status text and which try of the test this is
+    if (try_number > 1) status = filled(tr("%s (%s. pokus)"), {status, std::to_string(try_number)});
     form_.lbl_informace->SetCaption(status);
     form_.lbl_informace->Update();
   }
   // The window stays usable while the run waits.
   void waiting(int, int, int32_t left_ms) override {
-    form_.lbl_informace->SetCaption("Čeká se, až jiné programy uvolní procesor (nejvýše " +
-                                    std::to_string((left_ms + 999) / 1000) + " s)...");
+    form_.lbl_informace->SetCaption(filled(tr("Čeká se, až jiné programy uvolní procesor (nejvýše %s s)..."),
+                                           {std::to_string((left_ms + 999) / 1000)}));
     form_.lbl_informace->Update();
     form_.antifreeze->Process();
   }
@@ -109,7 +112,7 @@ void TForm1::btn_spustitClick(TObject*) {
   const std::vector<bench::Outcome> outcomes = bench::run_tests(bench, host);
 
   lbl_informace->SetCaption(bench::finished_status(
-      outcomes, [rows](int row) { return std::string(rows[row].label); },
+      outcomes, [rows](int row) { return std::string(tr(rows[row].label)); },
       [this](const std::string& text) { return lbl_informace->Fits(text); }, run_interference->measurable()));
   btn_spustit->SetEnabled(true);
 }

@@ -20,6 +20,7 @@
 
 #include "platform/fltk_glue.h"
 #include "platform/hooks.h"
+#include "platform/translation.h"
 #include "platform/vcl.h"
 
 using namespace vcl_detail;
@@ -340,7 +341,7 @@ bool run_toolkit_dialog(const FileDialogRequest& r, std::string& chosen) {
 
 bool TFileDialog::Execute() {
   // A dialog without a title of its own bears the system's.
-  const std::string title = !Title.empty() ? Title : IsSave() ? "Uložit jako" : "Otevřít";
+  const std::string title = !Title.empty() ? Title : IsSave() ? tr("Uložit jako") : tr("Otevřít");
   FileDialogRequest r{IsSave(), title, InitialDir, FileName, Filter, DefaultExt};
   std::string chosen;
   for (;;) {
@@ -350,7 +351,10 @@ bool TFileDialog::Execute() {
     if (IsSave() || !Options.file_must_exist || is_existing_file(chosen)) break;
     // The open dialog hands back any name typed into it: refuse a file that is not there,
     // say why, and ask again in the folder the user was looking at.
-    ShowMessage("Soubor " + chosen + " nebyl nalezen.");
+    std::string missing = tr("Soubor %s nebyl nalezen.");
+    const size_t at = missing.find("%s");
+    if (at != std::string::npos) missing.replace(at, 2, chosen);
+    ShowMessage(missing);
     std::string folder = ExtractFilePath(chosen);
     if (is_folder(folder)) r.initial_dir = folder;
   }

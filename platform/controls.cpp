@@ -528,16 +528,15 @@ class ZGroupBox : public Fl_Group {
       const double s = scale_;
       fl_color(color());
       fl_rectf(x(), y(), w(), h());
-      // The frame runs through the middle of the caption's line.
-      fl_draw_box(FL_ENGRAVED_FRAME, x(), y() + px(6, s), w(), h() - px(6, s), color());
+      fl_draw_box(FL_ENGRAVED_FRAME, x(), y() + px(kGroupFrameTop, s), w(), h() - px(kGroupFrameTop, s), color());
       if (!caption_->empty()) {
         int tw = 0, th = 0;
         measure_literal(*caption_, FL_HELVETICA, font_px(kFontSize, s), tw, th);
         fl_color(color());
-        fl_rectf(x() + px(6, s), y(), tw + px(4, s), px(kLineHeight, s));
+        fl_rectf(x() + px(kGroupCaptionLeft - 2, s), y(), tw + px(4, s), px(kLineHeight, s));
         fl_color(FL_FOREGROUND_COLOR);
         fl_font(FL_HELVETICA, font_px(kFontSize, s));
-        draw_literal(*caption_, x() + px(8, s), y(), tw, px(kLineHeight, s),
+        draw_literal(*caption_, x() + px(kGroupCaptionLeft, s), y(), tw, px(kLineHeight, s),
                      FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
       }
       draw_children();

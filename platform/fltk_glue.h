@@ -27,6 +27,10 @@ inline Fl_Window* window_of(const TForm* f) { return static_cast<Fl_Window*>(wid
 // The window's face colour and the fonts of the layout.
 constexpr int kFontSize = 11;
 constexpr int kLineHeight = 13;
+// A group box's caption stands this many units right of its left edge, on its frame's top line.
+constexpr int kGroupCaptionLeft = 8;
+// A group box's frame runs this many units below its top, through the middle of the caption's line.
+constexpr int kGroupFrameTop = 6;
 
 // The desktop's factor, by which forms made from now on and message boxes are drawn; it also
 // sizes the hints' text.

@@ -2,7 +2,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Image.H>
 #include <FL/Fl_Menu_.H>
+#include <FL/Fl_Tabs.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -12,6 +14,7 @@
 #include <X11/extensions/XTest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -170,6 +173,90 @@ Box CaptionExtent(const TLabel* l) {
   int w = l->WordWrap() ? widget_of(l)->w() : 0, h = 0;
   fl_measure(l->Caption().c_str(), w, h, 0);
   return Box{0, 0, w, h};
+}
+
+namespace {
+
+// Where a control's children may draw: inside the frame of their sheet or group box.
+Box client_room(const TWinControl* parent) {
+  const Fl_Widget* w = widget_of(parent);
+  if (dynamic_cast<const TForm*>(parent)) return Box{0, 0, w->w(), w->h()};
+  if (dynamic_cast<const TGroupBox*>(parent)) {
+    const int top = vcl_detail::px(vcl_detail::kGroupFrameTop, vcl_detail::scale_of(parent));
+    const Fl_Boxtype frame = FL_ENGRAVED_FRAME;
+    return Box{w->x() + Fl::box_dx(frame), w->y() + top, w->w() - Fl::box_dw(frame),
+               w->h() - top - (Fl::box_dh(frame) - Fl::box_dy(frame))};
+  }
+  return Box{w->x() + Fl::box_dx(w->box()), w->y() + Fl::box_dy(w->box()), w->w() - Fl::box_dw(w->box()),
+             w->h() - Fl::box_dh(w->box())};
+}
+
+// The part of the row of tabs where a click brings the sheet to the front; {0,0,0,0} when none.
+Box tab_of(Fl_Tabs* tabs, Fl_Widget* sheet) {
+  const int y = (tabs->y() + sheet->y()) / 2;
+  int first = -1, last = -1;
+  for (int x = tabs->x(); x < tabs->x() + tabs->w(); ++x) {
+    if (tabs->which(x, y) != sheet) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  if (first < 0) return Box{0, 0, 0, 0};
+  return Box{first, tabs->y(), last - first + 1, sheet->y() - tabs->y()};
+}
+
+Box centred(int w, int h, const Box& in) { return Box{in.x + (in.w - w) / 2, in.y + (in.h - h) / 2, w, h}; }
+
+}  // namespace
+
+CaptionSpace CaptionPlace(const TControl* c) {
+  using vcl_detail::px;
+  Fl_Widget* w = widget_of(c);
+  const Box bounds = Bounds(c);
+  const double s = vcl_detail::scale_of(c);
+  int tw = 0, th = 0;
+  if (auto* l = dynamic_cast<const TLabel*>(c)) {
+    const Box text = CaptionExtent(l);
+    int x = bounds.x;
+    if (l->Alignment() == taRightJustify) x = bounds.x + bounds.w - text.w;
+    if (l->Alignment() == taCenter) x = bounds.x + (bounds.w - text.w) / 2;
+    return {l->Caption(), Box{x, bounds.y, text.w, text.h}, l->AutoSize() ? client_room(l->Parent()) : bounds};
+  }
+  if (auto* b = dynamic_cast<const TCheckBox*>(c)) {
+    // The box is a square of the label's size, 2 pixels in from the left; the text follows 2 pixels after it.
+    w->measure_label(tw, th);
+    const int bx = Fl::box_dx(w->box()), left = bx + 2 + w->labelsize() + 2;
+    const Box room{bounds.x + left, bounds.y, bounds.w - left - bx, bounds.h};
+    return {b->Caption(), Box{room.x, bounds.y + (bounds.h - th) / 2, tw, th}, room};
+  }
+  if (auto* b = dynamic_cast<const TButton*>(c)) {
+    if (w->label()) {
+      fl_font(w->labelfont(), w->labelsize());
+      fl_measure(w->label(), tw, th, 0);
+    }
+    // A glyph stands beside the text.
+    if (w->image() && w->label() && (w->align() & FL_ALIGN_IMAGE_NEXT_TO_TEXT)) {
+      tw += w->image()->w();
+      th = std::max(th, w->image()->h());
+    }
+    const Box room{bounds.x + Fl::box_dx(w->box()), bounds.y + Fl::box_dy(w->box()), bounds.w - Fl::box_dw(w->box()),
+                   bounds.h - Fl::box_dh(w->box())};
+    return {b->Caption(), centred(tw, th, room), room};
+  }
+  if (auto* g = dynamic_cast<const TGroupBox*>(c)) {
+    vcl_detail::measure_literal(g->Caption(), FL_HELVETICA, vcl_detail::font_px(vcl_detail::kFontSize, s), tw, th);
+    // The frame's right corner stays as long as its left one.
+    const int left = px(vcl_detail::kGroupCaptionLeft, s);
+    const Box room{bounds.x + left, bounds.y, bounds.w - 2 * left, px(vcl_detail::kLineHeight, s)};
+    return {g->Caption(), Box{room.x, room.y, tw, th}, room};
+  }
+  if (auto* t = dynamic_cast<const TTabSheet*>(c)) {
+    w->measure_label(tw, th);
+    // The tab's slanted sides take 2 pixels each.
+    Box tab = tab_of(static_cast<Fl_Tabs*>(w->parent()), w);
+    const Box room{tab.x + 2, tab.y, std::max(0, tab.w - 4), tab.h};
+    return {t->Caption(), centred(tw, th, room), room};
+  }
+  return {"", Box{0, 0, 0, 0}, Box{0, 0, 0, 0}};
 }
 
 void ParkPointer() {

@@ -74,6 +74,18 @@ bool FocusIsOn(const TControl* c);
 // wrapped at the label's width on screen.
 Box CaptionExtent(const TLabel* l);
 
+// Where a control's caption is drawn and the room the control gives it, in its window's pixels,
+// measured in the caption's own font: a label's text in its box (an auto-size label's room is
+// the client area of its container, since it grows with its text), a check box's text right of
+// its box, a button's text and glyph inside its frame, a group box's caption on its frame's top
+// line, a tab sheet's caption inside its tab. `text` is empty for a control without a caption.
+struct CaptionSpace {
+  std::string text;
+  Box drawn;
+  Box room;
+};
+CaptionSpace CaptionPlace(const TControl* c);
+
 // Moves the real pointer to the screen's bottom right corner, away from every window a
 // test opens, so that where an earlier test left it cannot send enter or leave events.
 void ParkPointer();
