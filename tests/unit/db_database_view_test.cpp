@@ -5,6 +5,7 @@
 
 #include "db/database_view.h"
 #include "db/moduly.h"
+#include "tests/support/english.h"
 
 namespace {
 
@@ -58,4 +59,20 @@ TEST(DatabaseView, InfoLinesDescribeASlotOrThisComputerInTheSameOrder) {
   EXPECT_EQ(module_info(form),
             (InfoLines{"Jméno: name", "Email: email", "PC: cpu", "GFX: gpu", "OS: os", "RAM: memory"}));
   EXPECT_EQ(module_info(ModuleFormTexts{}), (InfoLines{"Jméno: ", "Email: ", "PC: ", "GFX: ", "OS: ", "RAM: "}));
+}
+
+// In English the group and the rows read so; the texts themselves stay as the module has them.
+TEST(DatabaseView, EnglishNamesAndInfoLines) {
+  EnglishTexts english;
+  clear_table();
+  fill_slot(3, "Alfa", 1, 1);
+  fill_slot(5, "", 1, 1);
+  EXPECT_EQ(module_info(3),
+            (InfoLines{"Name: Jiří", "Email: jiri@example.cz\n", "PC: CPU", "GFX: GPU", "OS: OS", "RAM: RAM"}));
+  EXPECT_EQ(module_info(5), (InfoLines{"No module loaded...", "", "", "", "", ""}));
+  const DatabaseView v = compute_database_view();
+  EXPECT_EQ(v.rows[3].name, "Alfa");
+  EXPECT_EQ(v.rows[5].name, "Module 5");
+  EXPECT_EQ(module_name("", 17), "Module 17");
+  EXPECT_EQ(module_name("Alfa", 17), "Alfa");
 }
