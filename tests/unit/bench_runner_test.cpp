@@ -505,33 +505,34 @@ TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
     std::vector<Outcome> outcomes;
     std::string text;
   } cases[] = {
-      {{outcome(2, Verdict::kCounted)}, "Finished."},
+      {{outcome(2, Verdict::kCounted)}, "Done."},
       {{outcome(2, Verdict::kBusy, 37)},
-       "Finished. The computer was busy with other programs during 1 test: Addition (37\u00a0%) – the result was not "
-       "saved."},
+       "Done. The computer was busy during 1 test: Addition (37\u00a0%) – result not saved."},
       {two_busy_one_hidden,
-       "Finished. The computer was busy with other programs during 2 tests: Addition (37\u00a0%), Ellipses "
-       "(12\u00a0%). The test window was not wholly visible during 1 test: Pixels – the results were not saved."},
+       "Done. The computer was busy during 2 tests: Addition (37\u00a0%), Ellipses (12\u00a0%). The test window was "
+       "partly hidden during 1 test: Pixels – results not saved."},
       // Too long with every name: the longer list is counted, with its worst figure.
       {{outcome(2, Verdict::kBusy, 36.01), outcome(5, Verdict::kBusy, 11.5), outcome(0, Verdict::kBusy, 9),
         outcome(6, Verdict::kWindowNotVisible)},
-       "Finished. The computer was busy with other programs during 3 tests (up to 37\u00a0%). The test window was "
-       "not wholly visible during 1 test: Pixels – the results were not saved."},
+       "Done. The computer was busy during 3 tests (up to 37\u00a0%). The test window was partly hidden during 1 test: "
+       "Pixels – results not saved."},
       {{outcome(2, Verdict::kBusy, 39, bench::Cause::kCpuLimit),
         outcome(0, Verdict::kBusy, 8, bench::Cause::kSharedCore), outcome(3, Verdict::kSlowed, 12.4)},
-       "Finished. The system limited the program's processor time during 1 test: Addition (39\u00a0%). The processor "
-       "core was shared with other programs during 1 test: Quicksort (8\u00a0%). The processor was slowed down "
-       "during 1 test: N (13\u00a0%) – the results were not saved."},
-      {{outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet)},
-       "Finished. The computer stayed busy with other programs; these tests did not run: Ellipses, Pixels – the "
-       "results were not saved."},
-      {{outcome(6, Verdict::kWindowNotShown)},
-       "Finished. The test window could not be shown whole; this test did not run: Pixels – the result was not "
+       "Done. The system limited processor time during 1 test: Addition (39\u00a0%). Other programs shared the core "
+       "during 1 test: Quicksort (8\u00a0%). The processor slowed down during 1 test: N (13\u00a0%) – results not "
        "saved."},
-      // Nothing fits: every reason counted, singular and plural.
+      {{outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet)},
+       "Done. The computer stayed busy; these tests did not run: Ellipses, Pixels – results not saved."},
+      {{outcome(6, Verdict::kWindowNotShown)},
+       "Done. The test window could not be shown; this test did not run: Pixels – result not saved."},
+      // Every reason counted, singular and plural.
       {window_not_shown_for_six,
-       "Finished. The computer was busy with other programs during 1 test (6\u00a0%). The test window could not be "
-       "shown whole; 6 tests did not run – the results were not saved."},
+       "Done. The computer was busy during 1 test (6\u00a0%). The test window could not be shown; 6 tests did not run "
+       "– results not saved."},
+      {{outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet), outcome(7, Verdict::kNotQuiet),
+        outcome(9, Verdict::kWindowNotShown)},
+       "Done. The computer stayed busy; 3 tests did not run. The test window could not be shown; 1 test did not run – "
+       "results not saved."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -539,16 +540,17 @@ TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
         bench::finished_status(c.outcomes, label, [&](const std::string& t) { return t.size() <= c.text.size(); }),
         c.text);
   }
+  // Nothing fits: every reason counted.
   EXPECT_EQ(bench::finished_status(window_not_shown_for_six, label, [](const std::string&) { return false; }),
             cases[7].text);
   // Without a measure of the load the status says so, after what did not count.
   EXPECT_EQ(bench::finished_status(
                 {}, label, [](const std::string&) { return true; }, false),
-            "Finished. The load from other programs could not be checked.");
+            "Done. Other programs' load could not be checked.");
   EXPECT_EQ(bench::finished_status(
                 {outcome(6, Verdict::kWindowNotVisible)}, label, [](const std::string&) { return true; }, false),
-            "Finished. The test window was not wholly visible during 1 test: Pixels – the result was not saved. The "
-            "load from other programs could not be checked.");
+            "Done. The test window was partly hidden during 1 test: Pixels – result not saved. Other programs' load "
+            "could not be checked.");
 }
 
 // The status while a run goes on: the running test and its try, and the wait for quiet, in
