@@ -61,6 +61,14 @@ std::string module_name(const std::string& nickname, int number) {
   return name;
 }
 
+std::string module_not_opened(const std::string& path) {
+  // TRANSLATORS: {path} is the module file's path.
+  std::string message = tr("Chyba: Nelze otevřít modul {path}");
+  const size_t at = message.find("{path}");
+  if (at != std::string::npos) message.replace(at, 6, path);
+  return message;
+}
+
 InfoLines module_info(int n) {
   InfoLines lines;
   const modul& m = moduly[n];

@@ -4,7 +4,6 @@
 
 #include "db/module_file.h"
 #include "db/module_texts.h"
-#include "platform/translation.h"
 
 modul moduly[kSlotCount];
 uint32_t max_marks, max_marks_gfx;
@@ -36,14 +35,6 @@ void clear_table() {
 bool load_slot(int n, const std::string& path) {
   if (n < 1 || n >= kSlotCount) return false;
   return read_module(path.c_str(), moduly[n]);
-}
-
-std::string module_not_opened(const std::string& path) {
-  // TRANSLATORS: {path} is the module file's path.
-  std::string message = tr("Chyba: Nelze otevřít modul {path}");
-  const size_t at = message.find("{path}");
-  if (at != std::string::npos) message.replace(at, 6, path);
-  return message;
 }
 
 void set_result(int n, int test, uint32_t rate) {

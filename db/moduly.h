@@ -22,8 +22,6 @@ void clear_table();
 // Loads a module file into slot n (1 to 6); false when the file cannot be opened, and the
 // slot is then untouched. nacti_modul (db/moduly_ui.h) adds the window's message.
 bool load_slot(int n, const std::string& path);
-// The window's message when a module file cannot be opened, in the reader's language.
-std::string module_not_opened(const std::string& path);
 
 // The rate of test row `test` (bench/tests.h) is kept in slot n; a rate that does not count is 0.
 void set_result(int n, int test, uint32_t rate);

@@ -76,3 +76,20 @@ TEST(DatabaseView, EnglishNamesAndInfoLines) {
   EXPECT_EQ(module_name("", 17), "Module 17");
   EXPECT_EQ(module_name("Alfa", 17), "Alfa");
 }
+
+// The window's messages about modules, Czech and under the English catalogue.
+TEST(DatabaseView, ModuleMessagesInEitherLanguage) {
+  const std::string path = "/home/jiří/Modules/a.zvn";
+  EXPECT_EQ(module_not_opened(path), "Chyba: Nelze otevřít modul " + path);
+  EXPECT_STREQ(tr(kModuleTexts[0].missing), "Vyplňte prosím svojí přezdívku.");
+  EnglishTexts english;
+  EXPECT_EQ(module_not_opened(path), "Error: Cannot open module " + path);
+  EXPECT_STREQ(tr(kModuleTexts[0].missing), "Please fill in your nickname.");
+  for (const ModuleText& t : kModuleTexts) {
+    SCOPED_TRACE(t.key);
+    EXPECT_EQ(t.missing != nullptr, t.required);
+    if (t.missing) {
+      EXPECT_EQ(std::string(tr(t.missing)).rfind("Please fill in ", 0), 0u);
+    }
+  }
+}

@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#include "db/module_texts.h"
 #include "db/moduly.h"
-#include "tests/support/english.h"
 
 namespace {
 
@@ -135,21 +133,4 @@ TEST(ResultTable, OnlySlotsOneToSixLoadAndAMissingFileLeavesTheSlot) {
   EXPECT_TRUE(slot_loaded(moduly[2]));
   vymaz_modul(2);
   EXPECT_FALSE(slot_loaded(moduly[2]));
-}
-
-// The window's messages of the result table, Czech and under the English catalogue.
-TEST(ResultTable, MessagesInEitherLanguage) {
-  const std::string path = "/home/jiří/Modules/a.zvn";
-  EXPECT_EQ(module_not_opened(path), "Chyba: Nelze otevřít modul " + path);
-  EXPECT_STREQ(tr(kModuleTexts[0].missing), "Vyplňte prosím svojí přezdívku.");
-  EnglishTexts english;
-  EXPECT_EQ(module_not_opened(path), "Error: Cannot open module " + path);
-  EXPECT_STREQ(tr(kModuleTexts[0].missing), "Please fill in your nickname.");
-  for (const ModuleText& t : kModuleTexts) {
-    SCOPED_TRACE(t.key);
-    EXPECT_EQ(t.missing != nullptr, t.required);
-    if (t.missing) {
-      EXPECT_EQ(std::string(tr(t.missing)).rfind("Please fill in ", 0), 0u);
-    }
-  }
 }
