@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+
+#include "platform/translation.h"
 
 namespace bench {
 namespace {
@@ -11,10 +16,21 @@ const char* const kNbsp = "\u00a0";
 
 std::string percent_text(double p) { return std::to_string(shown_percent(p)) + kNbsp + "%"; }
 
-// "během testu" for one test, "během testů" for more; with the count, "během 1 testu",
-// "během 3 testů".
-std::string during(size_t n, bool counted = false) {
-  return std::string("během ") + (counted ? std::to_string(n) + " " : "") + (n == 1 ? "testu" : "testů");
+// The text with each {name} replaced by its value, in one pass so that no value is read as a
+// name; a translation may use any of them, or none.
+std::string filled(const std::string& text, std::initializer_list<std::pair<const char*, std::string>> values) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto* v = std::find_if(values.begin(), values.end(),
+                                 [&](const auto& nv) { return text.compare(i, std::strlen(nv.first), nv.first) == 0; });
+    if (v == values.end()) {
+      out += text[i++];
+    } else {
+      out += v->second;
+      i += std::strlen(v->first);
+    }
+  }
+  return out;
 }
 
 std::string names(const std::vector<std::string>& items) {
@@ -23,14 +39,70 @@ std::string names(const std::vector<std::string>& items) {
   return s;
 }
 
-// "neproběhl test:", "neproběhly testy:" before names; with a count, "neproběhl 1 test",
-// "neproběhly 3 testy", "neproběhlo 6 testů", as Czech numerals agree.
-std::string tests_not_run(size_t n, bool named) {
-  if (named) return n == 1 ? "neproběhl test:" : "neproběhly testy:";
-  const char* verb = n == 1 ? "neproběhl" : n < 5 ? "neproběhly" : "neproběhlo";
-  const char* noun = n == 1 ? "test" : n < 5 ? "testy" : "testů";
-  return std::string(verb) + " " + std::to_string(n) + " " + noun;
-}
+// A reason that tests did not count, as one sentence in each form Czech needs: the tests named
+// for one test and for more, or counted for one test, for two to four and for five or more
+// (nullptr: as for two to four). Each is given {tests} (the names), {count} and {percent}
+// (the worst figure, for reasons with figures).
+struct Reason {
+  const char* named_one;
+  const char* named_more;
+  const char* counted_one;
+  const char* counted_few;
+  const char* counted_five;
+};
+
+constexpr Reason kBusy = {
+    // TRANSLATORS: this and the sentences after it say at a run's end why tests did not count.
+    // {tests} is the list of test names with their figures, {count} the number of tests,
+    // {percent} the worst figure ("37 %"); any sentence may use any of the three.
+    N_("Počítač byl během testu vytížen jinými programy: {tests}"),
+    N_("Počítač byl během testů vytížen jinými programy: {tests}"),
+    N_("Počítač byl vytížen jinými programy během {count} testu ({percent})"),
+    N_("Počítač byl vytížen jinými programy během {count} testů (až {percent})"),
+    nullptr,
+};
+constexpr Reason kCpuLimit = {
+    N_("Systém omezil procesorový čas programu během testu: {tests}"),
+    N_("Systém omezil procesorový čas programu během testů: {tests}"),
+    N_("Systém omezil procesorový čas programu během {count} testu ({percent})"),
+    N_("Systém omezil procesorový čas programu během {count} testů (až {percent})"),
+    nullptr,
+};
+constexpr Reason kSharedCore = {
+    N_("Jádro procesoru bylo během testu sdíleno s jinými programy: {tests}"),
+    N_("Jádro procesoru bylo během testů sdíleno s jinými programy: {tests}"),
+    N_("Jádro procesoru bylo sdíleno s jinými programy během {count} testu ({percent})"),
+    N_("Jádro procesoru bylo sdíleno s jinými programy během {count} testů (až {percent})"),
+    nullptr,
+};
+constexpr Reason kSlowed = {
+    N_("Procesor byl během testu zpomalen: {tests}"),
+    N_("Procesor byl během testů zpomalen: {tests}"),
+    N_("Procesor byl zpomalen během {count} testu ({percent})"),
+    N_("Procesor byl zpomalen během {count} testů (až {percent})"),
+    nullptr,
+};
+constexpr Reason kNotQuiet = {
+    N_("Počítač zůstal vytížen jinými programy, neproběhl test: {tests}"),
+    N_("Počítač zůstal vytížen jinými programy, neproběhly testy: {tests}"),
+    N_("Počítač zůstal vytížen jinými programy, neproběhl {count} test"),
+    N_("Počítač zůstal vytížen jinými programy, neproběhly {count} testy"),
+    N_("Počítač zůstal vytížen jinými programy, neproběhlo {count} testů"),
+};
+constexpr Reason kWindowNotVisible = {
+    N_("Testovací okno nebylo celé vidět během testu: {tests}"),
+    N_("Testovací okno nebylo celé vidět během testů: {tests}"),
+    N_("Testovací okno nebylo celé vidět během {count} testu"),
+    N_("Testovací okno nebylo celé vidět během {count} testů"),
+    nullptr,
+};
+constexpr Reason kWindowNotShown = {
+    N_("Testovací okno se nepodařilo celé zobrazit, neproběhl test: {tests}"),
+    N_("Testovací okno se nepodařilo celé zobrazit, neproběhly testy: {tests}"),
+    N_("Testovací okno se nepodařilo celé zobrazit, neproběhl {count} test"),
+    N_("Testovací okno se nepodařilo celé zobrazit, neproběhly {count} testy"),
+    N_("Testovací okno se nepodařilo celé zobrazit, neproběhlo {count} testů"),
+};
 
 }  // namespace
 
@@ -39,32 +111,19 @@ int shown_percent(double percent) { return static_cast<int>(std::ceil(percent - 
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
                             const std::function<bool(const std::string&)>& fits, bool load_checked) {
   if (!load_checked) {
-    const std::string said = " Vytížení počítače jinými programy nebylo možné ověřit.";
+    const std::string said = std::string(" ") + tr("Vytížení počítače jinými programy nebylo možné ověřit.");
     return finished_status(
                outcomes, label, [&](const std::string& t) { return fits(t + said); }, true) +
            said;
   }
-  // Each reason a test did not count, as it reads before the names of its tests (%s:
-  // "během testu") and before their count; a reason of tests that did not run at all reads
-  // before "neproběhly testy: …" and "neproběhlo 6 testů" instead.
   struct Group {
-    const char* before_names;
-    const char* before_count;
+    const Reason& reason;
     bool figures;
-    bool not_run;
     std::vector<std::string> items = {};
     double worst = 0;
   };
-  Group groups[] = {
-      {"Počítač byl %s vytížen jinými programy", "Počítač byl vytížen jinými programy", true, false},
-      {"Systém omezil procesorový čas programu %s", "Systém omezil procesorový čas programu", true, false},
-      {"Jádro procesoru bylo %s sdíleno s jinými programy", "Jádro procesoru bylo sdíleno s jinými programy", true,
-       false},
-      {"Procesor byl %s zpomalen", "Procesor byl zpomalen", true, false},
-      {"Počítač zůstal vytížen jinými programy", "Počítač zůstal vytížen jinými programy", false, true},
-      {"Testovací okno nebylo celé vidět %s", "Testovací okno nebylo celé vidět", false, false},
-      {"Testovací okno se nepodařilo celé zobrazit", "Testovací okno se nepodařilo celé zobrazit", false, true},
-  };
+  Group groups[] = {{kBusy, true},      {kCpuLimit, true},          {kSharedCore, true},     {kSlowed, true},
+                    {kNotQuiet, false}, {kWindowNotVisible, false}, {kWindowNotShown, false}};
   auto add = [&](Group& g, int row, std::optional<double> figure) {
     g.items.push_back(label(row) + (figure ? " (" + percent_text(*figure) + ")" : ""));
     g.worst = std::max(g.worst, figure.value_or(0));
@@ -94,24 +153,23 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
     if (g.items.empty()) continue;
     const size_t n = g.items.size();
     tests += n;
-    if (g.not_run) {
-      present.push_back({std::string(g.before_names) + ", " + tests_not_run(n, true) + " " + names(g.items),
-                         std::string(g.before_count) + ", " + tests_not_run(n, false)});
-      continue;
-    }
-    std::string named = g.before_names;
-    named.replace(named.find("%s"), 2, during(n));
-    std::string counted = std::string(g.before_count) + " " + during(n, true);
-    if (g.figures) counted += std::string(" (") + (n == 1 ? "" : "až ") + percent_text(g.worst) + ")";
-    present.push_back({named + ": " + names(g.items), counted});
+    const Reason& r = g.reason;
+    const char* counted = n == 1 ? r.counted_one : n < 5 || !r.counted_five ? r.counted_few : r.counted_five;
+    auto sentence = [&](const char* czech) {
+      return filled(
+          tr(czech),
+          {{"{tests}", names(g.items)}, {"{count}", std::to_string(n)}, {"{percent}", percent_text(g.worst)}});
+    };
+    present.push_back({sentence(n == 1 ? r.named_one : r.named_more), sentence(counted)});
   }
-  if (present.empty()) return "Dokončeno.";
+  const std::string finished = tr("Dokončeno.");
+  if (present.empty()) return finished;
 
   auto text = [&](unsigned counted_mask) {
-    std::string t = "Dokončeno.";
+    std::string t = finished;
     for (size_t i = 0; i < present.size(); ++i)
       t += (i ? ". " : " ") + ((counted_mask >> i & 1) ? present[i].counted : present[i].named);
-    return t + (tests == 1 ? " – výsledek nebyl uložen." : " – výsledky nebyly uloženy.");
+    return t + " " + (tests == 1 ? tr("– výsledek nebyl uložen.") : tr("– výsledky nebyly uloženy."));
   };
   // Fewest reasons counted instead of named first; among as many, the longest lists give way first.
   std::vector<unsigned> masks;
@@ -129,6 +187,20 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
   for (unsigned m : masks)
     if (fits(text(m))) return text(m);
   return text(masks.back());
+}
+
+std::string test_status(const Test& test, int try_number) {
+  if (!test.status) return "";
+  if (try_number <= 1) return tr(test.status);
+  // TRANSLATORS: a processor test's status on its second or later try; {status} is
+  // "Running test: Addition...", {try} the try's number.
+  return filled(tr("{status} ({try}. pokus)"), {{"{status}", tr(test.status)}, {"{try}", std::to_string(try_number)}});
+}
+
+std::string waiting_status(int32_t left_ms) {
+  // TRANSLATORS: {seconds} is the longest the run still waits, in whole seconds.
+  return filled(tr("Čeká se, až jiné programy uvolní procesor (nejvýše {seconds} s)..."),
+                {{"{seconds}", std::to_string((left_ms + 999) / 1000)}});
 }
 
 }  // namespace bench

@@ -1,10 +1,13 @@
-// The text that ends a run in the window: "Dokončeno.", and which tests were not counted and why.
+// The status texts of a run in the window: the test that runs and its try, the wait for quiet, and
+// at the end "Dokončeno." and which tests were not counted and why. In the reader's language.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/runner.h"
+#include "bench/tests.h"
 
 namespace bench {
 
@@ -12,9 +15,17 @@ namespace bench {
 int shown_percent(double percent);
 
 // The most detailed form that `fits` accepts: each test named (with its figure when other
-// programs took its time), else a count of the tests for one reason or both. `label` names a row.
+// programs took its time), else a count of the tests for one reason or both. `label` names a row as the reader
+// reads it (tr() of the test's label).
 // Without a measure of other programs' load, it says that the load could not be checked.
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
                             const std::function<bool(const std::string&)>& fits, bool load_checked = true);
+
+// While a processor test runs: its status, with the try's number from the second try on; empty
+// for a drawing test, which shows none.
+std::string test_status(const Test& test, int try_number);
+
+// While the run waits for quiet before a test, at most left_ms more (shown in whole seconds).
+std::string waiting_status(int32_t left_ms);
 
 }  // namespace bench

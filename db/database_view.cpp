@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "db/cp1250.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -12,13 +13,14 @@ std::string decimal(uint32_t v) { return std::to_string(static_cast<int32_t>(v))
 std::string utf8(const char (&field)[80]) { return cp1250_to_utf8(text_bytes(field)); }
 
 // Each line of the group is a prefix and one text; this is the order the labels are written in.
+// Only the name's prefix reads otherwise in English; every prefix is shown through tr().
 struct InfoLine {
   const char* prefix;
   char (modul::*field)[80];
 };
 constexpr InfoLine kInfoLines[kInfoLineCount] = {
-    {"Jméno: ", &modul::jmeno},  {"Email: ", &modul::email}, {"PC: ", &modul::procesor},
-    {"GFX: ", &modul::gfxkarta}, {"OS: ", &modul::system},   {"RAM: ", &modul::pamet},
+    {N_("Jméno: "), &modul::jmeno}, {"Email: ", &modul::email}, {"PC: ", &modul::procesor},
+    {"GFX: ", &modul::gfxkarta},    {"OS: ", &modul::system},   {"RAM: ", &modul::pamet},
 };
 
 int text_index(char (modul::*field)[80]) {
@@ -51,22 +53,35 @@ DatabaseView compute_database_view() {
 }
 
 std::string module_name(const std::string& nickname, int number) {
-  return nickname.empty() ? "Modul " + std::to_string(number) : nickname;
+  if (!nickname.empty()) return nickname;
+  // TRANSLATORS: a module without a nickname; {number} is its slot or its place in a report.
+  std::string name = tr("Modul {number}");
+  const size_t at = name.find("{number}");
+  if (at != std::string::npos) name.replace(at, 8, std::to_string(number));
+  return name;
+}
+
+std::string module_not_opened(const std::string& path) {
+  // TRANSLATORS: {path} is the module file's path.
+  std::string message = tr("Chyba: Nelze otevřít modul {path}");
+  const size_t at = message.find("{path}");
+  if (at != std::string::npos) message.replace(at, 6, path);
+  return message;
 }
 
 InfoLines module_info(int n) {
   InfoLines lines;
   const modul& m = moduly[n];
   if (!slot_loaded(m)) {
-    lines[0] = "Modul není načten...";
+    lines[0] = tr("Modul není načten...");
     return lines;
   }
-  for (int i = 0; i < kInfoLineCount; ++i) lines[i] = kInfoLines[i].prefix + utf8(m.*kInfoLines[i].field);
+  for (int i = 0; i < kInfoLineCount; ++i) lines[i] = tr(kInfoLines[i].prefix) + utf8(m.*kInfoLines[i].field);
   return lines;
 }
 
 InfoLines module_info(const ModuleFormTexts& texts) {
   InfoLines lines;
-  for (int i = 0; i < kInfoLineCount; ++i) lines[i] = kInfoLines[i].prefix + texts[text_index(kInfoLines[i].field)];
+  for (int i = 0; i < kInfoLineCount; ++i) lines[i] = tr(kInfoLines[i].prefix) + texts[text_index(kInfoLines[i].field)];
   return lines;
 }

@@ -26,6 +26,9 @@ DatabaseView compute_database_view();
 // What a row of the database, or of a report, is called: its nickname, or "Modul n" without one.
 std::string module_name(const std::string& nickname, int number);
 
+// The window's message when a module file cannot be loaded into a slot, in the reader's language.
+std::string module_not_opened(const std::string& path);
+
 // The group "Informace o modulu" in the order its labels are written: jméno, e-mail, PC, GFX,
 // OS, RAM; UTF-8.
 constexpr int kInfoLineCount = 6;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "db/modul.h"
+#include "platform/translation.h"
 
 struct ModuleText {
   char (modul::*field)[80];
@@ -14,17 +15,17 @@ struct ModuleText {
   const char* what;   // English name in the command line's messages
   int limit;          // characters the window's box takes
   bool required;
-  const char* missing;  // the window's message when a required text is empty, else nullptr
+  const char* missing;  // the window's message when a required text is empty, else nullptr; shown through tr()
 };
 
 constexpr int kModuleTextCount = 7;
 
 inline constexpr ModuleText kModuleTexts[kModuleTextCount] = {
-    {&modul::prezdivka, "nickname", "nickname", "nickname", 20, true, "Vyplňte prosím svojí přezdívku."},
+    {&modul::prezdivka, "nickname", "nickname", "nickname", 20, true, N_("Vyplňte prosím svojí přezdívku.")},
     {&modul::jmeno, "name", "name", "name", 50, false, nullptr},
     {&modul::email, "email", "e-mail", "e-mail address", 50, false, nullptr},
-    {&modul::procesor, "cpu", "processor", "processor", 40, true, "Vyplňte prosím kolonku procesor."},
-    {&modul::gfxkarta, "gpu", "graphics card", "graphics card", 40, true, "Vyplňte prosím kolonku grafická karta."},
-    {&modul::pamet, "memory", "memory", "memory size", 20, true, "Vyplňte prosím kolonku operační paměť."},
-    {&modul::system, "os", "system", "operating system", 75, true, "Vyplňte prosím kolonku operační systém."},
+    {&modul::procesor, "cpu", "processor", "processor", 40, true, N_("Vyplňte prosím kolonku procesor.")},
+    {&modul::gfxkarta, "gpu", "graphics card", "graphics card", 40, true, N_("Vyplňte prosím kolonku grafická karta.")},
+    {&modul::pamet, "memory", "memory", "memory size", 20, true, N_("Vyplňte prosím kolonku operační paměť.")},
+    {&modul::system, "os", "system", "operating system", 75, true, N_("Vyplňte prosím kolonku operační systém.")},
 };

@@ -4,7 +4,7 @@
 #include "platform/vcl.h"
 
 void nacti_modul(int n, const std::string& path) {
-  if (!load_slot(n, path)) ShowMessage("Chyba: Nelze otevřít modul " + path);
+  if (!load_slot(n, path)) ShowMessage(module_not_opened(path));
 }
 
 void show_module_info(const InfoLabels& group, const InfoLines& lines) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "bench/bench_table.h"
 #include "bench/run_status.h"
 #include "bench/runner.h"
+#include "tests/support/english.h"
 #include "tests/support/scripted_interference.h"
 
 namespace {
@@ -478,6 +480,102 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
   EXPECT_EQ(bench::shown_percent(5.0), 5);
   EXPECT_EQ(bench::shown_percent(5.01), 6);
   EXPECT_EQ(bench::shown_percent(0), 0);
+}
+
+// In English each reason is one sentence, named or counted, and shortening still works: every
+// case is the text that fits within its own length.
+TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
+  EnglishTexts english;
+  auto outcome = [](int row, Verdict v, double p = 0, bench::Cause cause = bench::Cause::kOtherPrograms) {
+    Outcome o;
+    o.row = row;
+    o.verdict = v;
+    o.interference = ScriptedInterference::percent(p);
+    o.interference->cause = cause;
+    if (v == Verdict::kSlowed) o.slowdown = p;
+    return o;
+  };
+  const char* labels[] = {"Quicksort", "T", "Addition", "N", "O", "Ellipses", "Pixels", "H", "V", "R"};
+  auto label = [&labels](int row) { return std::string(labels[row]); };
+  const std::vector<Outcome> two_busy_one_hidden = {outcome(2, Verdict::kBusy, 36.01), outcome(5, Verdict::kBusy, 11.5),
+                                                    outcome(6, Verdict::kWindowNotVisible)};
+  std::vector<Outcome> window_not_shown_for_six = {outcome(2, Verdict::kBusy, 6)};
+  for (int row = 4; row < 10; ++row) window_not_shown_for_six.push_back(outcome(row, Verdict::kWindowNotShown));
+  const struct {
+    std::vector<Outcome> outcomes;
+    std::string text;
+  } cases[] = {
+      {{outcome(2, Verdict::kCounted)}, "Done."},
+      {{outcome(2, Verdict::kBusy, 37)},
+       "Done. The computer was busy during 1 test: Addition (37\u00a0%) – result not saved."},
+      {two_busy_one_hidden,
+       "Done. The computer was busy during 2 tests: Addition (37\u00a0%), Ellipses (12\u00a0%). The test window was "
+       "partly hidden during 1 test: Pixels – results not saved."},
+      // Too long with every name: the longer list is counted, with its worst figure.
+      {{outcome(2, Verdict::kBusy, 36.01), outcome(5, Verdict::kBusy, 11.5), outcome(0, Verdict::kBusy, 9),
+        outcome(6, Verdict::kWindowNotVisible)},
+       "Done. The computer was busy during 3 tests (up to 37\u00a0%). The test window was partly hidden during 1 test: "
+       "Pixels – results not saved."},
+      {{outcome(2, Verdict::kBusy, 39, bench::Cause::kCpuLimit),
+        outcome(0, Verdict::kBusy, 8, bench::Cause::kSharedCore), outcome(3, Verdict::kSlowed, 12.4)},
+       "Done. The system limited processor time during 1 test: Addition (39\u00a0%). Other programs shared the core "
+       "during 1 test: Quicksort (8\u00a0%). The processor slowed down during 1 test: N (13\u00a0%) – results not "
+       "saved."},
+      {{outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet)},
+       "Done. The computer stayed busy; these tests did not run: Ellipses, Pixels – results not saved."},
+      {{outcome(6, Verdict::kWindowNotShown)},
+       "Done. The test window could not be shown; this test did not run: Pixels – result not saved."},
+      // Every reason counted, singular and plural.
+      {window_not_shown_for_six,
+       "Done. The computer was busy during 1 test (6\u00a0%). The test window could not be shown; 6 tests did not run "
+       "– results not saved."},
+      {{outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet), outcome(7, Verdict::kNotQuiet),
+        outcome(9, Verdict::kWindowNotShown)},
+       "Done. The computer stayed busy; 3 tests did not run. The test window could not be shown; 1 test did not run – "
+       "results not saved."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(
+        bench::finished_status(c.outcomes, label, [&](const std::string& t) { return t.size() <= c.text.size(); }),
+        c.text);
+  }
+  // Nothing fits: every reason counted.
+  EXPECT_EQ(bench::finished_status(window_not_shown_for_six, label, [](const std::string&) { return false; }),
+            cases[7].text);
+  // Without a measure of the load the status says so, after what did not count.
+  EXPECT_EQ(bench::finished_status(
+                {}, label, [](const std::string&) { return true; }, false),
+            "Done. Other programs' load could not be checked.");
+  EXPECT_EQ(bench::finished_status(
+                {outcome(6, Verdict::kWindowNotVisible)}, label, [](const std::string&) { return true; }, false),
+            "Done. The test window was partly hidden during 1 test: Pixels – result not saved. Other programs' load "
+            "could not be checked.");
+}
+
+// The status while a run goes on: the running test and its try, and the wait for quiet, in
+// both languages.
+TEST(RunStatus, RunningTestAndWaitInEitherLanguage) {
+  const bench::Test& addition = bench::kTests[2];
+  const bench::Test& rectangles = bench::kTests[4];
+  for (bool in_english : {false, true}) {
+    SCOPED_TRACE(in_english);
+    std::optional<EnglishTexts> english;
+    if (in_english) english.emplace();
+    const struct {
+      std::string got, czech, english;
+    } cases[] = {
+        {bench::test_status(addition, 1), "Provádí se test: Sčítání...", "Running test: Addition..."},
+        {bench::test_status(addition, 2), "Provádí se test: Sčítání... (2. pokus)",
+         "Running test: Addition... (try 2)"},
+        {bench::test_status(rectangles, 3), "", ""},
+        {bench::waiting_status(30000), "Čeká se, až jiné programy uvolní procesor (nejvýše 30 s)...",
+         "Waiting for other programs to free the processor (at most 30 s)..."},
+        {bench::waiting_status(1), "Čeká se, až jiné programy uvolní procesor (nejvýše 1 s)...",
+         "Waiting for other programs to free the processor (at most 1 s)..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, in_english ? c.english : c.czech);
+  }
 }
 
 }  // namespace

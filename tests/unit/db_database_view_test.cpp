@@ -5,6 +5,7 @@
 
 #include "db/database_view.h"
 #include "db/moduly.h"
+#include "tests/support/english.h"
 
 namespace {
 
@@ -58,4 +59,37 @@ TEST(DatabaseView, InfoLinesDescribeASlotOrThisComputerInTheSameOrder) {
   EXPECT_EQ(module_info(form),
             (InfoLines{"Jméno: name", "Email: email", "PC: cpu", "GFX: gpu", "OS: os", "RAM: memory"}));
   EXPECT_EQ(module_info(ModuleFormTexts{}), (InfoLines{"Jméno: ", "Email: ", "PC: ", "GFX: ", "OS: ", "RAM: "}));
+}
+
+// In English the group and the rows read so; the texts themselves stay as the module has them.
+TEST(DatabaseView, EnglishNamesAndInfoLines) {
+  EnglishTexts english;
+  clear_table();
+  fill_slot(3, "Alfa", 1, 1);
+  fill_slot(5, "", 1, 1);
+  EXPECT_EQ(module_info(3),
+            (InfoLines{"Name: Jiří", "Email: jiri@example.cz\n", "PC: CPU", "GFX: GPU", "OS: OS", "RAM: RAM"}));
+  EXPECT_EQ(module_info(5), (InfoLines{"No module loaded...", "", "", "", "", ""}));
+  const DatabaseView v = compute_database_view();
+  EXPECT_EQ(v.rows[3].name, "Alfa");
+  EXPECT_EQ(v.rows[5].name, "Module 5");
+  EXPECT_EQ(module_name("", 17), "Module 17");
+  EXPECT_EQ(module_name("Alfa", 17), "Alfa");
+}
+
+// The window's messages about modules, Czech and under the English catalogue.
+TEST(DatabaseView, ModuleMessagesInEitherLanguage) {
+  const std::string path = "/home/jiří/Modules/a.zvn";
+  EXPECT_EQ(module_not_opened(path), "Chyba: Nelze otevřít modul " + path);
+  EXPECT_STREQ(tr(kModuleTexts[0].missing), "Vyplňte prosím svojí přezdívku.");
+  EnglishTexts english;
+  EXPECT_EQ(module_not_opened(path), "Error: Cannot open module " + path);
+  EXPECT_STREQ(tr(kModuleTexts[0].missing), "Please fill in your nickname.");
+  for (const ModuleText& t : kModuleTexts) {
+    SCOPED_TRACE(t.key);
+    EXPECT_EQ(t.missing != nullptr, t.required);
+    if (t.missing) {
+      EXPECT_EQ(std::string(tr(t.missing)).rfind("Please fill in ", 0), 0u);
+    }
+  }
 }
