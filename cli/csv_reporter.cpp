@@ -7,6 +7,7 @@
 
 #include "cli/format.h"
 #include "cli/reporter.h"
+#include "platform/translation.h"
 
 namespace cli {
 namespace {
@@ -110,7 +111,7 @@ class CsvReporter : public RunReporter {
   void test_done(const TestFigures& t) override {
     Record r = machine_;
     r.test = t.test->key;
-    r.label = field(t.test->label);
+    r.label = field(tr(t.test->label));
     r.unit = kRateUnit;
     if (t.status == TestStatus::kCounted) {
       r.result = std::to_string(t.result);

@@ -13,6 +13,7 @@
 #include "cli/reporter.h"
 #include "db/database_view.h"
 #include "db/settings_file.h"
+#include "platform/translation.h"
 
 namespace cli {
 namespace {
@@ -68,10 +69,13 @@ std::string text(std::string_view bytes) { return html_text(valid_utf8(bytes)); 
 // As the database tab names a row, numbered in the report's order.
 std::string name_of(const ModuleView& m, size_t k) { return module_name(m.texts[0], static_cast<int>(k + 1)); }
 
-std::string czech_percent(double ratio) {
+// A share in the reader's convention: 2100,0 % in Czech, 2100.0 % in English.
+std::string percent(double ratio) {
   std::string s = readable_number(ratio * 100, 1);
-  for (char& c : s)
-    if (c == '.') c = ',';
+  // TRANSLATORS: the decimal separator of the web page's percentages
+  const std::string separator = tr(",");
+  const size_t point = s.find('.');
+  if (point != std::string::npos) s.replace(point, 1, separator);
   return s + "\u00A0%";
 }
 
@@ -107,7 +111,7 @@ std::vector<std::string> short_file_names(const std::vector<ModuleView>& mods) {
     open.swap(still);
   }
   for (size_t k = 0; k < mods.size(); ++k) {
-    if (mods[k].file == "-") names[k] = "standardní vstup";
+    if (mods[k].file == "-") names[k] = tr("standardní vstup");
     if (names[k].empty()) names[k] = mods[k].file;
   }
   return names;
@@ -137,23 +141,25 @@ class HtmlReporter : public Reporter {
     auto colour = [&](size_t k) { return rgb(palette[k % palette.size()]); };
     std::string h;
     h.reserve(4096 + mods.size() * 6000);
-    h += "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
+    // TRANSLATORS: the language code of the web page (its <html lang>)
+    h += std::string("<!DOCTYPE html>\n<html lang=\"") + tr("cs") +
+         "\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<meta name=\"generator\" content=\"zorvan " +
          text(header.version) +
          "\">\n"
-         "<title>Zorvan Benchmark: porovnání počítačů</title>\n<style>" +
-         kStyle +
+         "<title>" +
+         tr("Zorvan Benchmark: porovnání počítačů") + "</title>\n<style>" + kStyle +
          "</style>\n</head>\n"
          "<body style=\"--value:" +
          (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
-    h += "<p class=\"note\">Počet počítačů: " + std::to_string(mods.size()) +
-         ". Testy měří operace za sekundu, body procesoru a grafiky se počítají z nich. Nejdelší pruh "
-         "každého grafu patří jeho největší hodnotě. Číslo před jménem počítače je jeho číslo v souhrnu a v "
-         "seznamu počítačů na konci.";
+    h += "<p class=\"note\">" + filled(tr("Počet počítačů: %s."), std::to_string(mods.size())) + " " +
+         tr("Testy měří operace za sekundu, body procesoru a grafiky se počítají z nich. Nejdelší pruh každého "
+            "grafu patří jeho největší hodnotě. Číslo před jménem počítače je jeho číslo v souhrnu a v seznamu "
+            "počítačů na konci.");
     if (header.relative && !mods.empty())
-      h += " Procenta jsou vůči prvnímu počítači (" + text(name_of(mods[0], 0)) + ").";
+      h += " " + filled(tr("Procenta jsou vůči prvnímu počítači (%s)."), text(name_of(mods[0], 0)));
     h += "</p>\n";
 
     const auto all = figures();
@@ -163,11 +169,11 @@ class HtmlReporter : public Reporter {
     for (int i = 0; i < bench::kTestCount; ++i) order[2 + i] = &all[i];
     auto title_of = [](const Figure& f) -> std::string {
       if (!f.is_score) return f.label;
-      return f.index == result::kMarks ? "Procesor" : "Grafická karta";
+      return f.index == result::kMarks ? tr("Procesor") : tr("Grafická karta");
     };
-    h += "<nav><a href=\"#souhrn\">Souhrn</a>";
+    h += "<nav><a href=\"#souhrn\">" + std::string(tr("Souhrn")) + "</a>";
     for (const Figure* f : order) h += "<a href=\"#" + std::string(f->key) + "\">" + title_of(*f) + "</a>";
-    h += "<a href=\"#pocitace\">Počítače</a></nav>\n";
+    h += "<a href=\"#pocitace\">" + std::string(tr("Počítače")) + "</a></nav>\n";
 
     const std::vector<std::string> files = short_file_names(mods);
     std::vector<std::string> names, labels;
@@ -184,10 +190,17 @@ class HtmlReporter : public Reporter {
     // The summary: each module's two scores with their ranks, and its file.
     const std::vector<size_t> cpu_rank = ranks(mods, all[bench::kTestCount]),
                               gfx_rank = ranks(mods, all[bench::kTestCount + 1]);
-    h += "<section id=\"souhrn\">\n<h2>Souhrn <small>(body a pořadí)</small></h2>\n<table>\n<thead><tr>"
-         "<th class=\"n\">č.</th><th>Přezdívka <span class=\"f\">a soubor</span></th><th class=\"n\">Procesor</th>"
-         "<th class=\"n\">pořadí</th><th class=\"n\">Grafika</th><th class=\"n\">pořadí</th></tr></thead>\n<tbody>\n";
-    auto rank_text = [](size_t r) { return r ? std::to_string(r) + "." : std::string("–"); };
+    const std::string rank_heading = tr("pořadí");
+    h += std::string("<section id=\"souhrn\">\n<h2>") + tr("Souhrn") + " <small>" + tr("(body a pořadí)") +
+         "</small></h2>\n<table>\n<thead><tr><th class=\"n\">" +
+         // TRANSLATORS: the heading of the column of the computers' numbers
+         tr("č.") + "</th><th>" + tr("Přezdívka") + " <span class=\"f\">" + tr("a soubor") +
+         "</span></th><th class=\"n\">" + tr("Procesor") + "</th><th class=\"n\">" + rank_heading +
+         "</th><th class=\"n\">" + tr("Grafika") + "</th><th class=\"n\">" + rank_heading +
+         "</th></tr></thead>\n<tbody>\n";
+    // TRANSLATORS: a computer's rank in the summary: 1. is the first
+    const std::string rank_pattern = tr("%s.");
+    auto rank_text = [&](size_t r) { return r ? filled(rank_pattern, std::to_string(r)) : std::string("–"); };
     // The path on a row of its own under the scores, so that a narrow window gives it the table's width.
     for (size_t k = 0; k < mods.size(); ++k) {
       h += "<tr><td class=\"n\"><span class=\"swatch\" style=\"background:" + colour(k) + "\"></span>" +
@@ -202,7 +215,7 @@ class HtmlReporter : public Reporter {
 
     for (const Figure* f : order) {
       h += "<section id=\"" + std::string(f->key) + "\">\n<h2>" + title_of(*f);
-      h += f->is_score ? " <small>(body)</small>" : " <small>(operací za sekundu)</small>";
+      h += std::string(" <small>") + (f->is_score ? tr("(body)") : tr("(operací za sekundu)")) + "</small>";
       h += "</h2>\n<div class=\"bars\">\n";
       int64_t max = 0;
       for (const ModuleView& m : mods) max = std::max(max, figure_value(m.record, *f));
@@ -217,7 +230,7 @@ class HtmlReporter : public Reporter {
         h += "<div class=\"value\">" + std::to_string(v);
         if (header.relative) {
           const std::optional<double> r = ratio_of(mods[k].record, mods[0].record, *f);
-          h += " (" + (r ? czech_percent(*r) : std::string("–")) + ")";
+          h += " (" + (r ? percent(*r) : std::string("–")) + ")";
         }
         h += "</div>\n";
       }
@@ -226,7 +239,7 @@ class HtmlReporter : public Reporter {
 
     // Many machines' descriptions would make the page several screens longer for each: folded then.
     h += std::string("<section id=\"pocitace\">\n<details") + (mods.size() <= kOpenMachineList ? " open" : "") +
-         "><summary><h2>Počítače</h2></summary>\n<ol class=\"machines\">\n";
+         "><summary><h2>" + tr("Počítače") + "</h2></summary>\n<ol class=\"machines\">\n";
     for (size_t k = 0; k < mods.size(); ++k) {
       h += "<li><span class=\"swatch\" style=\"background:" + colour(k) + "\"></span><span class=\"k\">" +
            std::to_string(k + 1) + "</span> <b>" + names[k] + "</b> <span class=\"f\">" + text(mods[k].file) +

@@ -4,6 +4,7 @@
 
 #include "cli/format.h"
 #include "cli/reporter.h"
+#include "platform/translation.h"
 
 namespace cli {
 namespace {
@@ -47,8 +48,8 @@ class JsonReporter : public RunReporter {
   void test_done(const TestFigures& t) override {
     const bool counted = t.status == TestStatus::kCounted;
     auto number = [&](int32_t v) { return counted ? std::to_string(v) : std::string("null"); };
-    std::string s = figure_head(t.test->key, t.test->label, first_) + number(t.result) + ",\"min\":" + number(t.min) +
-                    ",\"median\":" + number(t.median) + ",\"max\":" + number(t.max) +
+    std::string s = figure_head(t.test->key, tr(t.test->label), first_) + number(t.result) +
+                    ",\"min\":" + number(t.min) + ",\"median\":" + number(t.median) + ",\"max\":" + number(t.max) +
                     ",\"runs\":" + std::to_string(t.runs) + ",\"not_counted\":" + std::to_string(t.not_counted) +
                     ",\"interference\":" + (t.interference ? percent_rounded_up(*t.interference) : "null");
     if (t.test->draws() && t.interference)

@@ -1,6 +1,7 @@
 #include "cli/model.h"
 
 #include "db/cp1250.h"
+#include "platform/translation.h"
 
 namespace cli {
 namespace {
@@ -18,7 +19,8 @@ static_assert(result_slots_in_file_order(), "a test's result slot is its place i
 std::array<Figure, kFigureCount> figures() {
   std::array<Figure, kFigureCount> f{};
   for (int i = 0; i < bench::kTestCount; ++i)
-    f[i] = {bench::kTests[i].key, bench::kTests[i].label, static_cast<result::Index>(bench::kTests[i].result), false};
+    f[i] = {bench::kTests[i].key, tr(bench::kTests[i].label), static_cast<result::Index>(bench::kTests[i].result),
+            false};
   f[bench::kTestCount] = {"cpu_score", "processor score", result::kMarks, true};
   f[bench::kTestCount + 1] = {"gfx_score", "graphics score", result::kMarksGfx, true};
   return f;

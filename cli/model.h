@@ -20,7 +20,7 @@ inline constexpr const char* kScoreUnit = "points";
 // One of the twelve figures of a module, in the order every format prints them.
 struct Figure {
   const char* key;    // the test's key, or cpu_score / gfx_score
-  const char* label;  // the window's name of the test, or the English name of the score
+  const char* label;  // the window's name of the test in the reader's language, or the English name of the score
   result::Index index;
   bool is_score;
 };

@@ -21,6 +21,7 @@
 #include "cli/machine.h"
 #include "db/cp1250.h"
 #include "db/module_file.h"
+#include "platform/translation.h"
 #include "zorvan_version.h"
 
 namespace cli {
@@ -37,56 +38,60 @@ std::string key_list(std::optional<bench::Group> group = std::nullopt) {
   return s;
 }
 
-const std::string kRunHelp =
-    std::string() +
-    "Usage: zorvan run [TESTS...] [--repeat N] [--retries N] [--format text|csv|json]\n"
-    "                  [--save-module FILE --nickname NICK [--name NAME] [--email ADDRESS]\n"
-    "                   [--cpu TEXT] [--gpu TEXT] [--memory TEXT] [--os TEXT]]\n"
-    "\n"
-    "Runs the named tests for ten seconds each, in the window's order, and prints each rate\n"
-    "in operations per second as it comes, then the processor and graphics scores. Before\n"
-    "them stand the program's version, the start time and the description of this computer.\n"
-    "\n"
-    "Beside each rate stands its interference: the share of the test's time during which\n"
-    "other programs kept it (and, for a drawing test, the X server) from a processor, time\n"
-    "a quota held back the program's processor time, and other programs' time on the same\n"
-    "processor cores. Above 5 % the rate is not counted, as in the window, nor is the rate\n"
-    "of a drawing test whose window was covered even in part, nor one around which the\n"
-    "processor ran more than 10 % slower than at its fastest in the run. Before each test the\n"
-    "run waits, 30 s at most in all, until other programs leave the processor; a disturbed\n"
-    "test runs again. The output names the X server's process and the processors' frequency\n"
-    "scaling where they are known.\n"
-    "\n"
-    "TESTS     " +
-    key_list(bench::Group::kProcessor) +
-    " (the group 'cpu'),\n"
-    "          " +
-    key_list(bench::Group::kDrawing) +
-    " (the group 'gfx');\n"
-    "          all ten when none is named. Drawing tests need an X display; without one\n"
-    "          they are reported as skipped and the others still run.\n"
-    "--repeat N            run each test N times (1 to 100); the median of the counted runs\n"
-    "                      is the result (the lower middle one for an even count), min and\n"
-    "                      max are shown; runs that differ by more than 5 % of the median\n"
-    "                      are a warning on stderr\n"
-    "--retries N           how often a test that other programs or a slowed processor\n"
-    "                      disturbed runs again (0 to 9, default 2, as in the window)\n"
-    "--format F            text (default), csv or json; stdout holds nothing else, and the\n"
-    "                      countdown goes to stderr when that is a terminal\n"
-    "--save-module FILE    write a module file of the results, as 'Uložit modul...' does;\n"
-    "                      needs all ten tests counted with non-zero results; its folder\n"
-    "                      is tried before anything is measured\n"
-    "--nickname NICK       the module's nickname (required with --save-module, 20 characters)\n"
-    "--name, --email       the person's name and address (50 characters each, may be left out)\n"
-    "--cpu, --gpu          processor and graphics card (40 characters each)\n"
-    "--memory, --os        memory size (20) and operating system (75 characters)\n"
-    "                      Left-out descriptions are taken from /proc/cpuinfo, /proc/meminfo,\n"
-    "                      /sys/class/drm with the PCI ID database, and /etc/os-release.\n"
-    "                      Longer texts are cut to their field's length, as the window's boxes do.\n"
-    "\n"
-    "Exit status: 0 when every test asked for counted (and the module was saved if asked),\n"
-    "3 when some did not count (each is named with the reason), 1 when no test could run\n"
-    "or the module was not saved, 2 for a wrong command line, 130 or 143 when interrupted.\n";
+// Built when asked for: it names the window's button as the reader's window shows it.
+std::string run_help() {
+  return std::string() +
+         "Usage: zorvan run [TESTS...] [--repeat N] [--retries N] [--format text|csv|json]\n"
+         "                  [--save-module FILE --nickname NICK [--name NAME] [--email ADDRESS]\n"
+         "                   [--cpu TEXT] [--gpu TEXT] [--memory TEXT] [--os TEXT]]\n"
+         "\n"
+         "Runs the named tests for ten seconds each, in the window's order, and prints each rate\n"
+         "in operations per second as it comes, then the processor and graphics scores. Before\n"
+         "them stand the program's version, the start time and the description of this computer.\n"
+         "\n"
+         "Beside each rate stands its interference: the share of the test's time during which\n"
+         "other programs kept it (and, for a drawing test, the X server) from a processor, time\n"
+         "a quota held back the program's processor time, and other programs' time on the same\n"
+         "processor cores. Above 5 % the rate is not counted, as in the window, nor is the rate\n"
+         "of a drawing test whose window was covered even in part, nor one around which the\n"
+         "processor ran more than 10 % slower than at its fastest in the run. Before each test the\n"
+         "run waits, 30 s at most in all, until other programs leave the processor; a disturbed\n"
+         "test runs again. The output names the X server's process and the processors' frequency\n"
+         "scaling where they are known.\n"
+         "\n"
+         "TESTS     " +
+         key_list(bench::Group::kProcessor) +
+         " (the group 'cpu'),\n"
+         "          " +
+         key_list(bench::Group::kDrawing) +
+         " (the group 'gfx');\n"
+         "          all ten when none is named. Drawing tests need an X display; without one\n"
+         "          they are reported as skipped and the others still run.\n"
+         "--repeat N            run each test N times (1 to 100); the median of the counted runs\n"
+         "                      is the result (the lower middle one for an even count), min and\n"
+         "                      max are shown; runs that differ by more than 5 % of the median\n"
+         "                      are a warning on stderr\n"
+         "--retries N           how often a test that other programs or a slowed processor\n"
+         "                      disturbed runs again (0 to 9, default 2, as in the window)\n"
+         "--format F            text (default), csv or json; stdout holds nothing else, and the\n"
+         "                      countdown goes to stderr when that is a terminal\n"
+         "--save-module FILE    write a module file of the results, as '" +
+         tr("Uložit modul...") +
+         "' does;\n"
+         "                      needs all ten tests counted with non-zero results; its folder\n"
+         "                      is tried before anything is measured\n"
+         "--nickname NICK       the module's nickname (required with --save-module, 20 characters)\n"
+         "--name, --email       the person's name and address (50 characters each, may be left out)\n"
+         "--cpu, --gpu          processor and graphics card (40 characters each)\n"
+         "--memory, --os        memory size (20) and operating system (75 characters)\n"
+         "                      Left-out descriptions are taken from /proc/cpuinfo, /proc/meminfo,\n"
+         "                      /sys/class/drm with the PCI ID database, and /etc/os-release.\n"
+         "                      Longer texts are cut to their field's length, as the window's boxes do.\n"
+         "\n"
+         "Exit status: 0 when every test asked for counted (and the module was saved if asked),\n"
+         "3 when some did not count (each is named with the reason), 1 when no test could run\n"
+         "or the module was not saved, 2 for a wrong command line, 130 or 143 when interrupted.\n";
+}
 
 const std::vector<Option> kRunOptions = {
     {"--help", "-h", false},     {"--repeat", nullptr, true},      {"--retries", nullptr, true},
@@ -531,7 +536,8 @@ Exit finish(const RunRequest& run, const std::vector<TestFigures>& tests, Io& io
 Exit run_command(int argc, char** argv, Io& io) {
   Parsed p;
   Format format;
-  if (auto e = begin_command({"run", kRunOptions, kRunHelp.c_str(), false}, argc, argv, io.out, p, format)) return *e;
+  const std::string help = run_help();
+  if (auto e = begin_command({"run", kRunOptions, help.c_str(), false}, argc, argv, io.out, p, format)) return *e;
   RunRequest run;
   if (auto e = read_repetitions(p, run)) return *e;
   if (auto e = choose_tests(p, run)) return *e;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks what a desktop needs: the
 # program, a valid .desktop file, the icons, AppStream metadata that validates, a man
-# page that renders cleanly in any locale, and the copyright and changelog a Debian
-# package carries. With --installed PREFIX it checks a copy installed there already
+# page that renders cleanly in any locale, the copyright and changelog a Debian package
+# carries, and the English catalogue, which the installed program finds. With --installed PREFIX it checks a copy installed there already
 # (scripts/check_package.sh checks the package's /usr that way).
 # Usage: scripts/check_install.sh BUILD_DIR | --installed PREFIX. Exits non-zero on any fault.
 set -euo pipefail
@@ -100,6 +100,29 @@ if [[ -f "$prefix/$manpage" ]]; then
   for section in NAME SYNOPSIS DESCRIPTION "COMMAND LINE" OUTPUT EXAMPLES TESTS SCORES FILES "SEE ALSO"; do
     grep -qx "$section" <<<"$text" || fault "$manpage has no section $section"
   done
+fi
+
+# The copy finds its catalogue under share/locale: English under any locale but Czech and C, the
+# program's own Czech texts under those. The module comes on standard input: no file to remove.
+if [[ -x "$prefix/bin/zorvan" ]]; then
+  module() {
+    printf '%s\r\n' Pepa '' '' CPU GPU RAM OS 1200 3400 150000000 90000000 60000 30000 2500000 90000 80000 20000
+  }
+  while read -r locale lang label; do
+    speak() {
+      module | env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$locale" "$prefix/bin/zorvan" report "$@" - 2>&1
+    }
+    csv=$(speak --format csv) || fault "zorvan report --format csv under $locale exits with $?"
+    [[ $(wc -l <<<"$csv") == 13 && $(sed -n 2p <<<"$csv" | cut -d, -f11-12) == "quicksort,$label" ]] ||
+      fault "zorvan report under $locale does not label quicksort '$label': $(head -n 2 <<<"$csv")"
+    [[ $(speak --format html | sed -n 2p) == "<html lang=\"$lang\">" ]] ||
+      fault "the HTML report under $locale is not marked $lang"
+  done <<'LANGUAGES'
+en_US.UTF-8 en Array sort - Quicksort
+de_DE.UTF-8 en Array sort - Quicksort
+cs_CZ.UTF-8 cs Třídění pole - Quicksort
+C cs Třídění pole - Quicksort
+LANGUAGES
 fi
 
 if ((faults > 0)); then

@@ -4,8 +4,9 @@
 # error, no warning; every other tag is printed), checks that the timed code in the package's
 # program has the instructions of BUILD_DIR's plain Release build and its loops placed as
 # scripts/check_loop_placement.sh wants them, installs the package with dpkg, checks the installed
-# files and `zorvan --version` from /usr/bin, removes it again and checks that no file of it is
-# left. As root, with no zorvan package installed, it installs on this machine; otherwise into a
+# files, `zorvan --version` from /usr/bin and its reports in English under LANG=en_US.UTF-8 and
+# in Czech under LANG=C (scripts/check_install.sh --installed), removes it again and checks that
+# no file of it is left. As root, with no zorvan package installed, it installs on this machine; otherwise into a
 # scratch root of its own (through fakeroot when not root), so a zorvan that a user installed is
 # never touched.
 # Usage: scripts/check_package.sh BUILD_DIR. Exits non-zero on any fault.
@@ -63,6 +64,9 @@ if grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" 2>/dev/nul
     { head -n 40 "$work/timed.diff"; fail "Debian's build flags change the timed functions' instructions"; }
   echo "the timed functions' instructions: the same as in $build/zorvan ($(wc -l <"$work/timed-plain.txt") lines)"
 fi
+
+# The English texts, where an installed copy looks for them.
+dpkg -c "$deb" | grep -q ' \./usr/share/locale/en/LC_MESSAGES/zorvan\.mo$' || fail "the package holds no English catalogue"
 
 # Every path the package holds, without the leading "." of the archive.
 mapfile -t paths < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^\.\?$')

@@ -2,11 +2,15 @@
 # The built zorvan from outside: --help and --version with no display, the one-line message
 # for a window without one, the checks that come before any measuring, `report -` from the
 # real standard input (and empty), an HTML page, hostile texts through a spreadsheet reader
-# (Python's csv), a report of 100 modules on an 80-column terminal, and a real ten-second
+# (Python's csv), the labels and the page in Czech or English by the locale, a report of 100
+# modules on an 80-column terminal, and a real ten-second
 # `zorvan run addition` with its stderr on a terminal (util-linux's script) and its stdout in a file.
 set -uo pipefail
 zorvan=$1
 fail() { echo "FAIL: $*"; exit 1; }
+# The program's own Czech texts whatever the caller's locale; the cases of other languages set theirs.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -33,6 +37,52 @@ out=$("$zorvan" report --format csv - <"$tmp/a.zvn") || fail "report - exits wit
 grep -q '^1\.[0-9.]*,,-,Pepa,.*,quicksort,.*,1200,' <<<"$out" || fail "report - did not read standard input: $out"
 "$zorvan" report --format html "$tmp/a.zvn" - <"$tmp/a.zvn" >"$tmp/r.html" || fail "report --format html exits with $?"
 [[ $(head -c 15 "$tmp/r.html") == '<!DOCTYPE html>' ]] || fail "the HTML report is no page"
+
+# The reader's language: Czech for cs and for C, English for any other locale, LANGUAGE first
+# unless the locale is C. English changes the labels and the page's texts, no other byte.
+"$zorvan" report --format csv "$tmp/a.zvn" >"$tmp/cs.csv" || fail "report --format csv exits with $?"
+"$zorvan" report -r --format html "$tmp/a.zvn" "$tmp/a.zvn" >"$tmp/cs.html" ||
+  fail "report -r --format html exits with $?"
+nbsp=$(printf '\xc2\xa0')
+cs_labels='Třídění pole - Quicksort,Transponování matice,Sčítání čísel,Násobení čísel,Obdélníky,Elipsy,Pixely,Horizontály,Vertikály,Rotace,processor score,graphics score'
+en_labels='Array sort - Quicksort,Matrix transposition,Adding numbers,Multiplying numbers,Rectangles,Ellipses,Pixels,Horizontal lines,Vertical lines,Rotation,processor score,graphics score'
+[[ $(tail -n +2 "$tmp/cs.csv" | cut -d, -f12 | paste -sd,) == "$cs_labels" ]] || fail "Czech labels: $(cat "$tmp/cs.csv")"
+while read -r language environment; do
+  env $environment "$zorvan" report --format csv "$tmp/a.zvn" >"$tmp/l.csv" 2>"$tmp/err" ||
+    fail "$environment: report --format csv exits with $?"
+  [[ ! -s $tmp/err ]] || fail "$environment: $(cat "$tmp/err")"
+  env $environment "$zorvan" report -r --format html "$tmp/a.zvn" "$tmp/a.zvn" >"$tmp/l.html" ||
+    fail "$environment: report --format html exits with $?"
+  run=$(env -u DISPLAY $environment "$zorvan" run rectangles --format csv 2>/dev/null)
+  row=$(grep ',rectangles,' <<<"$run")
+  if [[ $language == cs ]]; then
+    cmp -s "$tmp/cs.csv" "$tmp/l.csv" || fail "$environment: the CSV report is not the Czech one: $(cat "$tmp/l.csv")"
+    cmp -s "$tmp/cs.html" "$tmp/l.html" || fail "$environment: the HTML report is not the Czech one"
+    [[ $row == *,rectangles,Obdélníky,* ]] || fail "$environment: run labels rectangles '$row'"
+  else
+    [[ $(tail -n +2 "$tmp/l.csv" | cut -d, -f12 | paste -sd,) == "$en_labels" ]] ||
+      fail "$environment: labels $(cat "$tmp/l.csv")"
+    [[ $(cut -d, --complement -f12 "$tmp/l.csv") == $(cut -d, --complement -f12 "$tmp/cs.csv") ]] ||
+      fail "$environment: English changed more than the labels: $(cat "$tmp/l.csv")"
+    [[ $row == *,rectangles,Rectangles,*,skipped,* ]] || fail "$environment: run labels rectangles '$row'"
+    [[ $(sed -n 2p "$tmp/l.html") == '<html lang="en">' ]] || fail "$environment: the page is not marked English"
+    grep -q '<h2>Summary <small>(points and ranks)</small></h2>' "$tmp/l.html" || fail "$environment: the page is not English"
+    grep -qF ">2860 (100.0$nbsp%)</div>" "$tmp/l.html" || fail "$environment: a percentage not in English"
+  fi
+done <<'CASES'
+cs LANG=cs_CZ.UTF-8
+cs LANG=C
+cs LANG=POSIX
+cs LANGUAGE=cs LANG=en_US.UTF-8
+cs LANGUAGE=en LANG=C
+cs LC_ALL=cs_CZ.UTF-8 LANG=en_US.UTF-8
+en LANG=en_US.UTF-8
+en LANG=de_DE.UTF-8
+en LANGUAGE=en:cs LANG=cs_CZ.UTF-8
+en LC_MESSAGES=en_GB.UTF-8 LANG=cs_CZ.UTF-8
+CASES
+[[ $(sed -n 2p "$tmp/cs.html") == '<html lang="cs">' ]] || fail "the Czech page is not marked Czech"
+grep -qF ">2860 (100,0$nbsp%)</div>" "$tmp/cs.html" || fail "a percentage not in Czech"
 
 # Hostile nicknames as a spreadsheet reader (Python's csv) gets them: texts guarded with an
 # apostrophe, numbers as they were.

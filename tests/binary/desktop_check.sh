@@ -8,6 +8,9 @@ set -uo pipefail
 gui_tests=$1
 zorvan=$2
 fail() { echo "FAIL: $*"; exit 1; }
+# The program's own Czech texts whatever the caller's locale.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 
 "$gui_tests" --gtest_filter='Desktop.*' --gtest_brief=1 || fail "the window tests of the suite Desktop"
 out=$("$zorvan" run hlines --format csv); status=$?

@@ -2,8 +2,9 @@
 // Chromium opens them from files, and its screenshots are sampled bar by bar (colour, and length
 // within a pixel of the value's share of its chart) at a desktop width and at 360 px, for 3, 20
 // and 100 modules (every bar with its name beside it, and in the DOM its number, nickname and
-// file); the page raises no console message, and hostile module texts give the browser's DOM no
-// element or attribute of their own. Everything lives in one folder under $TMPDIR, removed at the end.
+// file); the page raises no console message, the English page (LANG=en_US.UTF-8) has the Czech
+// page's markup and bars, and hostile module texts give the browser's DOM no element or attribute
+// of their own. Everything lives in one folder under $TMPDIR, removed at the end.
 //
 // Usage: html_report_check ZORVAN [SCREENSHOT_FOLDER]
 // With a folder, also writes report-3.png, report-20.png, report-100.png and report-100-narrow.png
@@ -338,8 +339,9 @@ int main(int argc, char** argv) {
           "a blocked script shows in the console log, so the log is read:\n" + console);
   }
 
+  // zorvan's environment is the locale alone: none, the program's own Czech texts, unless given.
   auto report = [&](const std::string& name, const std::vector<Machine>& machines,
-                    const std::vector<std::string>& texts, bool relative) {
+                    const std::vector<std::string>& texts, bool relative, const std::vector<std::string>& env = {}) {
     std::vector<std::string> args = {zorvan, "report", "--format", "html"};
     if (relative) args.push_back("-r");
     // Named as a user in that folder names them, so that the pages show short paths.
@@ -352,7 +354,7 @@ int main(int argc, char** argv) {
       args.push_back(file);
     }
     const std::string page = dir + "/" + name + ".html";
-    const int status = run(args, {}, page, dir + "/zorvan.err", 60, dir);
+    const int status = run(args, env, page, dir + "/zorvan.err", 60, dir);
     check(status == 0, "zorvan report " + name + " exits with 0, not " + std::to_string(status) + ": " +
                            read_file(dir + "/zorvan.err"));
     return page;
@@ -381,6 +383,27 @@ int main(int argc, char** argv) {
     check_bars(what, img, three);
     if (!shots.empty() && w == 900)
       std::filesystem::copy_file(png, shots + "/report-3.png", std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // The same page in English: marked so, the same markup, and its bars as the Czech page's.
+  const std::string english3 = report("three-en", three, description, true, {"LANG=en_US.UTF-8"});
+  {
+    const std::string czech = read_file(page3), english = read_file(english3);
+    check(czech.find("<html lang=\"cs\">") != std::string::npos, "the Czech page is marked Czech");
+    check(english.find("<html lang=\"en\">") != std::string::npos, "the English page is marked English");
+    check(english.find("<h2>Summary <small>(points and ranks)</small></h2>") != std::string::npos,
+          "the English page's texts are English");
+    check(markup_of(english) == markup_of(czech), "the English page has the markup of the Czech one");
+    const std::string png = dir + "/three-en.png";
+    std::string console;
+    if (browser.open(english3, 900, 2000, png, console)) {
+      check(console.empty(), "the English page raised console messages:\n" + console);
+      Image img;
+      check(load_png(png, img), "the English page's screenshot reads");
+      check_bars("3 modules in English at 900 px", img, three);
+    } else {
+      check(false, "the English page: chromium made no screenshot");
+    }
   }
 
   // Twenty machines: the seven colours of the window, then the rest of its list, names that
