@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/autor.h"
-#include "app/filled.h"
 #include "app/run_handlers.h"
 #include "bench/bench_table.h"
 #include "db/settings_file.h"
@@ -29,7 +28,7 @@ TFormStyle main_window_style() {
 // "Verze 1.22 - 11.12.2005"
 std::string version_caption() {
   // TRANSLATORS: the program's version and its release date
-  return filled(tr("Verze %s - %s"), {kZorvanVersion, kZorvanReleaseDate});
+  return filled(tr("Verze {version} - {date}"), {{"{version}", kZorvanVersion}, {"{date}", kZorvanReleaseDate}});
 }
 
 // The file dialogs' one filter: "Zorvan modul|*.zvn".
@@ -121,7 +120,7 @@ void TForm1::create_tests_tab() {
   big.Size = 24;
   lbl_zorvan->SetFont(big);
   lbl_verze = hinted(new TLabel(t, 168, 48, version_caption()),
-                     filled(tr("Nejnovější verze programu Zorvan je k dispozici zdarma na %s"), {adresa_stranky}));
+                     filled(tr("Nejnovější verze programu Zorvan je k dispozici zdarma na {address}"), {{"{address}", adresa_stranky}}));
 
   grp_matika = new TGroupBox(t, 8, 72, 225, 129, tr("Procesor"));
   grp_grafika = new TGroupBox(t, 240, 72, 201, 185, tr("2D grafika"));
@@ -266,7 +265,7 @@ void TForm1::create_database_tab() {
     int y = 38 + 26 * r;
     DatabaseRowControls& row = database_rows[r];
     row.name =
-        new TLabel(t, 8, y, r == 0 ? std::string(tr("Tento počítač")) : filled(tr("Modul %s"), {std::to_string(r)}));
+        new TLabel(t, 8, y, r == 0 ? std::string(tr("Tento počítač")) : filled(tr("Modul {number}"), {{"{number}", std::to_string(r)}}));
     row.bar = bar(96, y);
     row.marks = score(104, y, tr("Počet bodů daného modulu za matematické testy."));
     row.bar_gfx = bar(272, y);
@@ -305,7 +304,7 @@ void TForm1::create_settings_tab() {
     int y = 16 + 32 * n;
     SlotControls& row = slot_rows[n];
     row.smazat = hinted(new TBitBtn(g, 7, y, 28, 22, ""), tr("Vymaže modul z databáze."));
-    row.nahrat = hinted(new TButton(g, 40, y, 73, 22, filled(tr("Modul %s ..."), {std::to_string(n)})),
+    row.nahrat = hinted(new TButton(g, 40, y, 73, 22, filled(tr("Modul {number} ..."), {{"{number}", std::to_string(n)}})),
                         tr("Načtení modulu ze souboru."));
     row.path = hinted(new TEdit(g, 120, y, 193, 21), tr("Zobrazuje cestu k danému modulu."));
     row.path->SetReadOnly(true);
@@ -347,8 +346,8 @@ void TForm1::create_about_tab() {
                                   tr("Program je k dispozici zdarma a bez jakékoli záruky; autoři neodpovídají za "
                                      "škody vzniklé jeho používáním. Používáte jej na vlastní odpovědnost.")),
                        taCenter);
-  lbl_autor = bold(new TLabel(t, 138, 248, filled(tr("Autor programu: %s"), {tr(jmeno_autora)})));
-  lbl_webova_stranka = bold(new TLabel(t, 111, 272, filled(tr("Zorvan stránka - %s"), {adresa_stranky})));
+  lbl_autor = bold(new TLabel(t, 138, 248, filled(tr("Autor programu: {author}"), {{"{author}", tr(jmeno_autora)}})));
+  lbl_webova_stranka = bold(new TLabel(t, 111, 272, filled(tr("Zorvan stránka - {address}"), {{"{address}", adresa_stranky}})));
 }
 
 void TForm1::bind_handlers() {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/Zorvan.h"
-#include "app/filled.h"
 #include "db/cp1250.h"
 #include "db/module_file.h"
 #include "db/moduly.h"
@@ -54,10 +53,10 @@ void TForm1::btn_ulozitmClick(TObject*) {
   for (int i = 0; i < kModuleTextCount; ++i) texts[i] = utf8_to_cp1250(form[i]);
   if (!write_module(path.c_str(), texts, moduly[0]).ok()) {
     // Asking the user to send a file that was never written would report a failure as success.
-    ShowMessage(filled(tr("Chyba: Nelze uložit modul %s"), {path}));
+    ShowMessage(filled(tr("Chyba: Nelze uložit modul {path}"), {{"{path}", path}}));
     return;
   }
-  ShowMessage(filled(tr("Prosím pošlete soubor %s na email autora: %s. Děkuji."), {path, email_autora}));
+  ShowMessage(filled(tr("Prosím pošlete soubor {path} na email autora: {email}. Děkuji."), {{"{path}", path}, {"{email}", email_autora}}));
 }
 
 void TForm1::btn_vymazatClick(TObject*) {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/Zorvan.h"
-#include "app/filled.h"
 #include "bench/run_status.h"
 #include "bench/runner.h"
 #include "bench/window_bench.h"
@@ -60,18 +59,14 @@ class TForm1::RunHost : public bench::RunHost {
   bool stopped() override { return form_.CloseRequested(); }
   void starting(int row, int, int try_number) override {
     // Drawing tests show no status of their own.
-    const bench::Test& test = rows_[row];
-    if (!test.status) return;
-    std::string status = tr(test.status);
-    // TRANSLATORS: a test's status text and which try of the test this is
-    if (try_number > 1) status = filled(tr("%s (%s. pokus)"), {status, std::to_string(try_number)});
+    const std::string status = bench::test_status(rows_[row], try_number);
+    if (status.empty()) return;
     form_.lbl_informace->SetCaption(status);
     form_.lbl_informace->Update();
   }
   // The window stays usable while the run waits.
   void waiting(int, int, int32_t left_ms) override {
-    form_.lbl_informace->SetCaption(filled(tr("Čeká se, až jiné programy uvolní procesor (nejvýše %s s)..."),
-                                           {std::to_string((left_ms + 999) / 1000)}));
+    form_.lbl_informace->SetCaption(bench::waiting_status(left_ms));
     form_.lbl_informace->Update();
     form_.antifreeze->Process();
   }

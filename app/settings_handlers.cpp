@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/Zorvan.h"
-#include "app/filled.h"
 #include "db/moduly.h"
 #include "db/moduly_ui.h"
 #include "db/settings_file.h"
@@ -16,9 +15,9 @@ SettingsPlace settings_place() { return find_settings_place(ExtractFilePath(Appl
 
 // Another user could have put any file or link in such a folder, so nothing of it is read or written.
 void show_unsafe_folder(const SettingsPlace& place) {
-  ShowMessage(filled(
-      tr("Chyba: Nelze použít složku nastavení %s – patří jinému uživateli nebo do ní mohou zapisovat i ostatní."),
-      {place.folder}));
+  ShowMessage(filled(tr("Chyba: Nelze použít složku nastavení {path} – patří jinému uživateli nebo do ní mohou "
+                        "zapisovat i ostatní."),
+                     {{"{path}", place.folder}}));
 }
 
 }  // namespace
@@ -58,7 +57,7 @@ void TForm1::btn_ulozitClick(TObject*) {
   if (saved.problem == FileProblem::kUnsafeFolder)
     show_unsafe_folder(place);
   else if (!saved.ok())
-    ShowMessage(filled(tr("Chyba: Nelze uložit nastavení %s"), {place.file}));
+    ShowMessage(filled(tr("Chyba: Nelze uložit nastavení {path}"), {{"{path}", place.file}}));
 }
 
 void TForm1::btn_resetClick(TObject*) {

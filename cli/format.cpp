@@ -207,13 +207,6 @@ size_t output_columns(const char* columns_variable, int fd) {
   return 80;
 }
 
-std::string filled(std::string_view text, std::string_view value) {
-  std::string s(text);
-  const size_t at = s.find("%s");
-  if (at != std::string::npos) s.replace(at, 2, value);
-  return s;
-}
-
 std::string exact_number(double v) {
   char buf[40];
   for (int digits = 1; digits <= 17; ++digits) {

@@ -33,9 +33,6 @@ std::string utf8_prefix(std::string_view s, size_t n);
 // Pads with spaces to `width` characters; longer texts are cut and end in "…".
 std::string column(std::string_view utf8, size_t width, bool right_aligned = false);
 
-// A translated text with its "%s" replaced by the value, once: a value holding "%s" stays as it is.
-std::string filled(std::string_view text, std::string_view value);
-
 // The width of the output: COLUMNS when it is a positive number, else the width of the terminal
 // that fd is, else 80.
 size_t output_columns(const char* columns_variable, int fd);

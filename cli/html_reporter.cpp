@@ -154,12 +154,12 @@ class HtmlReporter : public Reporter {
          "</style>\n</head>\n"
          "<body style=\"--value:" +
          (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
-    h += "<p class=\"note\">" + filled(tr("Počet počítačů: %s."), std::to_string(mods.size())) + " " +
+    h += "<p class=\"note\">" + filled(tr("Počet počítačů: {count}."), {{"{count}", std::to_string(mods.size())}}) + " " +
          tr("Testy měří operace za sekundu, body procesoru a grafiky se počítají z nich. Nejdelší pruh každého "
             "grafu patří jeho největší hodnotě. Číslo před jménem počítače je jeho číslo v souhrnu a v seznamu "
             "počítačů na konci.");
     if (header.relative && !mods.empty())
-      h += " " + filled(tr("Procenta jsou vůči prvnímu počítači (%s)."), text(name_of(mods[0], 0)));
+      h += " " + filled(tr("Procenta jsou vůči prvnímu počítači ({name})."), {{"{name}", text(name_of(mods[0], 0))}});
     h += "</p>\n";
 
     const auto all = figures();
@@ -199,8 +199,10 @@ class HtmlReporter : public Reporter {
          "</th><th class=\"n\">" + tr("Grafika") + "</th><th class=\"n\">" + rank_heading +
          "</th></tr></thead>\n<tbody>\n";
     // TRANSLATORS: a computer's rank in the summary: 1. is the first
-    const std::string rank_pattern = tr("%s.");
-    auto rank_text = [&](size_t r) { return r ? filled(rank_pattern, std::to_string(r)) : std::string("–"); };
+    const std::string rank_pattern = tr("{rank}.");
+    auto rank_text = [&](size_t r) {
+      return r ? filled(rank_pattern, {{"{rank}", std::to_string(r)}}) : std::string("–");
+    };
     // The path on a row of its own under the scores, so that a narrow window gives it the table's width.
     for (size_t k = 0; k < mods.size(); ++k) {
       h += "<tr><td class=\"n\"><span class=\"swatch\" style=\"background:" + colour(k) + "\"></span>" +

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -123,3 +125,18 @@ const char* tr(const char* czech) {
 }
 
 std::string tr(const std::string& czech) { return tr(czech.c_str()); }
+
+std::string filled(const std::string& text, std::initializer_list<std::pair<const char*, std::string>> values) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto* v = std::find_if(values.begin(), values.end(),
+                                 [&](const auto& nv) { return text.compare(i, std::strlen(nv.first), nv.first) == 0; });
+    if (v == values.end()) {
+      out += text[i++];
+    } else {
+      out += v->second;
+      i += std::strlen(v->first);
+    }
+  }
+  return out;
+}

@@ -4,7 +4,9 @@
 // the C library's gettext, which translates only under a locale the system has generated.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 // Marks a text for the catalogue where a table holds it; tr() translates it where it is shown.
 #define N_(text) text
@@ -36,3 +38,8 @@ bool use_environment_language(const std::string& program_path);
 // The text in the reader's language: the catalogue's translation, or the Czech text itself.
 const char* tr(const char* czech);
 std::string tr(const std::string& czech);
+
+// A translated sentence with its values put in: each {name} of the text replaced by its value,
+// in one pass, so that a value (a path, a nickname) is never read as a name; a translation may
+// use any of the names, in any order, or none.
+std::string filled(const std::string& text, std::initializer_list<std::pair<const char*, std::string>> values);
