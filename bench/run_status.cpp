@@ -16,23 +16,6 @@ const char* const kNbsp = "\u00a0";
 
 std::string percent_text(double p) { return std::to_string(shown_percent(p)) + kNbsp + "%"; }
 
-// The text with each {name} replaced by its value, in one pass so that no value is read as a
-// name; a translation may use any of them, or none.
-std::string filled(const std::string& text, std::initializer_list<std::pair<const char*, std::string>> values) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto* v = std::find_if(values.begin(), values.end(),
-                                 [&](const auto& nv) { return text.compare(i, std::strlen(nv.first), nv.first) == 0; });
-    if (v == values.end()) {
-      out += text[i++];
-    } else {
-      out += v->second;
-      i += std::strlen(v->first);
-    }
-  }
-  return out;
-}
-
 std::string names(const std::vector<std::string>& items) {
   std::string s;
   for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + items[i];

@@ -55,18 +55,12 @@ DatabaseView compute_database_view() {
 std::string module_name(const std::string& nickname, int number) {
   if (!nickname.empty()) return nickname;
   // TRANSLATORS: a module without a nickname; {number} is its slot or its place in a report.
-  std::string name = tr("Modul {number}");
-  const size_t at = name.find("{number}");
-  if (at != std::string::npos) name.replace(at, 8, std::to_string(number));
-  return name;
+  return filled(tr("Modul {number}"), {{"{number}", std::to_string(number)}});
 }
 
 std::string module_not_opened(const std::string& path) {
   // TRANSLATORS: {path} is the module file's path.
-  std::string message = tr("Chyba: Nelze otevřít modul {path}");
-  const size_t at = message.find("{path}");
-  if (at != std::string::npos) message.replace(at, 6, path);
-  return message;
+  return filled(tr("Chyba: Nelze otevřít modul {path}"), {{"{path}", path}});
 }
 
 InfoLines module_info(int n) {
