@@ -6,6 +6,7 @@
 #include "app/autor.h"
 #include "app/run_handlers.h"
 #include "bench/bench_table.h"
+#include "db/database_view.h"
 #include "db/settings_file.h"
 #include "platform/translation.h"
 #include "zorvan_version.h"
@@ -264,8 +265,7 @@ void TForm1::create_database_tab() {
   for (int r = 0; r < kSlotCount; ++r) {
     int y = 38 + 26 * r;
     DatabaseRowControls& row = database_rows[r];
-    row.name =
-        new TLabel(t, 8, y, r == 0 ? std::string(tr("Tento počítač")) : filled(tr("Modul {number}"), {{"{number}", std::to_string(r)}}));
+    row.name = new TLabel(t, 8, y, r == 0 ? std::string(tr("Tento počítač")) : module_name("", r));
     row.bar = bar(96, y);
     row.marks = score(104, y, tr("Počet bodů daného modulu za matematické testy."));
     row.bar_gfx = bar(272, y);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/run_handlers.h"
@@ -12,6 +13,7 @@
 #include "bench/run_status.h"
 #include "db/moduly.h"
 #include "platform/display.h"
+#include "tests/support/english.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
@@ -362,34 +364,39 @@ TEST_F(RunTest, TestsOtherProgramsSlowedAreNotCounted) {
 TEST_F(RunTest, EveryDiscardStatusFitsItsLabel) {
   TLabel* info = form->lbl_informace;
   auto fits = [info](const std::string& t) { return info->Fits(t); };
-  auto name = [](int row) { return std::string(scripted()[row].label); };
-  int combinations = 0, named = 0;
-  // Each processor test counted or busy; each drawing test counted, busy or covered.
-  for (int code = 0; code < 16 * 729; ++code) {
-    std::vector<bench::Outcome> outcomes;
-    int c = code;
-    for (int row = 0; row < bench::kTestCount; ++row) {
-      const int kinds = row < bench::kCpuTestCount ? 2 : 3;
-      const int kind = c % kinds;
-      c /= kinds;
-      bench::Outcome o;
-      o.row = row;
-      o.verdict = kind == 0   ? bench::Verdict::kCounted
-                  : kind == 1 ? bench::Verdict::kBusy
-                              : bench::Verdict::kWindowNotVisible;
-      o.interference = ScriptedInterference::percent(kind == 1 ? 99.5 : 0);
-      outcomes.push_back(o);
+  auto name = [](int row) { return std::string(tr(scripted()[row].label)); };
+  // In each language, the form that names the tests before their list.
+  for (const char* named_form : {"během testů:", "tests: "}) {
+    std::optional<EnglishTexts> english;
+    if (named_form[0] == 't') english.emplace();
+    int combinations = 0, named = 0;
+    // Each processor test counted or busy; each drawing test counted, busy or covered.
+    for (int code = 0; code < 16 * 729; ++code) {
+      std::vector<bench::Outcome> outcomes;
+      int c = code;
+      for (int row = 0; row < bench::kTestCount; ++row) {
+        const int kinds = row < bench::kCpuTestCount ? 2 : 3;
+        const int kind = c % kinds;
+        c /= kinds;
+        bench::Outcome o;
+        o.row = row;
+        o.verdict = kind == 0   ? bench::Verdict::kCounted
+                    : kind == 1 ? bench::Verdict::kBusy
+                                : bench::Verdict::kWindowNotVisible;
+        o.interference = ScriptedInterference::percent(kind == 1 ? 99.5 : 0);
+        outcomes.push_back(o);
+      }
+      const std::string status = bench::finished_status(outcomes, name, fits);
+      info->SetCaption(status);
+      const inspect::Box text = inspect::WrappedTextSize(info);
+      ASSERT_LE(text.w, info->Width()) << status;
+      ASSERT_LE(text.h, info->Height()) << status;
+      ++combinations;
+      named += status.find(named_form) != std::string::npos;
     }
-    const std::string status = bench::finished_status(outcomes, name, fits);
-    info->SetCaption(status);
-    const inspect::Box text = inspect::WrappedTextSize(info);
-    ASSERT_LE(text.w, info->Width()) << status;
-    ASSERT_LE(text.h, info->Height()) << status;
-    ++combinations;
-    named += status.find("během testů:") != std::string::npos || status.find("během testu:") != std::string::npos;
+    EXPECT_EQ(11664, combinations);
+    EXPECT_GT(named, 0) << named_form;
   }
-  EXPECT_EQ(11664, combinations);
-  EXPECT_GT(named, 0);
   // One test alone is named in full.
   bench::Outcome addition;
   addition.row = 2;
