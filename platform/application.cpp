@@ -351,10 +351,7 @@ bool TFileDialog::Execute() {
     if (IsSave() || !Options.file_must_exist || is_existing_file(chosen)) break;
     // The open dialog hands back any name typed into it: refuse a file that is not there,
     // say why, and ask again in the folder the user was looking at.
-    std::string missing = tr("Soubor %s nebyl nalezen.");
-    const size_t at = missing.find("%s");
-    if (at != std::string::npos) missing.replace(at, 2, chosen);
-    ShowMessage(missing);
+    ShowMessage(filled(tr("Soubor {path} nebyl nalezen."), {{"{path}", chosen}}));
     std::string folder = ExtractFilePath(chosen);
     if (is_folder(folder)) r.initial_dir = folder;
   }
