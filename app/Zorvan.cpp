@@ -121,7 +121,8 @@ void TForm1::create_tests_tab() {
   big.Size = 24;
   lbl_zorvan->SetFont(big);
   lbl_verze = hinted(new TLabel(t, 168, 48, version_caption()),
-                     filled(tr("Nejnovější verze programu Zorvan je k dispozici zdarma na {address}"), {{"{address}", adresa_stranky}}));
+                     filled(tr("Nejnovější verze programu Zorvan je k dispozici zdarma na {address}"),
+                            {{"{address}", adresa_stranky}}));
 
   grp_matika = new TGroupBox(t, 8, 72, 225, 129, tr("Procesor"));
   grp_grafika = new TGroupBox(t, 240, 72, 201, 185, tr("2D grafika"));
@@ -304,8 +305,9 @@ void TForm1::create_settings_tab() {
     int y = 16 + 32 * n;
     SlotControls& row = slot_rows[n];
     row.smazat = hinted(new TBitBtn(g, 7, y, 28, 22, ""), tr("Vymaže modul z databáze."));
-    row.nahrat = hinted(new TButton(g, 40, y, 73, 22, filled(tr("Modul {number} ..."), {{"{number}", std::to_string(n)}})),
-                        tr("Načtení modulu ze souboru."));
+    row.nahrat =
+        hinted(new TButton(g, 40, y, 73, 22, filled(tr("Modul {number} ..."), {{"{number}", std::to_string(n)}})),
+               tr("Načtení modulu ze souboru."));
     row.path = hinted(new TEdit(g, 120, y, 193, 21), tr("Zobrazuje cestu k danému modulu."));
     row.path->SetReadOnly(true);
     row.colour = hinted(new TColorBox(g, 320, y, 105, 22), colour_hint);
@@ -347,7 +349,8 @@ void TForm1::create_about_tab() {
                                      "škody vzniklé jeho používáním. Používáte jej na vlastní odpovědnost.")),
                        taCenter);
   lbl_autor = bold(new TLabel(t, 138, 248, filled(tr("Autor programu: {author}"), {{"{author}", tr(jmeno_autora)}})));
-  lbl_webova_stranka = bold(new TLabel(t, 111, 272, filled(tr("Zorvan stránka - {address}"), {{"{address}", adresa_stranky}})));
+  lbl_webova_stranka =
+      bold(new TLabel(t, 111, 272, filled(tr("Zorvan stránka - {address}"), {{"{address}", adresa_stranky}})));
 }
 
 void TForm1::bind_handlers() {

@@ -56,7 +56,8 @@ void TForm1::btn_ulozitmClick(TObject*) {
     ShowMessage(filled(tr("Chyba: Nelze uložit modul {path}"), {{"{path}", path}}));
     return;
   }
-  ShowMessage(filled(tr("Prosím pošlete soubor {path} na email autora: {email}. Děkuji."), {{"{path}", path}, {"{email}", email_autora}}));
+  ShowMessage(filled(tr("Prosím pošlete soubor {path} na email autora: {email}. Děkuji."),
+                     {{"{path}", path}, {"{email}", email_autora}}));
 }
 
 void TForm1::btn_vymazatClick(TObject*) {

@@ -34,7 +34,8 @@ constexpr Declared<Timed> declare(const Test& test, Timed timed) {
 inline constexpr auto kDeclaredTests = std::make_tuple(
     declare({"quicksort", N_("Třídění pole - Quicksort"), N_("Provádí se test: Quicksort..."), Group::kProcessor, 1},
             [](auto clock, auto*) { return test_quicksort<decltype(clock)>(); }),
-    declare({"transposition", N_("Transponování matice"), N_("Provádí se test: Transpozice matice..."), Group::kProcessor, 2},
+    declare({"transposition", N_("Transponování matice"), N_("Provádí se test: Transpozice matice..."),
+             Group::kProcessor, 2},
             [](auto clock, auto*) { return test_transpozice<decltype(clock)>(); }),
     declare({"addition", N_("Sčítání čísel"), N_("Provádí se test: Sčítání..."), Group::kProcessor, 3},
             [](auto clock, auto*) { return test_scitani<decltype(clock)>(); }),

@@ -154,7 +154,8 @@ class HtmlReporter : public Reporter {
          "</style>\n</head>\n"
          "<body style=\"--value:" +
          (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
-    h += "<p class=\"note\">" + filled(tr("Počet počítačů: {count}."), {{"{count}", std::to_string(mods.size())}}) + " " +
+    h += "<p class=\"note\">" + filled(tr("Počet počítačů: {count}."), {{"{count}", std::to_string(mods.size())}}) +
+         " " +
          tr("Testy měří operace za sekundu, body procesoru a grafiky se počítají z nich. Nejdelší pruh každého "
             "grafu patří jeho největší hodnotě. Číslo před jménem počítače je jeho číslo v souhrnu a v seznamu "
             "počítačů na konci.");
