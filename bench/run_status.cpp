@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <initializer_list>
-#include <utility>
 
 #include "platform/translation.h"
 
@@ -101,12 +98,11 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
   }
   struct Group {
     const Reason& reason;
-    bool figures;
     std::vector<std::string> items = {};
     double worst = 0;
   };
-  Group groups[] = {{kBusy, true},      {kCpuLimit, true},          {kSharedCore, true},     {kSlowed, true},
-                    {kNotQuiet, false}, {kWindowNotVisible, false}, {kWindowNotShown, false}};
+  Group groups[] = {{kBusy},     {kCpuLimit},         {kSharedCore},    {kSlowed},
+                    {kNotQuiet}, {kWindowNotVisible}, {kWindowNotShown}};
   auto add = [&](Group& g, int row, std::optional<double> figure) {
     g.items.push_back(label(row) + (figure ? " (" + percent_text(*figure) + ")" : ""));
     g.worst = std::max(g.worst, figure.value_or(0));

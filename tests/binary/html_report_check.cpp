@@ -369,22 +369,6 @@ int main(int argc, char** argv) {
       {"Beta", {3600, 100, 120000000, 64000000, 280000, 0, 3400000, 150000, 52000, 48000}, ""},
   });
   const std::string page3 = report("three", three, description, true);
-  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{900, 2000}, {360, 3600}}) {
-    const std::string what = "3 modules at " + std::to_string(w) + " px";
-    const std::string png = dir + "/three" + std::to_string(w) + ".png";
-    std::string console;
-    if (!browser.open(page3, w, h, png, console)) {
-      check(false, what + ": chromium made no screenshot");
-      continue;
-    }
-    check(console.empty(), what + ": the page raised console messages:\n" + console);
-    Image img;
-    check(load_png(png, img), what + ": the screenshot reads");
-    check_bars(what, img, three);
-    if (!shots.empty() && w == 900)
-      std::filesystem::copy_file(png, shots + "/report-3.png", std::filesystem::copy_options::overwrite_existing);
-  }
-
   // The same page in English: marked so, the same markup, and its bars as the Czech page's.
   const std::string english3 = report("three-en", three, description, true, {"LANG=en_US.UTF-8"});
   {
@@ -394,16 +378,27 @@ int main(int argc, char** argv) {
     check(english.find("<h2>Summary <small>(points and ranks)</small></h2>") != std::string::npos,
           "the English page's texts are English");
     check(markup_of(english) == markup_of(czech), "the English page has the markup of the Czech one");
-    const std::string png = dir + "/three-en.png";
+  }
+  struct Shot {
+    std::string what, page, png;
+    int w, h;
+  };
+  const Shot shots3[] = {{"3 modules at 900 px", page3, "three900.png", 900, 2000},
+                         {"3 modules at 360 px", page3, "three360.png", 360, 3600},
+                         {"3 modules in English at 900 px", english3, "three-en.png", 900, 2000}};
+  for (const Shot& shot : shots3) {
+    const std::string png = dir + "/" + shot.png;
     std::string console;
-    if (browser.open(english3, 900, 2000, png, console)) {
-      check(console.empty(), "the English page raised console messages:\n" + console);
-      Image img;
-      check(load_png(png, img), "the English page's screenshot reads");
-      check_bars("3 modules in English at 900 px", img, three);
-    } else {
-      check(false, "the English page: chromium made no screenshot");
+    if (!browser.open(shot.page, shot.w, shot.h, png, console)) {
+      check(false, shot.what + ": chromium made no screenshot");
+      continue;
     }
+    check(console.empty(), shot.what + ": the page raised console messages:\n" + console);
+    Image img;
+    check(load_png(png, img), shot.what + ": the screenshot reads");
+    check_bars(shot.what, img, three);
+    if (!shots.empty() && &shot == &shots3[0])
+      std::filesystem::copy_file(png, shots + "/report-3.png", std::filesystem::copy_options::overwrite_existing);
   }
 
   // Twenty machines: the seven colours of the window, then the rest of its list, names that

@@ -377,30 +377,26 @@ TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
   }
 }
 
+// An outcome at a run's end: p is the share other programs took, or for kSlowed how much slower
+// the processor ran.
+Outcome outcome(int row, Verdict v, double p = 0, bench::Cause cause = bench::Cause::kOtherPrograms) {
+  Outcome o;
+  o.row = row;
+  o.verdict = v;
+  o.interference = ScriptedInterference::percent(p);
+  o.interference->cause = cause;
+  if (v == Verdict::kSlowed) o.slowdown = p;
+  return o;
+}
+
 // The end of a run names what did not count; forms that do not fit give way to counts.
 TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
-  using I = ScriptedInterference;
-  auto outcome = [](int row, Verdict v, double p = 0, bench::Cause cause = bench::Cause::kOtherPrograms) {
-    Outcome o;
-    o.row = row;
-    o.verdict = v;
-    o.interference = I::percent(p);
-    o.interference->cause = cause;
-    return o;
-  };
   const bench::Cause limit = bench::Cause::kCpuLimit, core = bench::Cause::kSharedCore;
   const std::vector<Outcome> every_reason = {
       outcome(0, Verdict::kBusy, 8, core), outcome(2, Verdict::kBusy, 38.2, limit),
       outcome(3, Verdict::kBusy, 39, limit), outcome(5, Verdict::kBusy, 6), outcome(6, Verdict::kWindowNotVisible)};
   const char* labels[] = {"Q", "T", "Sčítání čísel", "N", "O", "Elipsy", "Pixely", "H", "V", "R"};
   auto label = [&labels](int row) { return std::string(labels[row]); };
-  auto slowed = [](int row, double p) {
-    Outcome o;
-    o.row = row;
-    o.verdict = Verdict::kSlowed;
-    o.slowdown = p;
-    return o;
-  };
   auto fits_within = [](size_t n) { return [n](const std::string& t) { return t.size() <= n; }; };
   const std::vector<Outcome> two_busy_one_hidden = {outcome(2, Verdict::kBusy, 36.01), outcome(4, Verdict::kCounted),
                                                     outcome(5, Verdict::kBusy, 11.5),
@@ -436,7 +432,8 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
        0,
        "Dokončeno. Počítač byl vytížen jinými programy během 1 testu (6 %). Testovací okno se nepodařilo celé "
        "zobrazit, neproběhlo 6 testů – výsledky nebyly uloženy."},
-      {{outcome(2, Verdict::kBusy, 9), slowed(3, 12.4), outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet)},
+      {{outcome(2, Verdict::kBusy, 9), outcome(3, Verdict::kSlowed, 12.4), outcome(5, Verdict::kNotQuiet),
+        outcome(6, Verdict::kNotQuiet)},
        1000,
        "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (9\u00a0%). Procesor byl během "
        "testu zpomalen: N (13\u00a0%). Počítač zůstal vytížen jinými programy, neproběhly testy: Elipsy, Pixely – "
@@ -486,15 +483,6 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
 // case is the text that fits within its own length.
 TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
   EnglishTexts english;
-  auto outcome = [](int row, Verdict v, double p = 0, bench::Cause cause = bench::Cause::kOtherPrograms) {
-    Outcome o;
-    o.row = row;
-    o.verdict = v;
-    o.interference = ScriptedInterference::percent(p);
-    o.interference->cause = cause;
-    if (v == Verdict::kSlowed) o.slowdown = p;
-    return o;
-  };
   const char* labels[] = {"Quicksort", "T", "Addition", "N", "O", "Ellipses", "Pixels", "H", "V", "R"};
   auto label = [&labels](int row) { return std::string(labels[row]); };
   const std::vector<Outcome> two_busy_one_hidden = {outcome(2, Verdict::kBusy, 36.01), outcome(5, Verdict::kBusy, 11.5),
