@@ -38,6 +38,12 @@ std::string key_list(std::optional<bench::Group> group = std::nullopt) {
   return s;
 }
 
+std::string limit_text(double limit) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%g", limit);
+  return buf;
+}
+
 // Built when asked for: it names the window's button as the reader's window shows it.
 std::string run_help() {
   return std::string() +
@@ -52,9 +58,13 @@ std::string run_help() {
          "Beside each rate stands its interference: the share of the test's time during which\n"
          "other programs kept it (and, for a drawing test, the X server) from a processor, time\n"
          "a quota held back the program's processor time, and other programs' time on the same\n"
-         "processor cores. Above 5 % the rate is not counted, as in the window, nor is the rate\n"
+         "processor cores. Above " +
+         limit_text(bench::kMaxInterferencePercent) +
+         " % the rate is not counted, as in the window, nor is the rate\n"
          "of a drawing test whose window was covered even in part, nor one around which the\n"
-         "processor ran more than 10 % slower than at its fastest in the run. Before each test the\n"
+         "processor ran more than " +
+         limit_text(bench::kMaxSlowdownPercent) +
+         " % slower than at its fastest in the run. Before each test the\n"
          "run waits, 30 s at most in all, until other programs leave the processor; a disturbed\n"
          "test runs again. The output names the X server's process and the processors' frequency\n"
          "scaling where they are known.\n"
@@ -187,12 +197,6 @@ class Countdown {
   bool stop_ = false;
   std::thread thread_;
 };
-
-std::string limit_text(double limit) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%g", limit);
-  return buf;
-}
 
 // Why a test lost more than the allowed share of its time, named after what took most of it.
 std::string busy_reason(const bench::Interference& i) {
