@@ -10,4 +10,7 @@ set(PLATFORM_SOURCES
 # tests and perf only; the shipped program never links them.
 set(PLATFORM_TESTING_SOURCES
   platform/testing/xlib_reference.cpp
-  platform/testing/fltk_inspect.cpp)
+  platform/testing/fltk_inspect.cpp
+  platform/testing/fltk_input.cpp
+  platform/testing/fltk_capture.cpp
+  platform/testing/xlib_other_client.cpp)

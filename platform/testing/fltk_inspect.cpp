@@ -11,13 +11,9 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <set>
 #include <vector>
 
 #include "platform/fltk_glue.h"
@@ -119,54 +115,6 @@ void RedrawAll(TForm* f) {
   Settle();
 }
 
-void MouseEnter(TControl* c) { widget_of(c)->handle(FL_ENTER); }
-void MouseLeave(TControl* c) { widget_of(c)->handle(FL_LEAVE); }
-
-void PressKey(TForm* f, Key key, int modifiers) {
-  static char text[2] = {0, 0};
-  int sym = 0;
-  switch (key) {
-    case Key::Tab:
-      sym = FL_Tab;
-      text[0] = '\t';
-      break;
-    case Key::Return:
-      sym = FL_Enter;
-      text[0] = '\r';
-      break;
-    case Key::Space:
-      sym = ' ';
-      text[0] = ' ';
-      break;
-    case Key::Up:
-      sym = FL_Up;
-      text[0] = 0;
-      break;
-    case Key::Down:
-      sym = FL_Down;
-      text[0] = 0;
-      break;
-  }
-  Fl::e_keysym = sym;
-  Fl::e_state = ((modifiers & kShift) ? FL_SHIFT : 0) | ((modifiers & kCtrl) ? FL_CTRL : 0);
-  Fl::e_text = text;
-  Fl::e_length = 1;
-  Fl::handle(FL_KEYBOARD, window_of(f));
-  Fl::e_keysym = 0;
-  Fl::e_state = 0;
-  Fl::e_length = 0;
-  Settle();
-}
-
-void Focus(TControl* c) {
-  // A click on the row of tabs gives the keyboard to the row itself, not to the sheet.
-  if (dynamic_cast<TPageControl*>(c))
-    Fl::focus(widget_of(c));
-  else
-    widget_of(c)->take_focus();
-}
-bool FocusIsOn(const TControl* c) { return Fl::focus() == widget_of(c); }
-
 Box CaptionExtent(const TLabel* l) {
   fl_font(l->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA,
           vcl_detail::font_px(l->Font().Size, vcl_detail::scale_of(l)));
@@ -259,58 +207,6 @@ CaptionSpace CaptionPlace(const TControl* c) {
   return {"", Box{0, 0, 0, 0}, Box{0, 0, 0, 0}};
 }
 
-void ParkPointer() {
-  Window root = RootWindow(fl_display, fl_screen);
-  XWarpPointer(fl_display, None, root, 0, 0, 0, 0, DisplayWidth(fl_display, fl_screen) - 1,
-               DisplayHeight(fl_display, fl_screen) - 1);
-  XSync(fl_display, False);
-}
-
-void MovePointer(TForm* f, int x, int y) {
-  XWarpPointer(fl_display, None, fl_xid(window_of(f)), 0, 0, 0, 0, x, y);
-  XFlush(fl_display);
-}
-
-void PointerClick(TControl* c) {
-  Fl_Widget* w = widget_of(c);
-  int x = 0, y = 0;
-  Window child;
-  XTranslateCoordinates(fl_display, fl_xid(w->window()), RootWindow(fl_display, fl_screen), w->x() + w->w() / 2,
-                        w->y() + w->h() / 2, &x, &y, &child);
-  // The hand is another client: a window manager treats its clicks as a user's.
-  Display* hand = XOpenDisplay(nullptr);
-  if (!hand) return;
-  XTestFakeMotionEvent(hand, -1, x + 1, y, CurrentTime);
-  XTestFakeMotionEvent(hand, -1, x, y, CurrentTime);
-  XSync(hand, False);
-  XTestFakeButtonEvent(hand, 1, True, CurrentTime);
-  XSync(hand, False);
-  XTestFakeButtonEvent(hand, 1, False, CurrentTime);
-  XSync(hand, False);
-  XCloseDisplay(hand);
-}
-
-void QueueClick(TControl* c) {
-  Fl_Widget* w = widget_of(c);
-  Window xid = fl_xid(w->window());
-  XEvent ev{};
-  ev.xbutton.display = fl_display;
-  ev.xbutton.window = xid;
-  ev.xbutton.root = RootWindow(fl_display, fl_screen);
-  ev.xbutton.x = w->x() + w->w() / 2;
-  ev.xbutton.y = w->y() + w->h() / 2;
-  ev.xbutton.x_root = w->window()->x() + ev.xbutton.x;
-  ev.xbutton.y_root = w->window()->y() + ev.xbutton.y;
-  ev.xbutton.button = Button1;
-  ev.xbutton.same_screen = True;
-  ev.type = ButtonPress;
-  XSendEvent(fl_display, xid, False, ButtonPressMask, &ev);
-  ev.type = ButtonRelease;
-  ev.xbutton.state = Button1Mask;
-  XSendEvent(fl_display, xid, False, ButtonReleaseMask, &ev);
-  XSync(fl_display, False);
-}
-
 bool WindowManagerRunning() { return vcl_detail::window_manager_running(); }
 
 bool RunUntil(const std::function<bool()>& done, double max_seconds) {
@@ -336,234 +232,12 @@ std::string ShownTooltip() {
   return TooltipShown() && w && w->tooltip() ? std::string(w->tooltip()) : std::string();
 }
 
-std::vector<unsigned char> ReadRGB(TForm* f, int x, int y, int w, int h) {
-  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-  window_of(f)->make_current();
-  fl_read_image(rgb.data(), x, y, w, h);
-  return rgb;
-}
-
-TColor PixelAt(TForm* f, int x, int y) {
-  std::vector<unsigned char> p = ReadRGB(f, x, y, 1, 1);
-  return static_cast<TColor>(p[0] | (p[1] << 8) | (p[2] << 16));
-}
-
-std::vector<unsigned char> RenderReference(const std::string& text, int w, int h, int size) {
-  Fl_Offscreen off = fl_create_offscreen(w, h);
-  fl_begin_offscreen(off);
-  fl_color(FL_BACKGROUND_COLOR);
-  fl_rectf(0, 0, w, h);
-  fl_color(FL_BLACK);
-  fl_font(FL_HELVETICA, size);
-  fl_draw(text.c_str(), 0, 0, w, h, FL_ALIGN_TOP | FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
-  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-  fl_read_image(rgb.data(), 0, 0, w, h);
-  fl_end_offscreen();
-  fl_delete_offscreen(off);
-  return rgb;
-}
-
-bool SavePNG(TForm* f, const std::string& path) {
-  Settle();
-  const int W = window_of(f)->w(), H = window_of(f)->h();
-  std::vector<unsigned char> rgb = ReadRGB(f, 0, 0, W, H);
-  FILE* fp = std::fopen(path.c_str(), "wb");
-  if (!fp) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(fp);
-    return false;
-  }
-  png_init_io(png, fp);
-  png_set_IHDR(png, info, W, H, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < H; ++y) png_write_row(png, rgb.data() + static_cast<size_t>(y) * W * 3);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(fp) == 0;
-}
-
 Box WrappedTextSize(TLabel* label) {
   fl_font(label->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA,
           vcl_detail::font_px(label->Font().Size, vcl_detail::scale_of(label)));
   int w = widget_of(label)->w(), h = 0;
   fl_measure(label->Caption().c_str(), w, h, 0);
   return Box{0, 0, w, h};
-}
-
-struct OtherClient::Impl {
-  Display* dpy = nullptr;
-  std::vector<Window> own;
-  bool set_work_area = false;
-  bool set_resources = false;
-  bool had_resources = false;
-  std::string old_resources;
-};
-
-namespace {
-// Errors on a window that is gone are what some cases expect; nothing to report.
-int quiet_errors(Display*, XErrorEvent*) { return 0; }
-bool refused = false;
-int note_refusal(Display*, XErrorEvent*) {
-  refused = true;
-  return 0;
-}
-}  // namespace
-
-OtherClient::OtherClient() : impl_(new Impl) {
-  impl_->dpy = XOpenDisplay(nullptr);
-  // Requests to the window manager are sent to the root window, where this client hears them.
-  XSelectInput(impl_->dpy, DefaultRootWindow(impl_->dpy), SubstructureNotifyMask);
-}
-
-OtherClient::~OtherClient() {
-  if (impl_->set_work_area)
-    XDeleteProperty(impl_->dpy, DefaultRootWindow(impl_->dpy), XInternAtom(impl_->dpy, "_NET_WORKAREA", False));
-  if (impl_->set_resources) {
-    if (impl_->had_resources)
-      XChangeProperty(impl_->dpy, DefaultRootWindow(impl_->dpy), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(impl_->old_resources.data()),
-                      static_cast<int>(impl_->old_resources.size()));
-    else
-      XDeleteProperty(impl_->dpy, DefaultRootWindow(impl_->dpy), XA_RESOURCE_MANAGER);
-  }
-  XCloseDisplay(impl_->dpy);
-  delete impl_;
-}
-
-void OtherClient::Unmap(unsigned long window) {
-  XUnmapWindow(impl_->dpy, window);
-  XSync(impl_->dpy, False);
-}
-
-void OtherClient::Map(unsigned long window) {
-  XMapWindow(impl_->dpy, window);
-  XSync(impl_->dpy, False);
-}
-
-void OtherClient::Cover(unsigned long window, int width, int height) {
-  Display* d = impl_->dpy;
-  int x = 0, y = 0;
-  Window child;
-  XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
-  XSetWindowAttributes a{};
-  a.override_redirect = True;
-  a.background_pixel = WhitePixel(d, DefaultScreen(d));
-  Window cover = XCreateWindow(d, DefaultRootWindow(d), x, y, width, height, 0, CopyFromParent, InputOutput,
-                               CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
-  XMapRaised(d, cover);
-  impl_->own.push_back(cover);
-  XSync(d, False);
-}
-
-bool OtherClient::WithholdMaps() {
-  Display* d = impl_->dpy;
-  XSync(d, False);
-  refused = false;
-  XErrorHandler previous = XSetErrorHandler(note_refusal);
-  // Only one client may redirect the root's children: a running window manager refuses it.
-  XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask);
-  XSync(d, False);
-  XSetErrorHandler(previous);
-  return !refused;
-}
-
-void OtherClient::Uncover() {
-  for (Window w : impl_->own) XDestroyWindow(impl_->dpy, w);
-  impl_->own.clear();
-  XSync(impl_->dpy, False);
-}
-
-void OtherClient::RequestClose(unsigned long window) {
-  Display* d = impl_->dpy;
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = window;
-  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, window, False, NoEventMask, &ev);
-  XSync(d, False);
-}
-
-void OtherClient::Iconify(unsigned long window) {
-  XIconifyWindow(impl_->dpy, window, DefaultScreen(impl_->dpy));
-  XSync(impl_->dpy, False);
-}
-
-void OtherClient::Destroy(unsigned long window) {
-  XDestroyWindow(impl_->dpy, window);
-  XSync(impl_->dpy, False);
-}
-
-bool OtherClient::Viewable(unsigned long window) {
-  XErrorHandler previous = XSetErrorHandler(quiet_errors);
-  XWindowAttributes a;
-  const bool ok = XGetWindowAttributes(impl_->dpy, window, &a) != 0;
-  XSync(impl_->dpy, False);
-  XSetErrorHandler(previous);
-  return ok && a.map_state == IsViewable;
-}
-
-std::vector<std::string> OtherClient::StateRequests(unsigned long window) {
-  Display* d = impl_->dpy;
-  XSync(d, False);
-  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
-  std::vector<std::string> added;
-  XEvent ev;
-  while (XCheckTypedEvent(d, ClientMessage, &ev)) {
-    const XClientMessageEvent& m = ev.xclient;
-    if (m.window != window || m.message_type != state || m.data.l[0] != 1) continue;
-    for (int i : {1, 2}) {
-      if (!m.data.l[i]) continue;
-      char* name = XGetAtomName(d, static_cast<Atom>(m.data.l[i]));
-      added.push_back(name);
-      XFree(name);
-    }
-  }
-  return added;
-}
-
-int OtherClient::TopLevelMaps() {
-  XSync(impl_->dpy, False);
-  std::set<Window> mapped;
-  XEvent ev;
-  while (XCheckTypedEvent(impl_->dpy, MapNotify, &ev)) mapped.insert(ev.xmap.window);
-  return static_cast<int>(mapped.size());
-}
-
-void OtherClient::SetResources(const std::string& resources) {
-  Display* d = impl_->dpy;
-  if (!impl_->set_resources) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, 0, 1 << 18, False, XA_STRING, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && type == XA_STRING) {
-      impl_->had_resources = true;
-      impl_->old_resources.assign(reinterpret_cast<const char*>(data), count);
-    }
-    if (data) XFree(data);
-    impl_->set_resources = true;
-  }
-  XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
-  XSync(d, False);
-}
-
-void OtherClient::SetWorkArea(int x, int y, int w, int h) {
-  Display* d = impl_->dpy;
-  const long area[4] = {x, y, w, h};
-  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(area), 4);
-  impl_->set_work_area = true;
-  XSync(d, False);
 }
 
 }  // namespace inspect
