@@ -5,6 +5,8 @@ set(PLATFORM_SOURCES
   platform/fltk_controls.cpp
   platform/fltk_colorbox_gauge.cpp
   platform/fltk_forms.cpp
+  platform/fltk_screen_watch.cpp
+  platform/fltk_canvas.cpp
   platform/fltk_display.cpp)
 # platform/testing/: screen inspection, PNG snapshots, the seams and the bare-Xlib yardstick, for
 # tests and perf only; the shipped program never links them.
