@@ -38,12 +38,6 @@ std::string key_list(std::optional<bench::Group> group = std::nullopt) {
   return s;
 }
 
-std::string limit_text(double limit) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%g", limit);
-  return buf;
-}
-
 // Built when asked for: it names the window's button as the reader's window shows it.
 std::string run_help() {
   return std::string() +
@@ -59,11 +53,11 @@ std::string run_help() {
          "other programs kept it (and, for a drawing test, the X server) from a processor, time\n"
          "a quota held back the program's processor time, and other programs' time on the same\n"
          "processor cores. Above " +
-         limit_text(bench::kMaxInterferencePercent) +
+         bench::limit_text(bench::kMaxInterferencePercent) +
          " % the rate is not counted, as in the window, nor is the rate\n"
          "of a drawing test whose window was covered even in part, nor one around which the\n"
          "processor ran more than " +
-         limit_text(bench::kMaxSlowdownPercent) +
+         bench::limit_text(bench::kMaxSlowdownPercent) +
          " % slower than at its fastest in the run. Before each test the\n"
          "run waits, 30 s at most in all, until other programs leave the processor; a disturbed\n"
          "test runs again. The output names the X server's process and the processors' frequency\n"
@@ -198,119 +192,12 @@ class Countdown {
   std::thread thread_;
 };
 
-// Why a test lost more than the allowed share of its time, named after what took most of it.
-std::string busy_reason(const bench::Interference& i) {
-  const std::string figure = percent_rounded_up(i.percent) + " %";
-  const std::string over = ", more than " + limit_text(bench::kMaxInterferencePercent) + " %";
-  switch (i.cause) {
-    case bench::Cause::kCpuLimit:
-      return "the system limited this program's processor time: " + figure + over;
-    case bench::Cause::kSharedCore:
-      return "another program shared this processor's core: " + figure + over;
-    case bench::Cause::kOtherPrograms:
-      break;
-  }
-  return "other programs took " + figure + " of its time" + over;
-}
-
-// Why a run of a test did not count, in the words of the command line.
-std::string reason_of(const bench::Outcome& o) {
-  switch (o.verdict) {
-    case bench::Verdict::kBusy:
-      return busy_reason(*o.interference);
-    case bench::Verdict::kSlowed:
-      return "the processor ran " + percent_rounded_up(o.slowdown.value_or(0)) +
-             " % slower: frequency scaling, thermal limits or a shared host";
-    case bench::Verdict::kWindowNotVisible:
-      return "the test window was not wholly visible";
-    case bench::Verdict::kWindowNotShown:
-      return "the test window could not be shown wholly on screen; the test did not run";
-    case bench::Verdict::kNotQuiet:
-      return "other programs kept the machine busy; the test did not run";
-    case bench::Verdict::kCounted:
-    case bench::Verdict::kSkipped:
-      break;
-  }
-  return o.skipped;
-}
-
-// The run that tells best why a test did not count: other programs' load or a slowed
-// processor before the test window, and the largest figure among like runs.
-const bench::Outcome* most_telling(const std::vector<bench::Outcome>& runs) {
-  auto rank = [](const bench::Outcome& o) {
-    switch (o.verdict) {
-      case bench::Verdict::kBusy:
-        return 5;
-      case bench::Verdict::kSlowed:
-        return 4;
-      case bench::Verdict::kNotQuiet:
-        return 3;
-      case bench::Verdict::kWindowNotShown:
-        return 2;
-      case bench::Verdict::kWindowNotVisible:
-        return 1;
-      default:
-        return 0;
-    }
-  };
-  auto figure = [](const bench::Outcome& o) {
-    return o.verdict == bench::Verdict::kBusy ? o.interference->percent : o.slowdown.value_or(0);
-  };
-  const bench::Outcome* best = nullptr;
-  for (const bench::Outcome& o : runs)
-    if (rank(o) > 0 && (!best || rank(o) > rank(*best) || (rank(o) == rank(*best) && figure(o) > figure(*best))))
-      best = &o;
-  return best;
-}
-
-// The runs of one test, as every format reports them.
-TestFigures figures_of(const bench::Test& test, const std::vector<bench::Outcome>& runs) {
-  TestFigures t;
-  t.test = &test;
-  std::vector<int32_t> rates;
-  for (const bench::Outcome& o : runs) {
-    if (o.verdict == bench::Verdict::kSkipped) {
-      t.status = TestStatus::kSkipped;
-      t.reason = o.skipped;
-      continue;
-    }
-    if (o.counted())
-      rates.push_back(o.rate);
-    else
-      ++t.not_counted;
-  }
-  if (t.status == TestStatus::kSkipped) return t;
-  t.runs = static_cast<int>(rates.size());
-  if (!rates.empty()) {
-    const Spread s = spread_of(rates);
-    t.result = t.median = s.median;
-    t.min = s.min;
-    t.max = s.max;
-  } else {
-    t.status = TestStatus::kNotCounted;
-    if (const bench::Outcome* o = most_telling(runs)) t.reason = reason_of(*o);
-  }
-  // The figure shown is that of the runs the result comes from, or of all runs when none counted.
-  bool all_measured = true;
-  for (const bench::Outcome& o : runs) {
-    if (!rates.empty() && !o.counted()) continue;
-    if (!o.interference) {
-      all_measured = false;
-      continue;
-    }
-    t.interference = std::max(t.interference.value_or(0.0), o.interference->percent);
-    t.x_server_measured = t.x_server_measured && o.interference->server_measured;
-  }
-  if (!all_measured && !rates.empty()) t.interference.reset();
-  return t;
-}
-
 // Why a group's score is missing: a test of the group that did not run, or that ran and did
 // not count.
-std::string score_reason(const std::vector<TestFigures>& tests, bool drawing) {
+std::string score_reason(const std::vector<TestSummary>& tests, bool drawing) {
   std::vector<std::string> not_counted;
   int counted = 0;
-  for (const TestFigures& t : tests) {
+  for (const TestSummary& t : tests) {
     if (t.test->draws() != drawing) continue;
     if (t.status == TestStatus::kCounted) ++counted;
     if (t.status == TestStatus::kNotCounted) not_counted.push_back(t.test->key);
@@ -354,12 +241,12 @@ class CommandLineHost : public bench::RunHost {
     waiting_shown_ = false;
     runs_.push_back(o);
     if (o.started() && o.repetition < repeat_) return;
-    tests.push_back(figures_of(bench::kTests[o.row], runs_));
+    tests.push_back(bench::summarise(bench::kTests[o.row], runs_));
     runs_.clear();
     std::lock_guard<std::mutex> lock(output_);
     reporter_.test_done(tests.back());
   }
-  std::vector<TestFigures> tests;
+  std::vector<TestSummary> tests;
 
  private:
   Io& io_;
@@ -376,13 +263,13 @@ class CommandLineHost : public bench::RunHost {
 // warning even though none of them lost more than the allowed time to other programs.
 constexpr double kMaxSpreadPercent = 5.0;
 
-void warn_of_spread(const TestFigures& t, std::ostream& err) {
+void warn_of_spread(const TestSummary& t, std::ostream& err) {
   if (t.runs < 2) return;
   const double width = static_cast<double>(t.max) - static_cast<double>(t.min);
   const double spread = t.median == 0 ? (width > 0 ? 100.0 : 0.0) : 100.0 * width / std::abs(double(t.median));
   if (spread <= kMaxSpreadPercent) return;
   err << "zorvan: warning: the counted runs of " << t.test->key << " differ by " << percent_rounded_up(spread)
-      << " % of their median (more than " << limit_text(kMaxSpreadPercent) << " %)\n";
+      << " % of their median (more than " << bench::limit_text(kMaxSpreadPercent) << " %)\n";
 }
 
 // What the command line asks of a run, every option checked.
@@ -450,16 +337,16 @@ std::optional<Exit> check_module(const Parsed& p, Io& io, RunRequest& run) {
 }
 
 // This computer's record, as a run in the window leaves slot 0: a rate that did not count is 0.
-modul record_of(const std::vector<TestFigures>& tests) {
+modul record_of(const std::vector<TestSummary>& tests) {
   modul measured{};
-  for (const TestFigures& t : tests)
+  for (const TestSummary& t : tests)
     if (t.status == TestStatus::kCounted) measured.vysledek[t.test->result] = static_cast<uint32_t>(t.result);
   spocitej_body_modulu(measured);
   return measured;
 }
 
 // Runs the tests and reports them, the scores last, as whole records even when interrupted.
-std::vector<TestFigures> measure(const RunRequest& run, Format format, Io& io) {
+std::vector<TestSummary> measure(const RunRequest& run, Format format, Io& io) {
   // Said once, before the first test: every test will count without that check.
   const bool measurable = io.bench.interference().measurable();
   if (!measurable)
@@ -500,22 +387,22 @@ std::vector<TestFigures> measure(const RunRequest& run, Format format, Io& io) {
     reporter->run_finished(cpu_score, gfx_score);
   }
   guard.reset();
-  for (const TestFigures& t : host.tests) warn_of_spread(t, io.err);
+  for (const TestSummary& t : host.tests) warn_of_spread(t, io.err);
   return std::move(host.tests);
 }
 
 // The module saved when asked, and the exit status: every test counted, some did not, none ran.
-Exit finish(const RunRequest& run, const std::vector<TestFigures>& tests, Io& io) {
+Exit finish(const RunRequest& run, const std::vector<TestSummary>& tests, Io& io) {
   int ran = 0;
   std::vector<std::string> not_counted;
-  for (const TestFigures& t : tests) {
+  for (const TestSummary& t : tests) {
     if (t.status == TestStatus::kSkipped) continue;
     ++ran;
     if (t.status != TestStatus::kCounted) not_counted.push_back(std::string(t.test->key) + " (" + t.reason + ")");
   }
   if (ran == 0) return failure("no test could run");
   size_t missing = 0;
-  for (const TestFigures& t : tests) missing += t.status != TestStatus::kCounted;
+  for (const TestSummary& t : tests) missing += t.status != TestStatus::kCounted;
   if (run.save) {
     if (!not_counted.empty()) {
       std::string list;
@@ -546,7 +433,7 @@ Exit run_command(int argc, char** argv, Io& io) {
   if (auto e = read_repetitions(p, run)) return *e;
   if (auto e = choose_tests(p, run)) return *e;
   if (auto e = check_module(p, io, run)) return *e;
-  const std::vector<TestFigures> tests = measure(run, format, io);
+  const std::vector<TestSummary> tests = measure(run, format, io);
   return finish(run, tests, io);
 }
 
