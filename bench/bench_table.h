@@ -30,28 +30,27 @@ constexpr Declared<Timed> declare(const Test& test, Timed timed) {
   return {test, timed};
 }
 
-// The result slots are result::Index values (db/modul.h), which cli/model.cpp checks.
 inline constexpr auto kDeclaredTests = std::make_tuple(
-    declare({"quicksort", N_("Třídění pole - Quicksort"), N_("Provádí se test: Quicksort..."), Group::kProcessor, 1},
+    declare({"quicksort", N_("Třídění pole - Quicksort"), N_("Provádí se test: Quicksort..."), Group::kProcessor},
             [](auto clock, auto*) { return test_quicksort<decltype(clock)>(); }),
-    declare({"transposition", N_("Transponování matice"), N_("Provádí se test: Transpozice matice..."),
-             Group::kProcessor, 2},
-            [](auto clock, auto*) { return test_transpozice<decltype(clock)>(); }),
-    declare({"addition", N_("Sčítání čísel"), N_("Provádí se test: Sčítání..."), Group::kProcessor, 3},
+    declare(
+        {"transposition", N_("Transponování matice"), N_("Provádí se test: Transpozice matice..."), Group::kProcessor},
+        [](auto clock, auto*) { return test_transpozice<decltype(clock)>(); }),
+    declare({"addition", N_("Sčítání čísel"), N_("Provádí se test: Sčítání..."), Group::kProcessor},
             [](auto clock, auto*) { return test_scitani<decltype(clock)>(); }),
-    declare({"multiplication", N_("Násobení čísel"), N_("Provádí se test: Násobení..."), Group::kProcessor, 4},
+    declare({"multiplication", N_("Násobení čísel"), N_("Provádí se test: Násobení..."), Group::kProcessor},
             [](auto clock, auto*) { return test_nasobeni<decltype(clock)>(); }),
-    declare({"rectangles", N_("Obdélníky"), nullptr, Group::kDrawing, 6},
+    declare({"rectangles", N_("Obdélníky"), nullptr, Group::kDrawing},
             [](auto clock, auto* w) { return test_obdelniky<decltype(clock)>(*w); }),
-    declare({"ellipses", N_("Elipsy"), nullptr, Group::kDrawing, 7},
+    declare({"ellipses", N_("Elipsy"), nullptr, Group::kDrawing},
             [](auto clock, auto* w) { return test_elipsy<decltype(clock)>(*w); }),
-    declare({"pixels", N_("Pixely"), nullptr, Group::kDrawing, 8},
+    declare({"pixels", N_("Pixely"), nullptr, Group::kDrawing},
             [](auto clock, auto* w) { return test_pixely<decltype(clock)>(*w); }),
-    declare({"hlines", N_("Horizontály"), nullptr, Group::kDrawing, 9},
+    declare({"hlines", N_("Horizontály"), nullptr, Group::kDrawing},
             [](auto clock, auto* w) { return test_horizontaly<decltype(clock)>(*w); }),
-    declare({"vlines", N_("Vertikály"), nullptr, Group::kDrawing, 10},
+    declare({"vlines", N_("Vertikály"), nullptr, Group::kDrawing},
             [](auto clock, auto* w) { return test_vertikaly<decltype(clock)>(*w); }),
-    declare({"rotation", N_("Rotace"), nullptr, Group::kDrawing, 11},
+    declare({"rotation", N_("Rotace"), nullptr, Group::kDrawing},
             [](auto clock, auto* w) { return test_rotace<decltype(clock)>(*w); }));
 
 static_assert(std::tuple_size_v<decltype(kDeclaredTests)> == kTestCount, "kTestCount counts the declared tests");

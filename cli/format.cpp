@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 namespace cli {
 namespace {
@@ -223,6 +225,12 @@ std::string readable_number(double v, int min_decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals, 20), v);
   return buf;
+}
+
+std::string count_word(int n) {
+  static const char* const kWords[] = {"no",    "one",   "two",  "three", "four",   "five",  "six",
+                                       "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+  return n >= 0 && n < static_cast<int>(std::size(kWords)) ? kWords[n] : std::to_string(n);
 }
 
 std::string iso8601_local(std::time_t t) {

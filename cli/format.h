@@ -42,6 +42,8 @@ std::string exact_number(double v);
 // For people: at least `min_decimals` decimals, and as many more as three significant
 // digits need, so that a small ratio never reads as 0.
 std::string readable_number(double v, int min_decimals);
+// A count as an English sentence writes it: "four", "ten"; digits from 13 on.
+std::string count_word(int n);
 // The local time with its offset from UTC, 2026-12-15T11:17:00+01:00.
 std::string iso8601_local(std::time_t t);
 

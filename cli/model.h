@@ -30,6 +30,9 @@ struct Figure {
 inline constexpr int kFigureCount = bench::kTestCount + 2;
 std::array<Figure, kFigureCount> figures();
 
+// Where a module keeps the rate of a test of bench::kTests.
+result::Index result_slot(const bench::Test& test);
+
 // A figure as it is written: rates are signed 32-bit numbers everywhere, scores unsigned sums.
 int64_t figure_value(const modul& m, const Figure& f);
 

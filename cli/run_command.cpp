@@ -33,7 +33,7 @@ std::string score_reason(const std::vector<TestSummary>& tests, bool drawing) {
   }
   const int group = drawing ? bench::kTestCount - bench::kCpuTestCount : bench::kCpuTestCount;
   if (counted + static_cast<int>(not_counted.size()) < group || not_counted.empty())
-    return drawing ? "needs the six drawing tests" : "needs the four processor tests";
+    return "needs the " + count_word(group) + (drawing ? " drawing tests" : " processor tests");
   std::string list;
   for (size_t i = 0; i < not_counted.size(); ++i) list += (i ? ", " : "") + not_counted[i];
   return "not counted: " + list;
@@ -105,7 +105,7 @@ void warn_of_spread(const TestSummary& t, std::ostream& err) {
 modul record_of(const std::vector<TestSummary>& tests) {
   modul measured{};
   for (const TestSummary& t : tests)
-    if (t.status == TestStatus::kCounted) measured.vysledek[t.test->result] = static_cast<uint32_t>(t.result);
+    if (t.status == TestStatus::kCounted) measured.vysledek[result_slot(*t.test)] = static_cast<uint32_t>(t.result);
   spocitej_body_modulu(measured);
   return measured;
 }
@@ -176,7 +176,8 @@ Exit finish(const RunRequest& run, const std::vector<TestSummary>& tests, Io& io
     }
     const modul measured = record_of(tests);
     if (!all_results_present(measured))
-      return failure("module not saved: every one of the ten tests needs a non-zero result");
+      return failure("module not saved: every one of the " + count_word(bench::kTestCount) +
+                     " tests needs a non-zero result");
     if (const FileResult r = write_module(run.save->c_str(), run.texts, measured); !r.ok())
       return failure(*run.save + ": " + file_problem_text(r) + "; the module was not saved");
     io.err << "Saved " << printable(*run.save) << "; please send it to " << email_autora << ". Thank you.\n";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "bench/bench_table.h"
+#include "bench/mereni.h"
 #include "bench/outcome.h"
 #include "bench/runner.h"
 #include "cli/format.h"
@@ -70,7 +71,9 @@ std::string run_help() {
          "                  [--save-module FILE --nickname NICK [--name NAME] [--email ADDRESS]\n"
          "                   [--cpu TEXT] [--gpu TEXT] [--memory TEXT] [--os TEXT]]\n"
          "\n"
-         "Runs the named tests for ten seconds each, in the window's order, and prints each rate\n"
+         "Runs the named tests for " +
+         count_word(bench::kDelkaMereniMs / 1000) +
+         " seconds each, in the window's order, and prints each rate\n"
          "in operations per second as it comes, then the processor and graphics scores. Before\n"
          "them stand the program's version, the start time and the description of this computer.\n"
          "\n"
@@ -94,7 +97,9 @@ std::string run_help() {
          "          " +
          key_list(bench::Group::kDrawing) +
          " (the group 'gfx');\n"
-         "          all ten when none is named. Drawing tests need an X display; without one\n"
+         "          all " +
+         count_word(bench::kTestCount) +
+         " when none is named. Drawing tests need an X display; without one\n"
          "          they are reported as skipped and the others still run.\n"
          "--repeat N            run each test N times (1 to 100); the median of the counted runs\n"
          "                      is the result (the lower middle one for an even count), min and\n"
@@ -107,7 +112,9 @@ std::string run_help() {
          "--save-module FILE    write a module file of the results, as '" +
          tr("Uložit modul...") +
          "' does;\n"
-         "                      needs all ten tests counted with non-zero results; its folder\n"
+         "                      needs all " +
+         count_word(bench::kTestCount) +
+         " tests counted with non-zero results; its folder\n"
          "                      is tried before anything is measured\n"
          "--nickname NICK       the module's nickname (required with --save-module, 20 characters)\n"
          "--name, --email       the person's name and address (50 characters each, may be left out)\n"
@@ -170,7 +177,7 @@ std::optional<Exit> check_module(const Parsed& p, Io& io, RunRequest& run) {
       return usage(option_of(t) + " describes a module: use it with --save-module");
   if (save) {
     for (bool c : run.chosen)
-      if (!c) return usage("--save-module needs all ten tests");
+      if (!c) return usage("--save-module needs all " + count_word(bench::kTestCount) + " tests");
     if (save->empty()) return usage("--save-module needs a file name");
   }
   if (save)
