@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads the disassembly of the shipped binary and fails when the timed code is placed where its
-# speed would depend on the link. For each of the eleven timed functions:
+# speed would depend on the link. For each timed function (bench/timed_tests.def):
 #  - the function starts on a 64-byte boundary, so every offset in it is the compiler's alone;
 #  - every loop (a backward jump and its target) starts on a 64-byte boundary, so a loop of up to
 #    64 bytes lies within one block. Two layouts count as the start of a loop too: a jump back
@@ -15,20 +15,8 @@
 set -euo pipefail
 binary=${1:?usage: check_loop_placement.sh BINARY}
 
-# Demangled names of the timed functions as objdump -C prints them; * stands for any text.
-timed=(
-  'quicksort(int, int)'
-  'int bench::test_quicksort<TickClock>()'
-  'int bench::test_transpozice<TickClock>()'
-  'int bench::test_aritmetiky<TickClock, bench::Soucet>()'
-  'int bench::test_aritmetiky<TickClock, bench::Soucin>()'
-  'int bench::radky_55x35<TickClock, TForm2, *>(TForm2&, int, *)'
-  'int bench::radky_55x35<TickClock, TForm2, *>(TForm2&, int, *)'
-  'int bench::test_pixely<TickClock, TForm2>(TForm2&)'
-  'int bench::test_horizontaly<TickClock, TForm2>(TForm2&)'
-  'int bench::test_vertikaly<TickClock, TForm2>(TForm2&)'
-  'int bench::test_rotace<TickClock, TForm2>(TForm2&)'
-)
+# Demangled names of the timed functions as objdump -C prints them, from the one list of them.
+mapfile -t timed < <(grep -o '"[^"]*"' "$(dirname "$0")/../bench/timed_tests.def" | tr -d '"')
 
 objdump -d --no-show-raw-insn -C "$binary" | awk -v names="$(printf '%s\n' "${timed[@]}")" '
 function hex(s,   v, i) {
