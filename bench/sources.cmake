@@ -1,4 +1,4 @@
-set(BENCH_CORE_SOURCES bench/cpu_testy.cpp bench/interference.cpp bench/runner.cpp bench/outcome.cpp bench/summary.cpp
+set(BENCH_CORE_SOURCES bench/cpu_testy.cpp bench/interference.cpp bench/interference_figure.cpp bench/runner.cpp bench/outcome.cpp bench/summary.cpp
                        bench/run_status.cpp bench/speed_probe.cpp bench/proc_text.cpp bench/cpu_scaling.cpp)
 # The test window and the machine a run works on, which need the window library, and the timed
 # tests compiled in one place (bench/timed_tests.h).
