@@ -115,13 +115,20 @@ void RedrawAll(TForm* f) {
   Settle();
 }
 
-Box CaptionExtent(const TLabel* l) {
+namespace {
+
+// A label's caption in its font at its form's scale, wrapped at `wrap` pixels (0: one line).
+Box measured_caption(const TLabel* l, int wrap) {
   fl_font(l->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA,
           vcl_detail::font_px(l->Font().Size, vcl_detail::scale_of(l)));
-  int w = l->WordWrap() ? widget_of(l)->w() : 0, h = 0;
+  int w = wrap, h = 0;
   fl_measure(l->Caption().c_str(), w, h, 0);
   return Box{0, 0, w, h};
 }
+
+}  // namespace
+
+Box CaptionExtent(const TLabel* l) { return measured_caption(l, l->WordWrap() ? widget_of(l)->w() : 0); }
 
 namespace {
 
@@ -232,12 +239,6 @@ std::string ShownTooltip() {
   return TooltipShown() && w && w->tooltip() ? std::string(w->tooltip()) : std::string();
 }
 
-Box WrappedTextSize(TLabel* label) {
-  fl_font(label->Font().Bold ? FL_HELVETICA_BOLD : FL_HELVETICA,
-          vcl_detail::font_px(label->Font().Size, vcl_detail::scale_of(label)));
-  int w = widget_of(label)->w(), h = 0;
-  fl_measure(label->Caption().c_str(), w, h, 0);
-  return Box{0, 0, w, h};
-}
+Box WrappedTextSize(TLabel* label) { return measured_caption(label, widget_of(label)->w()); }
 
 }  // namespace inspect
