@@ -46,8 +46,8 @@ const std::vector<Option> kReportOptions = {
 Exit report_command(int argc, char** argv, Io& io) {
   Parsed p;
   Format format;
-  const std::string help = report_help();
-  if (auto e = begin_command({"report", kReportOptions, help.c_str(), true}, argc, argv, io.out, p, format)) return *e;
+  if (auto e = begin_command({"report", kReportOptions, report_help().c_str(), true}, argc, argv, io.out, p, format))
+    return *e;
   if (p.operands.empty()) return usage("report needs at least one module file (or '-' for standard input)");
   if (std::count(p.operands.begin(), p.operands.end(), "-") > 1)
     return usage("standard input ('-') can be read only once");

@@ -6,17 +6,15 @@
 #   perf/timed_code.sh build/zorvan > before.txt; ...; perf/timed_code.sh build/zorvan | diff before.txt -
 set -euo pipefail
 binary=${1:-build/zorvan}
-names=$(grep -o '"[^"]*"' "$(dirname "$0")/../bench/timed_tests.def" | tr -d '"')
+source "$(dirname "$0")/../scripts/timed_functions.sh"
+# Read by awk from the environment, where backslashes stay as they are.
+TIMED_PATTERNS=$(timed_function_patterns)
+export TIMED_PATTERNS
 objdump -d --no-show-raw-insn -C "$binary" |
-  awk -v names="$names" '
+  awk '
     BEGIN {
-      n = split(names, want, "\n")
-      for (i = 1; i <= n; i++) {
-        pat = want[i]
-        gsub(/[][()<>.+?^$|{}\\]/, "\\\\&", pat)
-        gsub(/\*/, ".*", pat)
-        pats[i] = "^[0-9a-f]+ <" pat ">:$"
-      }
+      n = split(ENVIRON["TIMED_PATTERNS"], pats, "\n")
+      for (i = 1; i <= n; i++) pats[i] = "^[0-9a-f]+ <" pats[i] ">:$"
     }
     /^[0-9a-f]+ <.*>:$/ {
       keep = 0

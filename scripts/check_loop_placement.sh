@@ -15,10 +15,12 @@
 set -euo pipefail
 binary=${1:?usage: check_loop_placement.sh BINARY}
 
-# Demangled names of the timed functions as objdump -C prints them, from the one list of them.
-mapfile -t timed < <(grep -o '"[^"]*"' "$(dirname "$0")/../bench/timed_tests.def" | tr -d '"')
+source "$(dirname "$0")/timed_functions.sh"
+# Read by awk from the environment, where backslashes stay as they are.
+TIMED_NAMES=$(timed_function_names) TIMED_PATTERNS=$(timed_function_patterns)
+export TIMED_NAMES TIMED_PATTERNS
 
-objdump -d --no-show-raw-insn -C "$binary" | awk -v names="$(printf '%s\n' "${timed[@]}")" '
+objdump -d --no-show-raw-insn -C "$binary" | awk '
 function hex(s,   v, i) {
   v = 0
   s = tolower(s)
@@ -80,13 +82,9 @@ function check(   k, m, t, e, j, size, how, straight) {
   }
 }
 BEGIN {
-  n = split(names, want, "\n")
-  for (i = 1; i <= n; i++) {
-    pat = want[i]
-    gsub(/[][()<>.+?^$|{}\\]/, "\\\\&", pat)
-    gsub(/\*/, ".*", pat)
-    pats[i] = "^" pat "$"
-  }
+  n = split(ENVIRON["TIMED_NAMES"], want, "\n")
+  split(ENVIRON["TIMED_PATTERNS"], pats, "\n")
+  for (i = 1; i <= n; i++) pats[i] = "^" pats[i] "$"
 }
 /^[0-9a-f]+ <.*>:$/ {
   check()
