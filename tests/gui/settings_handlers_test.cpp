@@ -278,8 +278,21 @@ TEST_F(GuiTest, ASettingsFolderThatOthersMayWriteIsNeitherReadNorWrittenAsRootAn
     EXPECT_EQ(1u, messages().size());
     EXPECT_EQ(saved, read_file(folder + "Zorvan.cfg")) << "nothing saved";
   }
-  // Once no one else may write there, the same file is read again.
+  // A private folder, but a file that others may write: said of the file, and neither read nor saved.
   ASSERT_EQ(0, chmod(folder.c_str(), 0700));
+  ASSERT_EQ(0, chmod((folder + "Zorvan.cfg").c_str(), 0666));
+  messages().clear();
+  form = gui::start_program();
+  EXPECT_EQ(std::vector<std::string>{"Chyba: Nelze použít soubor nastavení " + folder +
+                                     "Zorvan.cfg – patří jinému uživateli nebo do něj mohou zapisovat i ostatní."},
+            messages());
+  EXPECT_EQ("", form->slot_rows[2].path->Text()) << "nothing read";
+  messages().clear();
+  form->btn_ulozit->Click();
+  EXPECT_EQ(1u, messages().size());
+  EXPECT_EQ(saved, read_file(folder + "Zorvan.cfg")) << "nothing saved";
+  // Once no one else may write there, the same file is read again.
+  ASSERT_EQ(0, chmod((folder + "Zorvan.cfg").c_str(), 0644));
   messages().clear();
   form = gui::start_program();
   EXPECT_TRUE(messages().empty());
