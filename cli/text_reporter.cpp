@@ -114,7 +114,7 @@ class TextReporter : public RunReporter {
   }
 
   void test_done(const TestFigures& t) override {
-    std::string line = column(t.test->key, kKeyWidth) + column(tr(t.test->label), kLabelWidth);
+    std::string line = column(t.test->key, kKeyWidth) + column(printable(tr(t.test->label)), kLabelWidth);
     if (t.status == TestStatus::kSkipped) {
       line += "skipped: " + t.reason;
     } else {

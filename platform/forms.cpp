@@ -272,7 +272,7 @@ TForm::~TForm() {
 }
 
 void TForm::SetCaption(const std::string& caption) {
-  caption_ = caption;
+  caption_ = shown_text(caption);
   window_of(this)->copy_label(caption_.c_str());
   set_legacy_window_name(window_of(this));
 }

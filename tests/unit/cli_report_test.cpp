@@ -396,6 +396,21 @@ TEST_F(Cli, CsvGuardsTextsThatASpreadsheetWouldRun) {
     EXPECT_EQ(guarded, cli::spreadsheet_text(text)) << text;
 }
 
+// A run's texts that the program did not write are guarded too: the X server's process name (a
+// server started through a link named "=1+1"), and the frequency governors the kernel names.
+TEST_F(Cli, CsvGuardsTheRunsTextsFromOtherProgramsAndTheKernel) {
+  bench.server_name = "=1+1";
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"scaling_governor", "@gov"}, {"cpuinfo_min_freq", "400000"}, {"cpuinfo_max_freq", "4700000"}})
+    write("root/sys/devices/system/cpu/cpufreq/policy0/" + name, value + "\n");
+  root_ = path("root");
+  const Result r = call({"run", "rectangles", "--format", "csv"});
+  const auto rows = csv_rows(r.out);
+  ASSERT_FALSE(rows.empty()) << r.out << r.err;
+  EXPECT_EQ("'=1+1", rows[0].at("x_server"));
+  EXPECT_EQ("'@gov, 400\u20134700 MHz", rows[0].at("cpu_scaling"));
+}
+
 // A file name that is not UTF-8 is written with U+FFFD where a script reads it, and as its
 // bytes where a terminal shows it; control characters never pass.
 TEST_F(Cli, FileNamesThatAreNotUtf8StayValidInEveryFormat) {
