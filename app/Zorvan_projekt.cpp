@@ -14,11 +14,14 @@
 #include "bench/interference.h"
 #include "bench/window_bench.h"
 #include "cli/cli.h"
+#include "cli/interrupt.h"
 #include "db/catalogue_place.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"
 
 int main(int argc, char** argv) {
+  // A signal that comes while the command line starts waits for the command (cli/interrupt.h).
+  if (argc > 1) cli::hold_stop_signals();
   if (const std::optional<std::string> why = use_environment_language(ExtractFilePath(Application->ExeName())))
     std::fprintf(stderr, "zorvan: %s\n", cli::printable(*why).c_str());
   if (argc > 1) {

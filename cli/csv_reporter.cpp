@@ -148,6 +148,8 @@ class CsvReporter : public RunReporter {
 
   // Every record was written whole: the table is complete as far as it goes.
   void run_interrupted() override {}
+  // The header line: a table of no records.
+  void run_interrupted_at_start(const Header&) override { out_ << header_line() << std::flush; }
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
     std::string s = header_line();

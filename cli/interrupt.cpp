@@ -19,12 +19,26 @@ sigset_t stop_signals() {
 
 }  // namespace
 
-InterruptGuard::InterruptGuard(std::function<void(int)> on_signal) : on_signal_(std::move(on_signal)) {
+void hold_stop_signals() {
   const sigset_t s = stop_signals();
   pthread_sigmask(SIG_BLOCK, &s, nullptr);
+}
+
+void release_stop_signals() {
+  const sigset_t s = stop_signals();
+  pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+}
+
+InterruptGuard::InterruptGuard(std::function<void(int)> on_signal) : on_signal_(std::move(on_signal)) {
+  hold_stop_signals();
+  const sigset_t s = stop_signals();
   signals_ = signalfd(-1, &s, SFD_CLOEXEC);
   over_ = eventfd(0, EFD_CLOEXEC);
-  if (signals_ < 0 || over_ < 0) return;
+  // Without the two descriptors nobody would read the signals: they act as usual.
+  if (signals_ < 0 || over_ < 0) {
+    release_stop_signals();
+    return;
+  }
   watcher_ = std::thread([this] {
     pollfd fds[2] = {{signals_, POLLIN, 0}, {over_, POLLIN, 0}};
     while (poll(fds, 2, -1) < 0) {
@@ -47,8 +61,7 @@ InterruptGuard::~InterruptGuard() {
   }
   if (signals_ >= 0) close(signals_);
   if (over_ >= 0) close(over_);
-  const sigset_t s = stop_signals();
-  pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+  release_stop_signals();
 }
 
 }  // namespace cli

@@ -9,6 +9,12 @@
 
 namespace cli {
 
+// From the first line of main() until a command decides: SIGINT and SIGTERM wait, so that one
+// that comes before a run's guard is there still reaches it. Every other command releases them
+// and ends as any program does.
+void hold_stop_signals();
+void release_stop_signals();
+
 class InterruptGuard {
  public:
   // From now on SIGINT and SIGTERM reach only the guard, which calls `on_signal` holding
