@@ -123,7 +123,7 @@ echo "$out"
 grep -Eq '^addition +.* ([1-9][0-9]* +[0-9]+\.[0-9] %|n/a +([0-9]+\.[0-9] %  not counted: other programs took [0-9]+\.[0-9] % of its time, more than 5 %|[0-9]+\.[0-9] %  not counted: the processor ran [0-9]+\.[0-9] % slower: .*|-  not counted: other programs kept the machine busy; the test did not run))$' <<<"$out" ||
   fail "neither a positive rate nor a discard naming its reason for addition"
 [[ $out != *$'\r'* && $out != *$'\e'* ]] || fail "stdout carries terminal controls"
-grep -Eq 'addition (\[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/terminal.txt" ||
+grep -Eq 'addition( \[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/terminal.txt" ||
   fail "no countdown on the terminal: $(cat -v "$tmp/terminal.txt")"
 
 # Interrupted: the conventional status, JSON closed and marked, CSV of whole records.
