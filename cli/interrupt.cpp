@@ -39,16 +39,23 @@ InterruptGuard::InterruptGuard(std::function<void(int)> on_signal) : on_signal_(
     release_stop_signals();
     return;
   }
+  // A signal that came while the command started ends it here, before anything is printed or measured.
+  pollfd waiting{signals_, POLLIN, 0};
+  if (poll(&waiting, 1, 0) == 1) end_by_signal();
   watcher_ = std::thread([this] {
     pollfd fds[2] = {{signals_, POLLIN, 0}, {over_, POLLIN, 0}};
     while (poll(fds, 2, -1) < 0) {
     }
-    signalfd_siginfo info;
-    if (!(fds[0].revents & POLLIN) || read(signals_, &info, sizeof info) != sizeof info) return;
-    std::lock_guard<std::mutex> lock(output_);
-    on_signal_(static_cast<int>(info.ssi_signo));
-    _exit(128 + static_cast<int>(info.ssi_signo));
+    if (fds[0].revents & POLLIN) end_by_signal();
   });
+}
+
+void InterruptGuard::end_by_signal() {
+  signalfd_siginfo info;
+  if (read(signals_, &info, sizeof info) != sizeof info) return;
+  std::lock_guard<std::mutex> lock(output_);
+  on_signal_(static_cast<int>(info.ssi_signo));
+  _exit(128 + static_cast<int>(info.ssi_signo));
 }
 
 InterruptGuard::~InterruptGuard() {

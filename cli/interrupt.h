@@ -27,6 +27,8 @@ class InterruptGuard {
   std::mutex& output() { return output_; }
 
  private:
+  // Takes the signal that waits, calls on_signal_ holding output() and ends the program.
+  void end_by_signal();
   std::function<void(int)> on_signal_;
   std::mutex output_;
   int signals_ = -1;  // the two signals, read as a file
