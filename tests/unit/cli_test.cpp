@@ -3,12 +3,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 #include "cli/interrupt.h"
 #include "db/cp1250.h"
@@ -159,6 +161,43 @@ TEST_F(Cli, RunTriesTheSaveBeforeMeasuring) {
   EXPECT_EQ(late.status, 1);
   EXPECT_EQ(late.err, "zorvan: " + taken + ": Is a directory; the module was not saved\n");
   EXPECT_EQ(bench.ran.size(), 10u);
+}
+
+// A disk without room for the module is found before measuring: the trial writes as many bytes
+// as the largest module takes. A file size limit stands in for a full disk (EFBIG where a full
+// disk gives ENOSPC); with exactly that much room the largest module saves.
+TEST_F(Cli, RunFindsADiskWithoutRoomForTheModuleBeforeMeasuring) {
+  const std::string file = path("m.zvn");
+  const std::vector<std::string> longest = {"--nickname", std::string(20, 'n'), "--name",   std::string(50, 'j'),
+                                            "--email",    std::string(50, 'e'), "--cpu",    std::string(40, 'c'),
+                                            "--gpu",      std::string(40, 'g'), "--memory", std::string(20, 'm'),
+                                            "--os",       std::string(75, 'o')};
+  for (const rlim_t room : {largest_module_bytes() - 1, largest_module_bytes()}) {
+    SCOPED_TRACE(room);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{room, room};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      bench.canned = std::deque<int32_t>(bench::kTestCount, std::numeric_limits<int32_t>::min());
+      std::vector<std::string> args = {"run", "--save-module", file};
+      args.insert(args.end(), longest.begin(), longest.end());
+      const Result r = call(args);
+      std::ofstream(path("err")) << r.err;
+      _exit(r.status == 0 ? 0 : bench.ran.empty() ? 1 : 2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (room < largest_module_bytes()) {
+      EXPECT_EQ(1, WEXITSTATUS(status)) << "not refused before measuring";
+      EXPECT_EQ("zorvan: " + file + ": File too large\n", bytes_of(path("err")));
+      EXPECT_FALSE(std::filesystem::exists(file));
+    } else {
+      EXPECT_EQ(0, WEXITSTATUS(status)) << bytes_of(path("err"));
+      EXPECT_EQ(largest_module_bytes(), std::filesystem::file_size(file));
+    }
+  }
 }
 
 // Another user's link in a shared sticky folder is refused before measuring, as the save would
