@@ -140,9 +140,10 @@ std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, std::string t
 }
 
 // The save's own checks before anything is measured: its links, what stands at the name, and a
-// temporary file of the save's own name made and removed in the folder.
+// temporary file of the save's own name with the largest module's bytes written and removed in
+// the folder, so that a full disk shows now rather than after the tests.
 std::optional<Exit> try_save_path(const std::string& path) {
-  const FileResult r = try_saving(path);
+  const FileResult r = try_saving(path, {}, largest_module_bytes());
   if (!r.ok()) return failure(path + ": " + file_problem_text(r));
   return std::nullopt;
 }
