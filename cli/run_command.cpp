@@ -86,7 +86,7 @@ std::string run_help() {
          "--format F            text (default), csv or json; stdout holds nothing else, and the\n"
          "                      countdown goes to stderr when that is a terminal\n"
          "--save-module FILE    write a module file of the results, as '" +
-         tr("Uložit modul...") +
+         printable(tr("Uložit modul...")) +
          "' does;\n"
          "                      needs all ten tests counted with non-zero results; its folder\n"
          "                      is tried before anything is measured\n"
