@@ -236,6 +236,13 @@ struct TForm::OnScreenWatch : WatchState {};
 
 TForm::TForm(int client_width, int client_height, const TFormStyle& style)
     : TWinControl(nullptr, 0, 0, client_width, client_height), style_(style) {
+  // A window larger than the screen could not be used: the factor for it and for what follows
+  // (message boxes, hints) is held to the screen's work area.
+  if (!style.full_screen && fl_display) {
+    int X, Y, W, H;
+    Fl::screen_work_area(X, Y, W, H);
+    set_ui_scale(desktop_scale::fitting(ui_scale(), client_width, client_height, W, H));
+  }
   // The test window is the workload: the same pixels on every screen.
   scale_ = style.full_screen ? 1.0 : ui_scale();
   if (style.full_screen) {
