@@ -193,6 +193,9 @@ TEST_F(Cli, ReportWarnsOfFilesThatDoNotLookLikeModules) {
       {"no nickname", join(unnamed), "line 1: no nickname"},
       {"escape sequences in a number", join(hostile_number), "line 8: \"?]0;owned?\" is not a decimal number"},
       {"an eighteenth line", join(module_lines()) + "extra\r\n", "line 18: more than 17 lines"},
+      // Only its start is read; the window's reader reads no further than its seventeen lines either.
+      {"a module followed by 70 KB of blank lines", join(module_lines()) + std::string(70000, '\n'),
+       "longer than 65536 bytes, which no module is; only its start was read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
