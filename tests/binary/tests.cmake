@@ -6,3 +6,8 @@ target_link_libraries(html_report_check PRIVATE png)
 add_test(NAME html_report_browser COMMAND html_report_check $<TARGET_FILE:zorvan>)
 # Whole pages of a hundred modules are screenshots tens of thousands of pixels tall: more time.
 set_tests_properties(html_report_browser PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+
+# `--target zorvan` builds the English catalogue too, as scripts/run.sh needs it.
+add_test(NAME program_target_brings_catalogue COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/program_target_check.sh
+                                                      ${CMAKE_SOURCE_DIR})
+set_tests_properties(program_target_brings_catalogue PROPERTIES TIMEOUT ${ZORVAN_TEST_TIMEOUT})
