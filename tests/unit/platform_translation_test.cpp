@@ -51,18 +51,18 @@ TEST(Translation, LanguageIsChosenAsGettextReadsTheEnvironment) {
   }
 }
 
-// Entries that all name the same original and the same translation, each stored once.
-std::string overlapping_catalogue(uint32_t entries, const std::string& original, const std::string& translation) {
+// Entries whose texts all lie in one long text stored once: entry i is the text from its i-th
+// byte on, for original and translation alike, so a small file names gigabytes of texts.
+std::string overlapping_catalogue(uint32_t entries, const std::string& text) {
   std::string out;
   auto u32 = [&out](uint32_t v) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
   };
-  const uint32_t strings = 28 + 16 * entries;
+  const uint32_t strings = 28 + 16 * entries, length = static_cast<uint32_t>(text.size());
   for (const uint32_t v : {0x950412deu, 0u, entries, 28u, 28 + 8 * entries, 0u, strings}) u32(v);
-  for (uint32_t i = 0; i < entries; ++i) u32(static_cast<uint32_t>(original.size())), u32(strings);
-  const uint32_t second = strings + static_cast<uint32_t>(original.size()) + 1;
-  for (uint32_t i = 0; i < entries; ++i) u32(static_cast<uint32_t>(translation.size())), u32(second);
-  return out + original + '\0' + translation + '\0';
+  for (int table = 0; table < 2; ++table)
+    for (uint32_t i = 0; i < entries; ++i) u32(length - i), u32(strings + i);
+  return out + text + '\0';
 }
 
 TEST(Translation, TheBuiltCatalogueTranslatesAndABrokenOneChangesNothing) {
@@ -76,8 +76,9 @@ TEST(Translation, TheBuiltCatalogueTranslatesAndABrokenOneChangesNothing) {
   // A catalogue longer than the bound, though whole: the built one with a tail.
   std::string padded = bytes;
   padded.resize(translation::kMaxCatalogueBytes + 1, '\0');
-  // A thousand entries that all name the same two texts: 4 KB that would stand for 4 MB of texts.
-  const std::string overlapping = overlapping_catalogue(1000, "Rotace", std::string(4000, 'x'));
+  // 340 KB whose 10,000 entries would stand for 3.6 GB of texts.
+  const std::string overlapping = overlapping_catalogue(10000, std::string(180000, 'x'));
+  ASSERT_LT(overlapping.size(), 341000u);
   const std::string broken[] = {"",     "not a catalogue", bytes.substr(0, 19), bytes.substr(0, bytes.size() / 2),
                                 padded, overlapping};
   for (const std::string& b : broken) EXPECT_FALSE(translation::use_compiled_catalogue(b)) << b.size() << " bytes";
