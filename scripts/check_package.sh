@@ -65,8 +65,9 @@ if grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" 2>/dev/nul
   echo "the timed functions' instructions: the same as in $build/zorvan ($(wc -l <"$work/timed-plain.txt") lines)"
 fi
 
-# The English texts, where an installed copy looks for them.
-dpkg -c "$deb" | grep -q ' \./usr/share/locale/en/LC_MESSAGES/zorvan\.mo$' || fail "the package holds no English catalogue"
+# The English texts, where an installed copy looks for them. grep reads the whole list: one
+# that stopped at the match would end dpkg -c on a broken pipe, which pipefail counts.
+dpkg -c "$deb" | grep ' \./usr/share/locale/en/LC_MESSAGES/zorvan\.mo$' >/dev/null || fail "the package holds no English catalogue"
 
 # Every path the package holds, without the leading "." of the archive.
 mapfile -t paths < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^\.\?$')
