@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "app/Zorvan.h"
@@ -13,15 +14,16 @@
 #include "bench/interference.h"
 #include "bench/window_bench.h"
 #include "cli/cli.h"
+#include "cli/interrupt.h"
+#include "db/catalogue_place.h"
 #include "platform/display.h"
 #include "platform/tick_count.h"
-#include "platform/translation.h"
 
 int main(int argc, char** argv) {
-  const std::string program = Application->ExeName();
-  if (!translation::use_environment_language(program))
-    std::fprintf(stderr, "zorvan: the English texts could not be read from %s; the texts stay Czech\n",
-                 translation::catalogue_for(program).c_str());
+  // A signal that comes while the command line starts waits for the command (cli/interrupt.h).
+  if (argc > 1) cli::hold_stop_signals();
+  if (const std::optional<std::string> why = use_environment_language(ExtractFilePath(Application->ExeName())))
+    std::fprintf(stderr, "zorvan: %s\n", cli::printable(*why).c_str());
   if (argc > 1) {
     // What the standard library throws (memory running out) ends the command line in one
     // line, as the window shows it in a box.

@@ -13,11 +13,18 @@ namespace {
 
 SettingsPlace settings_place() { return find_settings_place(ExtractFilePath(Application->ExeName())); }
 
-// Another user could have put any file or link in such a folder, so nothing of it is read or written.
-void show_unsafe_folder(const SettingsPlace& place) {
-  ShowMessage(filled(tr("Chyba: Nelze použít složku nastavení {path} – patří jinému uživateli nebo do ní mohou "
-                        "zapisovat i ostatní."),
-                     {{"{path}", place.folder}}));
+// Another user could have put any file or link in such a folder, or anything in such a file, so
+// nothing of it is read or written. True when the problem was one of these and has been shown.
+bool shown_unsafe(const SettingsPlace& place, FileProblem problem) {
+  if (problem == FileProblem::kUnsafeFolder)
+    ShowMessage(filled(tr("Chyba: Nelze použít složku nastavení {path} – patří jinému uživateli nebo do ní mohou "
+                          "zapisovat i ostatní."),
+                       {{"{path}", place.folder}}));
+  else if (problem == FileProblem::kUnsafeFile)
+    ShowMessage(filled(tr("Chyba: Nelze použít soubor nastavení {path} – patří jinému uživateli nebo do něj mohou "
+                          "zapisovat i ostatní."),
+                       {{"{path}", place.file}}));
+  return problem == FileProblem::kUnsafeFolder || problem == FileProblem::kUnsafeFile;
 }
 
 }  // namespace
@@ -28,7 +35,7 @@ void TForm1::FormCreate(TObject*) {
   opd_nahrat->InitialDir = place.folder;
   SettingsRead s;
   const FileResult read = read_settings(place.file.c_str(), s);
-  if (read.problem == FileProblem::kUnsafeFolder) show_unsafe_folder(place);
+  shown_unsafe(place, read.problem);
   if (read.ok()) {
     // What a short file does not reach stays as the form started.
     for (int i = 0; i < s.colours_read; ++i) slot_rows[i].colour->SetSelected(s.colours[i]);
@@ -52,11 +59,9 @@ void TForm1::btn_ulozitClick(TObject*) {
   opd_nahrat->InitialDir = place.folder;
   opd_nahrat->FileName = "";
   // A successful save stays silent; a failed one says so and leaves the previous file as it was.
-  const FileResult saved = make_settings_folder(place) ? write_settings(place.file.c_str(), paths, colours)
-                                                       : FileResult{FileProblem::kSystem};
-  if (saved.problem == FileProblem::kUnsafeFolder)
-    show_unsafe_folder(place);
-  else if (!saved.ok())
+  const FileResult made = make_settings_folder(place);
+  const FileResult saved = made.ok() ? write_settings(place.file.c_str(), paths, colours) : made;
+  if (!shown_unsafe(place, saved.problem) && !saved.ok())
     ShowMessage(filled(tr("Chyba: Nelze uložit nastavení {path}"), {{"{path}", place.file}}));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "bench/proc_text.h"
 
@@ -41,10 +42,13 @@ CpuScaling read_cpu_scaling(const std::string& root) {
   std::sort(policies.begin(), policies.end(), [](const std::string& a, const std::string& b) {
     return std::atoi(a.c_str() + 6) < std::atoi(b.c_str() + 6);
   });
+  // Each governor once, in the order the policies name them, looked up in a set: as many
+  // policies as a folder holds cost no more than one each.
+  std::set<std::string> seen;
   for (const std::string& p : policies) {
     const std::string base = dir + "/" + p + "/";
     if (auto g = first_word(base + "scaling_governor"))
-      if (std::find(s.governors.begin(), s.governors.end(), *g) == s.governors.end()) s.governors.push_back(*g);
+      if (seen.insert(*g).second) s.governors.push_back(*g);
     if (auto v = number(base + "cpuinfo_min_freq")) s.min_khz = std::min(s.min_khz.value_or(*v), *v);
     if (auto v = number(base + "cpuinfo_max_freq")) s.max_khz = std::max(s.max_khz.value_or(*v), *v);
   }

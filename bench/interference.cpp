@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
@@ -177,7 +178,8 @@ uint64_t monotonic_ns() {
 }  // namespace
 
 std::optional<std::set<int>> parse_cpu_list(const std::string& text) {
-  std::set<int> cpus;
+  // The ranges first, then each processor once: ranges that overlap cost no more than one.
+  std::vector<std::pair<long, long>> ranges;
   std::istringstream in(text);
   for (std::string part; std::getline(in, part, ',');) {
     part.erase(0, part.find_first_not_of(" \t\n"));
@@ -193,9 +195,16 @@ std::optional<std::set<int>> parse_cpu_list(const std::string& text) {
     }
     // No machine has that many processors; a bigger number is a broken line.
     if (*end != '\0' || last > 65535) return std::nullopt;
-    for (long c = first; c <= last; ++c) cpus.insert(static_cast<int>(c));
+    ranges.emplace_back(first, last);
   }
-  if (cpus.empty()) return std::nullopt;
+  if (ranges.empty()) return std::nullopt;
+  std::sort(ranges.begin(), ranges.end());
+  std::set<int> cpus;
+  long next = 0;  // each range in order adds only what lies past the ranges before it
+  for (const auto& [first, last] : ranges) {
+    for (long c = std::max(first, next); c <= last; ++c) cpus.insert(cpus.end(), static_cast<int>(c));
+    next = std::max(next, last + 1);
+  }
   return cpus;
 }
 
@@ -210,6 +219,9 @@ std::vector<std::pair<std::string, bool>> cgroup_cpu_stats(const std::string& ro
   for (std::string line; std::getline(lines, line);) {
     const size_t a = line.find(':'), b = a == std::string::npos ? a : line.find(':', a + 1);
     if (b == std::string::npos) continue;
+    // The kernel writes a cgroup's path into a buffer of PATH_MAX: a longer one is no cgroup's,
+    // and its levels, each a copy of it, would cost the square of its length.
+    if (line.size() - b > PATH_MAX) continue;
     const std::vector<std::string> controllers = split(line.substr(a + 1, b - a - 1), ',');
     if (std::find(controllers.begin(), controllers.end(), "cpu") != controllers.end()) v1 = line.substr(b + 1);
     if (line.compare(0, a, "0") == 0 && b == a + 1) v2 = line.substr(b + 1);

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/format.h"
+#include "cli/interrupt.h"
 #include "zorvan_version.h"
 
 namespace cli {
@@ -36,6 +37,8 @@ Exit dispatch(int argc, char** argv, Io& io) {
 }  // namespace
 
 int cli_main(int argc, char** argv, Io& io) {
+  // Only a run answers a signal with whole output; every other command ends as any program does.
+  if (argc < 2 || std::string(argv[1]) != "run") release_stop_signals();
   const Exit e = argc < 2 ? usage("no command given (see 'zorvan --help')") : dispatch(argc, argv, io);
   io.out << std::flush;
   // A message may quote a path or an argument: no control character of theirs reaches the terminal.

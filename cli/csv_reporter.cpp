@@ -15,7 +15,9 @@ namespace {
 // Valid UTF-8 without control characters, quoted where it needs to be.
 std::string field(std::string_view bytes) { return csv_field(printable(valid_utf8(bytes))); }
 
-// What a module's author or a file's sender wrote never reaches a spreadsheet as a formula.
+// What the program did not write itself never reaches a spreadsheet as a formula: a module's
+// texts and its file's name, a translation, a process's name, what the kernel or another
+// program reported.
 std::string foreign_field(std::string_view bytes) { return csv_field(printable(spreadsheet_text(valid_utf8(bytes)))); }
 
 // One record's cells, each already written as CSV; what does not apply stays empty.
@@ -101,8 +103,8 @@ class CsvReporter : public RunReporter {
     out_ << header_line();
     machine_ = module_record(header, machine);
     // The run's own facts close every record: after `ratio`, which a run leaves empty.
-    machine_.x_server = field(header.x_server.value_or(""));
-    machine_.cpu_scaling = field(header.cpu_scaling.value_or(""));
+    machine_.x_server = foreign_field(header.x_server.value_or(""));
+    machine_.cpu_scaling = foreign_field(header.cpu_scaling.value_or(""));
     if (header.interference_measurable)
       machine_.interference_measurable = *header.interference_measurable ? "true" : "false";
     out_ << std::flush;
@@ -111,7 +113,7 @@ class CsvReporter : public RunReporter {
   void test_done(const TestSummary& t) override {
     Record r = machine_;
     r.test = t.test->key;
-    r.label = field(tr(t.test->label));
+    r.label = foreign_field(tr(t.test->label));
     r.unit = kRateUnit;
     if (t.status == TestStatus::kCounted) {
       r.result = std::to_string(t.result);
@@ -124,7 +126,7 @@ class CsvReporter : public RunReporter {
     if (t.interference) r.interference = percent_rounded_up(*t.interference);
     if (t.test->draws() && t.interference) r.x_server_measured = t.x_server_measured ? "true" : "false";
     r.status = status_name(t.status);
-    r.reason = field(t.reason);
+    r.reason = foreign_field(t.reason);
     out_ << record_line(r) << std::flush;
   }
 
@@ -135,7 +137,7 @@ class CsvReporter : public RunReporter {
       const Figure& fig = f[bench::kTestCount + i];
       Record r = machine_;
       r.test = fig.key;
-      r.label = field(fig.label);
+      r.label = foreign_field(fig.label);
       r.unit = kScoreUnit;
       if (scores[i]->value) r.result = std::to_string(*scores[i]->value);
       r.reason = field(scores[i]->reason);
@@ -146,6 +148,8 @@ class CsvReporter : public RunReporter {
 
   // Every record was written whole: the table is complete as far as it goes.
   void run_interrupted() override {}
+  // The header line: a table of no records.
+  void run_interrupted_at_start(const Header&) override { out_ << header_line() << std::flush; }
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
     std::string s = header_line();
@@ -153,7 +157,7 @@ class CsvReporter : public RunReporter {
       for (const Figure& f : figures()) {
         Record r = module_record(header, m);
         r.test = f.key;
-        r.label = field(f.label);
+        r.label = foreign_field(f.label);
         r.unit = f.is_score ? kScoreUnit : kRateUnit;
         r.result = std::to_string(figure_value(m.record, f));
         if (header.relative)

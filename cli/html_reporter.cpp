@@ -64,6 +64,7 @@ std::string rgb(TColor bgr) {
   return buf;
 }
 
+// Module texts, file names and translations alike: a catalogue is somebody else's text too.
 std::string text(std::string_view bytes) { return html_text(valid_utf8(bytes)); }
 
 // As the database tab names a row, numbered in the report's order.
@@ -73,7 +74,7 @@ std::string name_of(const ModuleView& m, size_t k) { return module_name(m.texts[
 std::string percent(double ratio) {
   std::string s = readable_number(ratio * 100, 1);
   // TRANSLATORS: the decimal separator of the web page's percentages
-  const std::string separator = tr(",");
+  const std::string separator = text(tr(","));
   const size_t point = s.find('.');
   if (point != std::string::npos) s.replace(point, 1, separator);
   return s + "\u00A0%";
@@ -142,7 +143,7 @@ class HtmlReporter : public Reporter {
     std::string h;
     h.reserve(4096 + mods.size() * 6000);
     // TRANSLATORS: the language code of the web page (its <html lang>)
-    h += std::string("<!DOCTYPE html>\n<html lang=\"") + tr("cs") +
+    h += std::string("<!DOCTYPE html>\n<html lang=\"") + text(tr("cs")) +
          "\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -150,17 +151,18 @@ class HtmlReporter : public Reporter {
          text(header.version) +
          "\">\n"
          "<title>" +
-         tr("Zorvan Benchmark: porovnání počítačů") + "</title>\n<style>" + kStyle +
+         text(tr("Zorvan Benchmark: porovnání počítačů")) + "</title>\n<style>" + kStyle +
          "</style>\n</head>\n"
          "<body style=\"--value:" +
          (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
-    h += "<p class=\"note\">" + filled(tr("Počet počítačů: {count}."), {{"{count}", std::to_string(mods.size())}}) +
-         " " +
-         tr("Testy měří operace za sekundu, body procesoru a grafiky se počítají z nich. Nejdelší pruh každého "
-            "grafu patří jeho největší hodnotě. Číslo před jménem počítače je jeho číslo v souhrnu a v seznamu "
-            "počítačů na konci.");
+    h += "<p class=\"note\">" +
+         filled(text(tr("Počet počítačů: {count}.")), {{"{count}", std::to_string(mods.size())}}) + " " +
+         text(tr("Testy měří operace za sekundu, body procesoru a grafiky se počítají z nich. Nejdelší pruh každého "
+                 "grafu patří jeho největší hodnotě. Číslo před jménem počítače je jeho číslo v souhrnu a v seznamu "
+                 "počítačů na konci."));
     if (header.relative && !mods.empty())
-      h += " " + filled(tr("Procenta jsou vůči prvnímu počítači ({name})."), {{"{name}", text(name_of(mods[0], 0))}});
+      h += " " +
+           filled(text(tr("Procenta jsou vůči prvnímu počítači ({name}).")), {{"{name}", text(name_of(mods[0], 0))}});
     h += "</p>\n";
 
     const auto all = figures();
@@ -169,12 +171,12 @@ class HtmlReporter : public Reporter {
     for (int i = 0; i < 2; ++i) order[i] = &all[bench::kTestCount + i];
     for (int i = 0; i < bench::kTestCount; ++i) order[2 + i] = &all[i];
     auto title_of = [](const Figure& f) -> std::string {
-      if (!f.is_score) return f.label;
-      return f.index == result::kMarks ? tr("Procesor") : tr("Grafická karta");
+      if (!f.is_score) return text(f.label);
+      return f.index == result::kMarks ? text(tr("Procesor")) : text(tr("Grafická karta"));
     };
-    h += "<nav><a href=\"#souhrn\">" + std::string(tr("Souhrn")) + "</a>";
+    h += "<nav><a href=\"#souhrn\">" + text(tr("Souhrn")) + "</a>";
     for (const Figure* f : order) h += "<a href=\"#" + std::string(f->key) + "\">" + title_of(*f) + "</a>";
-    h += "<a href=\"#pocitace\">" + std::string(tr("Počítače")) + "</a></nav>\n";
+    h += "<a href=\"#pocitace\">" + text(tr("Počítače")) + "</a></nav>\n";
 
     const std::vector<std::string> files = short_file_names(mods);
     std::vector<std::string> names, labels;
@@ -191,16 +193,16 @@ class HtmlReporter : public Reporter {
     // The summary: each module's two scores with their ranks, and its file.
     const std::vector<size_t> cpu_rank = ranks(mods, all[bench::kTestCount]),
                               gfx_rank = ranks(mods, all[bench::kTestCount + 1]);
-    const std::string rank_heading = tr("pořadí");
-    h += std::string("<section id=\"souhrn\">\n<h2>") + tr("Souhrn") + " <small>" + tr("(body a pořadí)") +
+    const std::string rank_heading = text(tr("pořadí"));
+    h += "<section id=\"souhrn\">\n<h2>" + text(tr("Souhrn")) + " <small>" + text(tr("(body a pořadí)")) +
          "</small></h2>\n<table>\n<thead><tr><th class=\"n\">" +
          // TRANSLATORS: the heading of the column of the computers' numbers
-         tr("č.") + "</th><th>" + tr("Přezdívka") + " <span class=\"f\">" + tr("a soubor") +
-         "</span></th><th class=\"n\">" + tr("Procesor") + "</th><th class=\"n\">" + rank_heading +
-         "</th><th class=\"n\">" + tr("Grafika") + "</th><th class=\"n\">" + rank_heading +
+         text(tr("č.")) + "</th><th>" + text(tr("Přezdívka")) + " <span class=\"f\">" + text(tr("a soubor")) +
+         "</span></th><th class=\"n\">" + text(tr("Procesor")) + "</th><th class=\"n\">" + rank_heading +
+         "</th><th class=\"n\">" + text(tr("Grafika")) + "</th><th class=\"n\">" + rank_heading +
          "</th></tr></thead>\n<tbody>\n";
     // TRANSLATORS: a computer's rank in the summary: 1. is the first
-    const std::string rank_pattern = tr("{rank}.");
+    const std::string rank_pattern = text(tr("{rank}."));
     auto rank_text = [&](size_t r) {
       return r ? filled(rank_pattern, {{"{rank}", std::to_string(r)}}) : std::string("–");
     };
@@ -218,7 +220,7 @@ class HtmlReporter : public Reporter {
 
     for (const Figure* f : order) {
       h += "<section id=\"" + std::string(f->key) + "\">\n<h2>" + title_of(*f);
-      h += std::string(" <small>") + (f->is_score ? tr("(body)") : tr("(operací za sekundu)")) + "</small>";
+      h += " <small>" + (f->is_score ? text(tr("(body)")) : text(tr("(operací za sekundu)"))) + "</small>";
       h += "</h2>\n<div class=\"bars\">\n";
       int64_t max = 0;
       for (const ModuleView& m : mods) max = std::max(max, figure_value(m.record, *f));
@@ -242,7 +244,7 @@ class HtmlReporter : public Reporter {
 
     // Many machines' descriptions would make the page several screens longer for each: folded then.
     h += std::string("<section id=\"pocitace\">\n<details") + (mods.size() <= kOpenMachineList ? " open" : "") +
-         "><summary><h2>" + tr("Počítače") + "</h2></summary>\n<ol class=\"machines\">\n";
+         "><summary><h2>" + text(tr("Počítače")) + "</h2></summary>\n<ol class=\"machines\">\n";
     for (size_t k = 0; k < mods.size(); ++k) {
       h += "<li><span class=\"swatch\" style=\"background:" + colour(k) + "\"></span><span class=\"k\">" +
            std::to_string(k + 1) + "</span> <b>" + names[k] + "</b> <span class=\"f\">" + text(mods[k].file) +

@@ -9,6 +9,12 @@
 
 namespace cli {
 
+// From the first line of main() until a command decides: SIGINT and SIGTERM wait, so that one
+// that comes before a run's guard is there still reaches it. Every other command releases them
+// and ends as any program does.
+void hold_stop_signals();
+void release_stop_signals();
+
 class InterruptGuard {
  public:
   // From now on SIGINT and SIGTERM reach only the guard, which calls `on_signal` holding
@@ -21,6 +27,8 @@ class InterruptGuard {
   std::mutex& output() { return output_; }
 
  private:
+  // Takes the signal that waits, calls on_signal_ holding output() and ends the program.
+  void end_by_signal();
   std::function<void(int)> on_signal_;
   std::mutex output_;
   int signals_ = -1;  // the two signals, read as a file

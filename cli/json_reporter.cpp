@@ -74,6 +74,10 @@ class JsonReporter : public RunReporter {
 
   // The tests so far, and the module marked as an interrupted run.
   void run_interrupted() override { out_ << "},\"interrupted\":true}\n]}\n" << std::flush; }
+  // No module, and the document marked as an interrupted run.
+  void run_interrupted_at_start(const Header& header) override {
+    out_ << head(header) << "],\"interrupted\":true}\n" << std::flush;
+  }
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
     std::string s = head(header);

@@ -104,6 +104,8 @@ std::optional<std::string> read_module_bytes(const std::string& path, int stdin_
 }
 
 std::optional<std::string> shape_problem(std::string_view bytes) {
+  if (bytes.size() > kMaxModuleBytes)
+    return "longer than " + std::to_string(kMaxModuleBytes) + " bytes, which no module is; only its start was read";
   std::vector<std::string_view> lines;
   size_t start = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {

@@ -23,7 +23,10 @@ std::optional<std::string> read_module_bytes(const std::string& path, int stdin_
 // The first line where the bytes leave a module's shape ("line 8: ... is not a decimal
 // number"), or nothing when they have it: 17 lines, seven texts of at most 78 characters
 // (a longer one moves the later lines into the wrong fields), a nickname, and ten decimal
-// numbers of 32 bits. Blank lines after the seventeenth are allowed.
+// numbers of 32 bits. Blank lines after the seventeenth are allowed. Bytes past
+// kMaxModuleBytes (read_module_bytes gives one more) say that the file was cut: no module is
+// that long, and what is shown of it is still what the window shows, whose reader stops after
+// seventeen lines of at most 80 bytes.
 std::optional<std::string> shape_problem(std::string_view bytes);
 
 // The record the window's reader makes of these bytes, with both scores.

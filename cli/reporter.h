@@ -30,6 +30,9 @@ class RunReporter : public Reporter {
   virtual void run_finished(const ScoreFigures& cpu, const ScoreFigures& gfx) = 0;
   // In place of run_finished when the run was interrupted: what was printed becomes whole.
   virtual void run_interrupted() = 0;
+  // In place of everything when the run was interrupted before run_started: a document of the
+  // header alone, with no module, that says it was interrupted.
+  virtual void run_interrupted_at_start(const Header& header) = 0;
 };
 
 // Text keeps a report within `width` columns (a run prints its lines as they are).

@@ -110,8 +110,14 @@ modul record_of(const std::vector<TestSummary>& tests) {
   return measured;
 }
 
+// What a run has printed, changed under the output lock: an interruption completes exactly that.
+struct Printed {
+  bool started = false, finished = false;
+};
+
 // Runs the tests and reports them, the scores last, as whole records even when interrupted.
-std::vector<TestSummary> measure(const RunRequest& run, Format format, Io& io) {
+std::vector<TestSummary> measure(const RunRequest& run, RunReporter& reporter, std::mutex& output, Printed& printed,
+                                 Io& io) {
   // Said once, before the first test: every test will count without that check.
   const bool measurable = io.bench.interference().measurable();
   if (!measurable)
@@ -127,19 +133,12 @@ std::vector<TestSummary> measure(const RunRequest& run, Format format, Io& io) {
   ModuleView machine;
   machine.file = run.save.value_or("");
   for (int i = 0; i < kModuleTextCount; ++i) machine.texts[i] = cp1250_to_utf8(run.texts[i]);
-  std::unique_ptr<RunReporter> reporter = make_run_reporter(format, io.out);
-  bool started = false;
-  std::optional<InterruptGuard> guard(std::in_place, [&](int) {
-    if (started) reporter->run_interrupted();
-    io.out << std::flush;
-    io.err << (io.err_is_terminal ? "\r\033[K" : "") << "zorvan: interrupted\n" << std::flush;
-  });
   {
-    std::lock_guard<std::mutex> lock(guard->output());
-    reporter->run_started(header, machine);
-    started = true;
+    std::lock_guard<std::mutex> lock(output);
+    reporter.run_started(header, machine);
+    printed.started = true;
   }
-  CommandLineHost host(io, *reporter, guard->output(), run.chosen, run.repeat, run.retries);
+  CommandLineHost host(io, reporter, output, run.chosen, run.repeat, run.retries);
   bench::run_tests(io.bench, host);
 
   const modul measured = record_of(host.tests);
@@ -148,11 +147,10 @@ std::vector<TestSummary> measure(const RunRequest& run, Format format, Io& io) {
   if (cpu_results_present(measured)) cpu_score = {measured.vysledek[result::kMarks], ""};
   if (gfx_results_present(measured)) gfx_score = {measured.vysledek[result::kMarksGfx], ""};
   {
-    std::lock_guard<std::mutex> lock(guard->output());
-    reporter->run_finished(cpu_score, gfx_score);
+    std::lock_guard<std::mutex> lock(output);
+    reporter.run_finished(cpu_score, gfx_score);
+    printed.finished = true;
   }
-  guard.reset();
-  for (const TestSummary& t : host.tests) warn_of_spread(t, io.err);
   return std::move(host.tests);
 }
 
@@ -195,11 +193,25 @@ Exit run_command(int argc, char** argv, Io& io) {
   Format format;
   const std::string help = run_help();
   if (auto e = begin_command({"run", kRunOptions, help.c_str(), false}, argc, argv, io.out, p, format)) return *e;
+  // From here on a signal leaves a whole document, also one that came before the checks.
+  const std::unique_ptr<RunReporter> reporter = make_run_reporter(format, io.out);
+  Printed printed;
+  const Header at_start{kZorvanVersion, "run", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt};
+  std::optional<InterruptGuard> guard(std::in_place, [&](int) {
+    if (!printed.started)
+      reporter->run_interrupted_at_start(at_start);
+    else if (!printed.finished)
+      reporter->run_interrupted();
+    io.out << std::flush;
+    io.err << (io.err_is_terminal ? "\r\033[K" : "") << "zorvan: interrupted\n" << std::flush;
+  });
   RunRequest run;
   if (auto e = read_repetitions(p, run)) return *e;
   if (auto e = choose_tests(p, run)) return *e;
   if (auto e = check_module(p, io, run)) return *e;
-  const std::vector<TestSummary> tests = measure(run, format, io);
+  const std::vector<TestSummary> tests = measure(run, *reporter, guard->output(), printed, io);
+  guard.reset();
+  for (const TestSummary& t : tests) warn_of_spread(t, io.err);
   return finish(run, tests, io);
 }
 

@@ -58,7 +58,7 @@ std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, std::string t
 // The save's own checks before anything is measured: its links, what stands at the name, and a
 // temporary file of the save's own name made and removed in the folder.
 std::optional<Exit> try_save_path(const std::string& path) {
-  const FileResult r = try_saving(path);
+  const FileResult r = try_saving(path, {}, largest_module_bytes());
   if (!r.ok()) return failure(path + ": " + file_problem_text(r));
   return std::nullopt;
 }
@@ -110,7 +110,7 @@ std::string run_help() {
          "--format F            text (default), csv or json; stdout holds nothing else, and the\n"
          "                      countdown goes to stderr when that is a terminal\n"
          "--save-module FILE    write a module file of the results, as '" +
-         tr("Uložit modul...") +
+         printable(tr("Uložit modul...")) +
          "' does;\n"
          "                      needs all " +
          count_word(bench::kTestCount) +

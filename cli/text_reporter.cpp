@@ -114,9 +114,9 @@ class TextReporter : public RunReporter {
   }
 
   void test_done(const TestSummary& t) override {
-    std::string line = column(t.test->key, kKeyWidth) + column(tr(t.test->label), kLabelWidth);
+    std::string line = column(t.test->key, kKeyWidth) + column(printable(tr(t.test->label)), kLabelWidth);
     if (t.status == TestStatus::kSkipped) {
-      line += "skipped: " + t.reason;
+      line += "skipped: " + printable(t.reason);
     } else {
       const bool counted = t.status == TestStatus::kCounted;
       line += column(counted ? std::to_string(t.result) : "n/a", kRateWidth, true);
@@ -141,6 +141,7 @@ class TextReporter : public RunReporter {
   }
 
   void run_interrupted() override { out_ << "interrupted\n" << std::flush; }
+  void run_interrupted_at_start(const Header&) override { run_interrupted(); }
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
     out_ << report_head(header, width_);

@@ -27,6 +27,13 @@ bool read_module(const char* path, modul& m) {
   return true;
 }
 
+size_t largest_module_bytes() {
+  constexpr size_t kLineEnd = 2, kLongestResult = sizeof "-2147483648" - 1;
+  size_t bytes = 0;
+  for (const ModuleText& t : kModuleTexts) bytes += static_cast<size_t>(t.limit) + kLineEnd;
+  return bytes + kMeasuredResultCount * (kLongestResult + kLineEnd);
+}
+
 FileResult write_module(const char* path, const std::string texts[7], const modul& slot0) {
   std::string bytes;
   for (int i = 0; i < kModuleTextCount; ++i) append_line(bytes, texts[i]);

@@ -21,3 +21,7 @@ void read_module_stream(FILE* f, modul& m);
 // file safely (db/safe_save.h); when it could not be saved, says why, and a file that was
 // there before is untouched.
 FileResult write_module(const char* path, const std::string texts[7], const modul& slot0);
+
+// The most bytes a module file can take: each text as long as its box allows (one byte a
+// character in Windows-1250), each result the longest 32-bit decimal, every line with CR LF.
+size_t largest_module_bytes();

@@ -2,14 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <vector>
 
@@ -88,19 +91,26 @@ FileResult not_a_file(mode_t mode) { return S_ISDIR(mode) ? system_error(EISDIR)
 // is seen and judged where it lies before it is followed.
 struct SaveTarget {
   Fd folder;
-  std::string name;
+  std::string name;  // empty where the path names the folder itself
 };
 
-// For private files a link counts only where no other user could have put it or swapped it: in a
-// private folder, or as the user's or root's own link in a sticky folder.
-bool trusted_link(const struct stat& folder, const struct stat& link) {
+// For private files an entry counts only where no other user could have put it or swapped it: in a
+// private folder, or as the user's or root's own entry in a sticky folder.
+bool trusted_entry(const struct stat& folder, const struct stat& entry) {
   if (is_private_folder(folder)) return true;
-  return (folder.st_mode & S_ISVTX) && (link.st_uid == geteuid() || link.st_uid == 0);
+  return (folder.st_mode & S_ISVTX) && (entry.st_uid == geteuid() || entry.st_uid == 0);
 }
 
-FileResult find_target(const std::string& path, const FileRules& rules, SaveTarget& out) {
+// What the walk does with the last part of the path, and with a folder that is not there.
+enum class Walk {
+  kToFile,       // the last part is the file: its folder and its name
+  kMakeFolders,  // every part is a folder, made (0700) where it is missing
+};
+
+FileResult find_target(const std::string& path, const FileRules& rules, SaveTarget& out, Walk walk = Walk::kToFile) {
   if (path.empty()) return system_error(ENOENT);
-  if (path.back() == '/') return system_error(EISDIR);
+  const bool to_file = walk == Walk::kToFile;
+  if (to_file && path.back() == '/') return system_error(EISDIR);
   std::deque<std::string> parts = parts_of(path);
   Fd folder(open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return system_error(errno);
@@ -108,21 +118,24 @@ FileResult find_target(const std::string& path, const FileRules& rules, SaveTarg
   while (!parts.empty()) {
     const std::string part = parts.front();
     parts.pop_front();
-    const bool last = parts.empty();
+    const bool last = parts.empty() && to_file;
     Fd next(openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (next.get() < 0) {
-      if (!last || errno != ENOENT) return system_error(errno);
+    if (next.get() < 0 && errno == ENOENT && last) {
       out = {std::move(folder), part};  // a new file
       return {};
     }
-    struct stat st;
-    if (fstat(next.get(), &st) != 0) return system_error(errno);
+    // A missing folder is made where the walk stands, then opened and judged as any folder found there.
+    if (next.get() < 0 && errno == ENOENT && !to_file) {
+      if (mkdirat(folder.get(), part.c_str(), 0700) != 0 && errno != EEXIST) return system_error(errno);
+      next = Fd(openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    }
+    if (next.get() < 0) return system_error(errno);
+    struct stat st, in;
+    if (fstat(next.get(), &st) != 0 || fstat(folder.get(), &in) != 0) return system_error(errno);
     if (S_ISLNK(st.st_mode)) {
       if (++links > kMaxLinks) return system_error(ELOOP);
-      struct stat in;
-      if (fstat(folder.get(), &in) != 0) return system_error(errno);
       if (!may_follow(in, st)) return problem(FileProblem::kForeignLink);
-      if (rules.private_folder && !trusted_link(in, st)) return problem(FileProblem::kUnsafeFolder);
+      if (rules.private_folder && !trusted_entry(in, st)) return problem(FileProblem::kUnsafeFolder);
       char buf[PATH_MAX];
       const ssize_t n = readlinkat(next.get(), "", buf, sizeof buf);
       if (n < 0) return system_error(errno);
@@ -137,9 +150,10 @@ FileResult find_target(const std::string& path, const FileRules& rules, SaveTarg
       }
       std::deque<std::string> more = parts_of(target);
       parts.insert(parts.begin(), more.begin(), more.end());
-      if (parts.empty()) return system_error(EISDIR);  // a link to "/"
+      if (parts.empty() && to_file) return system_error(EISDIR);  // a link to "/"
       continue;
     }
+    if (rules.private_folder && !trusted_entry(in, st)) return problem(FileProblem::kUnsafeFolder);
     if (last) {
       if (!S_ISREG(st.st_mode)) return not_a_file(st.st_mode);
       out = {std::move(folder), part};
@@ -148,7 +162,9 @@ FileResult find_target(const std::string& path, const FileRules& rules, SaveTarg
     if (!S_ISDIR(st.st_mode)) return system_error(ENOTDIR);
     folder = std::move(next);
   }
-  return system_error(ENOENT);
+  if (to_file) return system_error(ENOENT);
+  out = {std::move(folder), ""};
+  return {};
 }
 
 FileResult check_folder(const SaveTarget& t, const FileRules& rules) {
@@ -156,6 +172,12 @@ FileResult check_folder(const SaveTarget& t, const FileRules& rules) {
   struct stat st;
   if (fstat(t.folder.get(), &st) != 0) return system_error(errno);
   return is_private_folder(st) ? FileResult{} : problem(FileProblem::kUnsafeFolder);
+}
+
+// A private file that another user owns, or that others may write, could hold anything of theirs.
+FileResult check_file(const struct stat& file, const FileRules& rules) {
+  if (!rules.private_folder || is_private_file(file)) return {};
+  return problem(FileProblem::kUnsafeFile);
 }
 
 // 0, or the error that stopped the bytes from reaching the file.
@@ -195,7 +217,23 @@ bool is_temp_name(const std::string& entry, const std::string& stem) {
   return true;
 }
 
-// Temporary files of this name that a killed save left: plain files of the user's, nothing else.
+// A save of the same file by another process holds its temporary file locked from the moment it
+// makes it until it renamed it, so an unlocked one is abandoned; the age keeps the files of
+// saves that take no lock (an earlier version's, or over a file system without locks): a save
+// writes a few KiB and syncs them, which even a slow disk under load ends within seconds.
+constexpr time_t kAbandonedAfterS = 10 * 60;
+
+bool is_old(const struct stat& st) {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return st.st_mtim.tv_sec + kAbandonedAfterS <= now.tv_sec;
+}
+
+// The same file now as when it was looked at.
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Temporary files of this name that a killed save left: old plain files of the user's that no
+// save holds, nothing else.
 void remove_leftovers(int folder, const std::string& stem) {
   const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -208,24 +246,37 @@ void remove_leftovers(int folder, const std::string& stem) {
   while (const dirent* e = readdir(dir))
     if (is_temp_name(e->d_name, stem)) found.push_back(e->d_name);
   for (const std::string& name : found) {
-    struct stat st;
-    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == geteuid())
-      unlinkat(dirfd(dir), name.c_str(), 0);
+    struct stat st, held;
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != geteuid() || !is_old(st))
+      continue;
+    const Fd file(openat(dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0 || flock(file.get(), LOCK_EX | LOCK_NB) != 0 || fstat(file.get(), &held) != 0 ||
+        !same_file(st, held))
+      continue;
+    unlinkat(dirfd(dir), name.c_str(), 0);
   }
   closedir(dir);
 }
 
-// A new temporary file beside the one it will replace, named by temp_stem.
-FileResult create_temp(int folder, const std::string& stem, mode_t mode, Fd& file, std::string& temp) {
+// A new temporary file beside the one it will replace, named by temp_stem, locked through `lock`
+// (a second descriptor of it, so the lock outlasts the checked close of `file`) until the save
+// is over.
+FileResult create_temp(int folder, const std::string& stem, mode_t mode, Fd& file, Fd& lock, std::string& temp) {
   for (int tries = 0; tries < kTempNameTries; ++tries) {
     unsigned char random[kRandomChars];
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return system_error(errno);
     temp = stem;
     for (unsigned char r : random) temp += kTempChars[r % (sizeof kTempChars - 1)];
     file = Fd(openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (file.get() >= 0) return {};
-    if (errno != EEXIST) return system_error(errno);
+    if (file.get() < 0 && errno == EEXIST) continue;
+    if (file.get() < 0) return system_error(errno);
+    lock = Fd(fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+    if (lock.get() < 0 || flock(lock.get(), LOCK_EX) != 0) return system_error(errno);
+    // Another save that took it for a leftover before the lock may have removed it: another name then.
+    struct stat made, named;
+    if (fstat(file.get(), &made) != 0) return system_error(errno);
+    if (fstatat(folder, temp.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(made, named)) return {};
   }
   return system_error(EEXIST);
 }
@@ -246,6 +297,8 @@ FileResult prepare(const std::string& path, const FileRules& rules, Prepared& p)
   p.replacing = fstatat(folder, p.target.name.c_str(), &p.old, AT_SYMLINK_NOFOLLOW) == 0;
   // Only a plain file is replaced; whatever took its place since it was looked at is left alone.
   if (p.replacing && !S_ISREG(p.old.st_mode)) return not_a_file(p.old.st_mode);
+  if (p.replacing)
+    if (FileResult r = check_file(p.old, rules); !r.ok()) return r;
   p.stem = temp_stem(folder, p.target.name);
   return {};
 }
@@ -255,6 +308,8 @@ FileResult prepare(const std::string& path, const FileRules& rules, Prepared& p)
 bool is_private_folder(const struct stat& folder) {
   return (folder.st_uid == geteuid() || folder.st_uid == 0) && !(folder.st_mode & (S_IWGRP | S_IWOTH));
 }
+
+bool is_private_file(const struct stat& file) { return is_private_folder(file); }
 
 std::string file_problem_text(const FileResult& r) {
   switch (r.problem) {
@@ -268,6 +323,8 @@ std::string file_problem_text(const FileResult& r) {
       return "a link that another user made in a folder that everybody may write (such as /tmp); it is not followed";
     case FileProblem::kUnsafeFolder:
       return "its folder belongs to another user or others may write in it";
+    case FileProblem::kUnsafeFile:
+      return "it belongs to another user or others may write it";
   }
   return "";
 }
@@ -288,11 +345,14 @@ FileResult save_file_safely(const std::string& path, const std::string& bytes, c
   if (FileResult r = prepare(path, rules, p); !r.ok()) return r;
   const int folder = p.target.folder.get();
   remove_leftovers(folder, p.stem);
-  Fd file;
+  Fd file, lock;
   std::string temp;
   // A replaced file's bits are set while the new one is still private; a new file gets the
   // usual bits less the umask from the kernel.
-  if (FileResult r = create_temp(folder, p.stem, p.replacing ? 0600 : 0666, file, temp); !r.ok()) return r;
+  if (FileResult r = create_temp(folder, p.stem, p.replacing ? 0600 : 0666, file, lock, temp); !r.ok()) {
+    if (file.get() >= 0) unlinkat(folder, temp.c_str(), 0);
+    return r;
+  }
   int error = 0;
   if (p.replacing && fchmod(file.get(), p.old.st_mode & 07777) != 0) error = errno;
   // Root saving someone else's file keeps its owner; anyone else may only replace their own files'
@@ -316,15 +376,30 @@ FileResult save_file_safely(const std::string& path, const std::string& bytes, c
   return {};
 }
 
-FileResult try_saving(const std::string& path, const FileRules& rules) {
+FileResult try_saving(const std::string& path, const FileRules& rules, size_t size) {
   Prepared p;
   if (FileResult r = prepare(path, rules, p); !r.ok()) return r;
-  Fd file;
+  const int folder = p.target.folder.get();
+  Fd file, lock;
   std::string temp;
-  if (FileResult r = create_temp(p.target.folder.get(), p.stem, 0600, file, temp); !r.ok()) return r;
-  file.close_checked();
-  unlinkat(p.target.folder.get(), temp.c_str(), 0);
-  return {};
+  const FileResult made = create_temp(folder, p.stem, 0600, file, lock, temp);
+  if (!made.ok()) {
+    if (file.get() >= 0) unlinkat(folder, temp.c_str(), 0);
+    return made;
+  }
+  // The bytes are written and synced as the save's own would be, so a full disk says so now.
+  int error = write_all(file.get(), std::string(size, '\0'));
+  if (!error && fsync(file.get()) != 0) error = errno;
+  const int closed = file.close_checked();
+  unlinkat(folder, temp.c_str(), 0);
+  if (!error) error = closed;
+  return error ? system_error(error) : FileResult{};
+}
+
+FileResult make_folders(const std::string& path, const FileRules& rules) {
+  SaveTarget t;
+  if (FileResult r = find_target(path, rules, t, Walk::kMakeFolders); !r.ok()) return r;
+  return check_folder(t, rules);
 }
 
 int open_saved_file(const std::string& path, const FileRules& rules, FileResult& why) {
@@ -342,5 +417,25 @@ int open_saved_file(const std::string& path, const FileRules& rules, FileResult&
     why = not_a_file(st.st_mode);
     return -1;
   }
-  return fd.release();
+  why = check_file(st, rules);
+  return why.ok() ? fd.release() : -1;
+}
+
+FileResult read_saved_file(const std::string& path, const FileRules& rules, size_t limit, std::string& bytes) {
+  bytes.clear();
+  FileResult why;
+  const Fd fd(open_saved_file(path, rules, why));
+  if (fd.get() < 0) return why;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(fd.get(), buf, std::min(sizeof buf, limit + 1 - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return system_error(errno);
+    if (n == 0) return {};
+    bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() > limit) {
+      bytes.clear();
+      return system_error(EFBIG);
+    }
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 
 // Replaces the file at path with bytes so that a failure at any point leaves the
@@ -12,9 +13,11 @@
 //
 // The temporary file is hidden and named after the file (".Zorvan.cfg.Ab12Cd"); for a name
 // too long to take that, its start and a hash of the whole name stand in for it, so every
-// name that the folder can hold can be saved. A temporary file of this pattern for the same
-// name that a killed save left behind, and that belongs to the saving user, is removed by the
-// next save of that file.
+// name that the folder can hold can be saved. Each save holds its temporary file locked until it
+// is renamed, so saves of one file by two processes at once both succeed (the later rename
+// wins). A temporary file of this pattern for the same name that a killed save left behind,
+// that belongs to the saving user, that no save holds and that is older than ten minutes, is
+// removed by the next save of that file.
 //
 // A path that is a symbolic link stays a link: its target is replaced. Links, in the
 // last part of the path and in its folders, are followed under one rule whatever the
@@ -30,6 +33,7 @@ enum class FileProblem {
   kNotAFile,      // a device, a FIFO or the like stands at the name
   kForeignLink,   // another user's link in a sticky folder that everybody may write
   kUnsafeFolder,  // (private files) the folder belongs to another user, or others may write in it
+  kUnsafeFile,    // (private files) the file belongs to another user, or others may write it
 };
 
 struct FileResult {
@@ -41,25 +45,37 @@ struct FileResult {
 // The reason in English for the command line: the system's text or what stands in the way.
 std::string file_problem_text(const FileResult& r);
 
-// Private files (the settings) live only in a folder that belongs to the user or to root and
-// that no one else may write, as ssh checks its own files: no other user can have put a file
-// or a link there. The rule holds for the folder that holds the file once links are followed,
-// and for every folder on the way where a link is followed (unless it is the user's or root's
-// own link in a sticky folder, which nobody else can swap).
+// Private files (the settings, the English catalogue) live only in a folder that belongs to the
+// user or to root and that no one else may write, as ssh checks its own files: no other user
+// can have put a file or a link there. The rule holds for the folder that holds the file once
+// links are followed, and for every folder on the way: each part of the path, link or folder,
+// lies in such a folder, or is the user's or root's own in a sticky folder (/tmp), where nobody
+// else can swap it. The file itself belongs to the user or to root and no one else may write it.
 struct FileRules {
   bool private_folder = false;
 };
 bool is_private_folder(const struct stat& folder);
+bool is_private_file(const struct stat& file);
 
 FileResult save_file_safely(const std::string& path, const std::string& bytes, const FileRules& rules = {});
 
-// What a save of path would meet, without touching the file: its links and folder under the
-// rules above, and a temporary file of the save's own name made and removed in the folder.
-FileResult try_saving(const std::string& path, const FileRules& rules = {});
+// What a save of `size` bytes to path would meet, without touching the file: its links and folder
+// under the rules above, and a temporary file of the save's own name with that many bytes
+// written, synced and removed in the folder, so that a full disk or a file size limit shows.
+FileResult try_saving(const std::string& path, const FileRules& rules = {}, size_t size = 0);
+
+// Makes the folder at path with its missing parents (mode 0700), each part made or opened where
+// the walk stands without following a link that the rules above refuse, as a save walks to
+// its file; a private folder's path is held to the rule of private files.
+FileResult make_folders(const std::string& path, const FileRules& rules);
 
 // Opens for reading the file that a save of path replaces, refused for the same reasons as
 // the save (and kSystem ENOENT when there is none). Returns the descriptor, or -1 and why.
 int open_saved_file(const std::string& path, const FileRules& rules, FileResult& why);
+
+// The whole file that a save of path replaces, read as open_saved_file opens it; EFBIG when it
+// is longer than `limit` (bytes is then empty).
+FileResult read_saved_file(const std::string& path, const FileRules& rules, size_t limit, std::string& bytes);
 
 // The file a save of path replaces: the target of its links (also when that target does
 // not exist yet), without links. Empty when a save of path is refused before writing.

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "db/safe_save.h"
@@ -94,12 +93,7 @@ std::string find_module_dialog_folder(const std::string& exe_folder) {
                               home_folder());
 }
 
-bool make_settings_folder(const SettingsPlace& place) {
-  if (place.beside_program) return true;  // the program's own folder is never created
-  const std::string& folder = place.folder;
-  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return is_folder(folder);
+FileResult make_settings_folder(const SettingsPlace& place) {
+  if (place.beside_program) return {};  // the program's own folder is never created
+  return make_folders(place.folder, FileRules{true});
 }

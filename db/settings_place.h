@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "db/safe_save.h"
+
 // Where Zorvan.cfg lives, decided by how the copy that runs was installed.
 // - A Zorvan.cfg beside the executable always wins: a portable copy keeps its file.
 // - An installed copy (cmake --install to any prefix, ~/.local included, or the Debian
@@ -52,6 +54,7 @@ SettingsPlace find_settings_place(const std::string& exe_folder);
 std::string find_module_dialog_folder(const std::string& exe_folder);
 
 // Creates the settings folder with its missing parents (mode 0700, as the base
-// directory rules ask). True when it exists afterwards; whether it is private is the
-// save's to check.
-bool make_settings_folder(const SettingsPlace& place);
+// directory rules ask), never through a link that the rule of private files refuses
+// (db/safe_save.h), so another user's link creates nothing outside. Why not, when the
+// folder is not there and private afterwards.
+FileResult make_settings_folder(const SettingsPlace& place);

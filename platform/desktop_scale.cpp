@@ -63,6 +63,14 @@ Factor choose(const char* zorvan_scale, const char* gdk_scale, const std::string
   return {};
 }
 
+double fitting(double factor, int layout_w, int layout_h, int screen_w, int screen_h) {
+  if (layout_w <= 0 || layout_h <= 0 || screen_w <= 0 || screen_h <= 0) return factor;
+  const double room = std::min(static_cast<double>(screen_w) / layout_w, static_cast<double>(screen_h) / layout_h);
+  if (factor <= room) return factor;
+  constexpr double kSteps = 4;
+  return std::max(kMinFactor, std::floor(room * kSteps) / kSteps);
+}
+
 int pixels(int units, double factor) { return static_cast<int>(std::lround(units * factor)); }
 
 int font_pixels(int size, double factor) { return std::max(1, static_cast<int>(std::floor(size * factor + 1e-9))); }

@@ -30,6 +30,12 @@ std::optional<double> xft_dpi(const std::string& resources);
 // variable is unset; one that holds no such number is passed over.
 Factor choose(const char* zorvan_scale, const char* gdk_scale, const std::string& resources);
 
+// The factor held to what fits the screen: a window whose layout is layout_w × layout_h units
+// must lie within a work area of screen_w × screen_h pixels. A factor that fits is kept; a
+// larger one becomes the largest quarter step that fits (the layout is checked at quarter
+// steps), never less than kMinFactor, which a screen smaller than the layout keeps.
+double fitting(double factor, int layout_w, int layout_h, int screen_w, int screen_h);
+
 // A length of the layout in pixels at the factor. Both edges of a control go through it, so
 // neighbours that touch in the layout touch on screen.
 int pixels(int units, double factor);

@@ -242,13 +242,30 @@ class ZMessageText : public Fl_Widget {
 
 void close_box(Fl_Widget* w, void*) { w->window()->hide(); }
 
-void message_box(const std::string& title, const std::string& text) {
+// The text as the box shows it, with the box's text width and height: wrapped at the box's width,
+// and cut with "…" where it would not fit the height that the screen leaves.
+std::string fitted_message(const std::string& whole, int max_w, int max_h, int& tw, int& th) {
+  std::string text = shown_text(whole);
+  for (size_t keep = text.size();;) {
+    tw = max_w;
+    th = 0;
+    fl_measure(text.c_str(), tw, th, 0);
+    if (th <= max_h || keep == 0) return text;
+    // Roughly the share that fits, and never less than one byte fewer than before.
+    keep = std::min(keep - 1, static_cast<size_t>(static_cast<double>(keep) * max_h / th));
+    while (keep > 0 && (static_cast<unsigned char>(whole[keep]) & 0xC0) == 0x80) --keep;
+    text = whole.substr(0, keep) + "…";
+  }
+}
+
+void message_box(const std::string& title, const std::string& whole) {
   const double s = ui_scale();
   const int margin = px(kBoxMargin, s), button_w = px(kButtonWidth, s), button_h = px(kButtonHeight, s);
+  int X, Y, SW, SH;
+  Fl::screen_work_area(X, Y, SW, SH);
   int tw = 0, th = 0;
   fl_font(FL_HELVETICA, font_px(kFontSize, s));
-  tw = px(420, s);
-  fl_measure(text.c_str(), tw, th, 0);
+  const std::string text = fitted_message(whole, px(420, s), SH - 3 * margin - button_h, tw, th);
   int one_line = static_cast<int>(fl_width(text.c_str()));
   if (one_line < tw) tw = one_line;
   tw = std::max(tw, button_w);
@@ -265,8 +282,6 @@ void message_box(const std::string& title, const std::string& text) {
   win.end();
   Fl_Group::current(saved);
   win.set_modal();
-  int X, Y, SW, SH;
-  Fl::screen_work_area(X, Y, SW, SH);
   win.position(X + (SW - W) / 2, Y + (SH - H) / 2);
   win.show();
   set_legacy_window_name(&win);

@@ -29,6 +29,23 @@ void damage_area(Fl_Widget* w, int x, int y, int width, int height) {
 
 void damage_area(Fl_Widget* w) { damage_area(w, w->x(), w->y(), w->w(), w->h()); }
 
+std::string shown_text(const std::string& text) {
+  if (text.size() <= kMaxShownBytes) return text;
+  const char kEllipsis[] = "…";
+  size_t end = kMaxShownBytes - (sizeof kEllipsis - 1);
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + kEllipsis;
+}
+
+std::string toolkit_label(const std::string& text, bool shortcuts) {
+  std::string out;
+  for (const char c : shown_text(text)) {
+    if (c == '@' || (shortcuts && c == '&')) out += c;
+    out += c;
+  }
+  return out;
+}
+
 void draw_literal(const std::string& text, int x, int y, int w, int h, Fl_Align align) {
   char saved = fl_draw_shortcut;
   fl_draw_shortcut = 0;
@@ -128,7 +145,9 @@ void TControl::SetShowHint(bool on) {
 }
 
 void TControl::on_hint_changed() {
-  if (widget_) fl(widget_)->copy_tooltip(show_hint_ && !hint_.empty() ? hint_.c_str() : nullptr);
+  if (!widget_) return;
+  const std::string shown = toolkit_label(hint_, false);
+  fl(widget_)->copy_tooltip(show_hint_ && !hint_.empty() ? shown.c_str() : nullptr);
 }
 
 void TControl::invalidate() { fl(widget_)->redraw(); }
@@ -248,13 +267,13 @@ class ZLabelWidget : public Fl_Widget {
 };
 
 TLabel::TLabel(TWinControl* parent, int left, int top, const std::string& caption)
-    : TControl(parent, left, top, 0, kLineHeight), caption_(caption), auto_size_(true) {
+    : TControl(parent, left, top, 0, kLineHeight), caption_(shown_text(caption)), auto_size_(true) {
   attach(native(new ZLabelWidget()));
   fit();
 }
 
 TLabel::TLabel(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
-    : TControl(parent, left, top, width, height), caption_(caption), auto_size_(false) {
+    : TControl(parent, left, top, width, height), caption_(shown_text(caption)), auto_size_(false) {
   attach(native(new ZLabelWidget()));
 }
 
@@ -289,8 +308,9 @@ void TLabel::invalidate() {
 }
 
 void TLabel::SetCaption(const std::string& caption) {
-  if (caption == caption_) return;
-  caption_ = caption;
+  const std::string shown = shown_text(caption);
+  if (shown == caption_) return;
+  caption_ = shown;
   repaint();
 }
 
@@ -383,7 +403,7 @@ class ZButton : public Fl_Button {
 TButton::TButton(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
     : TControl(parent, left, top, width, height), caption_(caption) {
   auto* b = new ZButton();
-  b->copy_label(caption_.c_str());
+  b->copy_label(toolkit_label(caption_, true).c_str());
   b->labelsize(font_px(kFontSize, scale_of(this)));
   b->callback(button_cb);
   attach(native(b));
@@ -408,7 +428,7 @@ TBitBtn::TBitBtn(TWinControl* parent, int left, int top, int width, int height, 
 TCheckBox::TCheckBox(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
     : TControl(parent, left, top, width, height), caption_(caption) {
   auto* c = new Fl_Check_Button(0, 0, 1, 1);
-  c->copy_label(caption_.c_str());
+  c->copy_label(toolkit_label(caption_, true).c_str());
   c->labelsize(font_px(kFontSize, scale_of(this)));
   c->down_box(FL_DOWN_BOX);
   attach(native(c));
@@ -564,7 +584,7 @@ class ZBevel : public Fl_Widget {
 }  // namespace
 
 TGroupBox::TGroupBox(TWinControl* parent, int left, int top, int width, int height, const std::string& caption)
-    : TWinControl(parent, left, top, width, height), caption_(caption) {
+    : TWinControl(parent, left, top, width, height), caption_(shown_text(caption)) {
   attach(native(new ZGroupBox(&caption_, scale_of(this))));
 }
 
@@ -688,7 +708,7 @@ TTabSheet::TTabSheet(TPageControl* parent, const std::string& caption)
   auto* g = new Fl_Group(0, 0, 1, 1);
   g->end();
   g->box(FL_UP_BOX);
-  g->copy_label(caption_.c_str());
+  g->copy_label(toolkit_label(caption_, true).c_str());
   g->labelsize(font_px(kFontSize, scale_of(this)));
   attach(native(g));
   if (parent->PageCount() > 0) g->hide();

@@ -125,6 +125,13 @@ int vcl_detail::screen_of_main_form() {
 
 TForm::TForm(int client_width, int client_height, const TFormStyle& style)
     : TWinControl(nullptr, 0, 0, client_width, client_height), style_(style) {
+  // A window larger than the screen could not be used: the factor for it and for what follows
+  // (message boxes, hints) is held to the screen's work area.
+  if (!style.full_screen && fl_display) {
+    int X, Y, W, H;
+    Fl::screen_work_area(X, Y, W, H);
+    set_ui_scale(desktop_scale::fitting(ui_scale(), client_width, client_height, W, H));
+  }
   // The test window is the workload: the same pixels on every screen.
   scale_ = style.full_screen ? 1.0 : ui_scale();
   if (style.full_screen) {
@@ -161,7 +168,7 @@ TForm::~TForm() {
 }
 
 void TForm::SetCaption(const std::string& caption) {
-  caption_ = caption;
+  caption_ = shown_text(caption);
   window_of(this)->copy_label(caption_.c_str());
   set_legacy_window_name(window_of(this));
 }

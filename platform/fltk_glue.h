@@ -54,6 +54,17 @@ void to_rgb(TColor c, unsigned char& r, unsigned char& g, unsigned char& b);
 void damage_area(Fl_Widget* w);
 void damage_area(Fl_Widget* w, int x, int y, int width, int height);
 
+// No control, hint or message box shows more of a text than this: a message holds a sentence and
+// a path or two of PATH_MAX (4096) bytes, and no screen has room for more of a label. A longer
+// text (a broken or planted catalogue) is cut, so the X server never gets a request too long.
+constexpr size_t kMaxShownBytes = 8192;
+// The text cut to kMaxShownBytes at the start of a character, with "…" where it was cut.
+std::string shown_text(const std::string& text);
+// A text for the toolkit's own labels and hints, which read '@' as a symbol and, with shortcuts
+// (buttons, check boxes, tabs), '&' as a shortcut: cut as shown_text, each of them doubled, so
+// that what a translation holds is shown as written and presses nothing.
+std::string toolkit_label(const std::string& text, bool shortcuts);
+
 // Draws a text literally: no '@' symbols and no '&' shortcuts.
 void draw_literal(const std::string& text, int x, int y, int w, int h, Fl_Align align);
 void measure_literal(const std::string& text, Fl_Font font, int size, int& w, int& h);

@@ -1,14 +1,10 @@
 #include "platform/translation.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +24,7 @@ const Catalogue* current = nullptr;
 std::string language_code(const std::string& name) { return name.substr(0, name.find_first_of("_.@")); }
 
 bool parse_mo(const std::string& bytes, Catalogue& out) {
-  if (bytes.size() < 20) return false;
+  if (bytes.size() < 20 || bytes.size() > kMaxCatalogueBytes) return false;
   auto u32 = [&](size_t at, bool swap) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (swap ? 24 - 8 * i : 8 * i);
@@ -43,9 +39,13 @@ bool parse_mo(const std::string& bytes, Catalogue& out) {
     return false;
   const uint64_t count = u32(8, swap), originals = u32(12, swap), translations = u32(16, swap);
   if (originals + count * 8 > bytes.size() || translations + count * 8 > bytes.size()) return false;
+  // Texts that overlap could make a small file hold gigabytes of texts.
+  uint64_t taken = 0;
   auto string_at = [&](uint64_t table, uint64_t i, std::string& s) {
     const uint64_t length = u32(table + i * 8, swap), offset = u32(table + i * 8 + 4, swap);
     if (offset + length >= bytes.size() || bytes[offset + length] != '\0') return false;
+    taken += length + 1;
+    if (taken > bytes.size()) return false;
     s.assign(bytes, offset, length);
     return true;
   };
@@ -58,11 +58,6 @@ bool parse_mo(const std::string& bytes, Catalogue& out) {
     if (!original.empty() && !translated.empty()) out.emplace(std::move(original), std::move(translated));
   }
   return true;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -89,32 +84,15 @@ Language language_of(const std::function<const char*(const char*)>& getenv) {
   return code == "cs" || code == "C" || code == "POSIX" ? Language::kCzech : Language::kEnglish;
 }
 
-bool use_catalogue(const std::string& mo_file) {
-  std::ifstream in(mo_file, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool use_compiled_catalogue(const std::string& mo_bytes) {
   auto catalogue = std::make_unique<Catalogue>();
-  if (in.bad() || !parse_mo(bytes, *catalogue)) return false;
+  if (!parse_mo(mo_bytes, *catalogue)) return false;
   current = catalogue.get();
   kept().push_back(std::move(catalogue));
   return true;
 }
 
 void use_czech() { current = nullptr; }
-
-std::string catalogue_for(const std::string& program_path) {
-  const std::string folder = program_path.substr(0, program_path.rfind('/') + 1);
-  const std::string installed = folder + "../share/locale/en/LC_MESSAGES/zorvan.mo";
-  return exists(installed) ? installed : folder + "locale/en/LC_MESSAGES/zorvan.mo";
-}
-
-bool use_environment_language(const std::string& program_path) {
-  if (language_of(std::getenv) == Language::kCzech) {
-    use_czech();
-    return true;
-  }
-  return use_catalogue(catalogue_for(program_path));
-}
 
 }  // namespace translation
 
@@ -131,12 +109,18 @@ std::string filled(const std::string& text, std::initializer_list<std::pair<cons
   for (size_t i = 0; i < text.size();) {
     const auto* v = std::find_if(values.begin(), values.end(),
                                  [&](const auto& nv) { return text.compare(i, std::strlen(nv.first), nv.first) == 0; });
-    if (v == values.end()) {
-      out += text[i++];
-    } else {
-      out += v->second;
-      i += std::strlen(v->first);
+    const std::string_view piece = v == values.end() ? std::string_view(&text[i], 1) : std::string_view(v->second);
+    if (out.size() + piece.size() > kMaxFilledBytes) {
+      // Not half a character at the end.
+      size_t lead = out.size();
+      while (lead > 0 && (static_cast<unsigned char>(out[lead - 1]) & 0xC0) == 0x80) --lead;
+      const unsigned char first = lead > 0 ? static_cast<unsigned char>(out[lead - 1]) : 0;
+      const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+      if (lead > 0 && out.size() - (lead - 1) < length) out.resize(lead - 1);
+      break;
     }
+    out += piece;
+    i += v == values.end() ? 1 : std::strlen(v->first);
   }
   return out;
 }

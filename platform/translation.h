@@ -1,8 +1,11 @@
 // The texts the user reads, in the reader's language. Czech texts are the program's own and
 // stand in the sources; English comes from the gettext catalogue compiled from po/en.po
-// (share/locale/en/LC_MESSAGES/zorvan.mo). The catalogue is read here rather than through
-// the C library's gettext, which translates only under a locale the system has generated.
+// (share/locale/en/LC_MESSAGES/zorvan.mo), which db/catalogue_place.h finds and reads. It is
+// parsed here rather than by the C library's gettext, which translates only under a locale the
+// system has generated. Whatever a catalogue holds, a translation is text of somebody else's:
+// each place that shows one escapes and bounds it as it would a module's text.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -20,18 +23,16 @@ enum class Language { kCzech, kEnglish };
 // of LC_ALL, LC_MESSAGES or LANG. Czech for cs, English for every other language.
 Language language_of(const std::function<const char*(const char*)>& getenv);
 
-// Reads a compiled catalogue; false, with nothing changed, when it is missing or broken.
-bool use_catalogue(const std::string& mo_file);
+// The English catalogue is 15 KB; a catalogue may be this long, which leaves room for any
+// translation and keeps a file planted in its place from taking the memory.
+constexpr size_t kMaxCatalogueBytes = 1024 * 1024;
+
+// Uses a compiled catalogue, given as its bytes; false, with nothing changed, when it is broken,
+// longer than kMaxCatalogueBytes, or its texts overlap (a compiled catalogue holds each text
+// once, so what it gives never takes more memory than the file).
+bool use_compiled_catalogue(const std::string& mo_bytes);
 // Back to the Czech texts.
 void use_czech();
-
-// The catalogue of a copy whose executable is program_path: <prefix>/share/locale of an
-// installed copy, else locale/ beside the executable (the build folder).
-std::string catalogue_for(const std::string& program_path);
-
-// At start-up: the environment's language, and for English the catalogue; false when English
-// was wanted and its catalogue could not be read (the texts stay Czech).
-bool use_environment_language(const std::string& program_path);
 
 }  // namespace translation
 
@@ -41,5 +42,7 @@ std::string tr(const std::string& czech);
 
 // A translated sentence with its values put in: each {name} of the text replaced by its value,
 // in one pass, so that a value (a path, a nickname) is never read as a name; a translation may
-// use any of the names, in any order, or none.
+// use any of the names, in any order, or none. The sentence ends where it would outgrow
+// kMaxFilledBytes, so a translation that repeats a name thousands of times stays small.
+constexpr size_t kMaxFilledBytes = 64 * 1024;  // sixteen paths of PATH_MAX: more than any sentence holds
 std::string filled(const std::string& text, std::initializer_list<std::pair<const char*, std::string>> values);

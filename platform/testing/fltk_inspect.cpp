@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/fltk_glue.h"
+#include "platform/hooks.h"
 
 using vcl_detail::widget_of;
 using vcl_detail::window_of;
@@ -96,6 +97,34 @@ Box ScreenWorkArea() {
   Box b;
   Fl::screen_work_area(b.x, b.y, b.w, b.h);
   return b;
+}
+
+namespace {
+
+Box shown_box;
+
+// Takes the place of the user at a message box: once it is shown, notes where and closes it.
+void close_message_box(void*) {
+  Fl_Window* box = Fl::modal();
+  if (!box || !box->shown()) {
+    Fl::repeat_timeout(0.01, close_message_box);
+    return;
+  }
+  shown_box = Box{box->x(), box->y(), box->w(), box->h()};
+  box->hide();
+}
+
+}  // namespace
+
+Box ShownMessageBox(const std::string& text) {
+  shown_box = Box{0, 0, 0, 0};
+  auto& seam = vcl_detail::hooks().message_box;
+  const auto saved = seam;
+  seam = nullptr;
+  Fl::add_timeout(0.0, close_message_box);
+  ShowMessage(text);
+  seam = saved;
+  return shown_box;
 }
 
 Box Screen() {

@@ -43,6 +43,9 @@ struct WindowNames {
 };
 WindowNames WindowManagerNames(const TForm* f);
 Box ScreenWorkArea();
+// Shows the program's own message box (not the seam that tests put in its place) with the text,
+// and closes it once it is shown: where it lay on the screen.
+Box ShownMessageBox(const std::string& text);
 // The whole first screen, panels included.
 Box Screen();
 float TooltipDelay();

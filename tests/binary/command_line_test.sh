@@ -123,7 +123,7 @@ echo "$out"
 grep -Eq '^addition +.* ([1-9][0-9]* +[0-9]+\.[0-9] %|n/a +([0-9]+\.[0-9] %  not counted: other programs took [0-9]+\.[0-9] % of its time, more than 5 %|[0-9]+\.[0-9] %  not counted: the processor ran [0-9]+\.[0-9] % slower: .*|-  not counted: other programs kept the machine busy; the test did not run))$' <<<"$out" ||
   fail "neither a positive rate nor a discard naming its reason for addition"
 [[ $out != *$'\r'* && $out != *$'\e'* ]] || fail "stdout carries terminal controls"
-grep -Eq 'addition (\[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/terminal.txt" ||
+grep -Eq 'addition( \[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/terminal.txt" ||
   fail "no countdown on the terminal: $(cat -v "$tmp/terminal.txt")"
 
 # Interrupted: the conventional status, JSON closed and marked, CSV of whole records.
@@ -138,6 +138,28 @@ for sig in INT TERM; do
   [[ $(tail -n 2 "$tmp/int.json") == *'},"interrupted":true}'$'\n'']}' ]] || fail "SIG$sig: JSON not closed: $(cat "$tmp/int.json")"
   [[ $(cat "$tmp/int.err") == "zorvan: interrupted" ]] || fail "SIG$sig: stderr '$(cat "$tmp/int.err")'"
 done
+# A signal that already waits as the program starts (blocked and pending across exec, as one that
+# comes in its first milliseconds): the run ends before any test, with the empty document and 130.
+early_signal() {
+  python3 - "$zorvan" "$@" <<'PYTHON'
+import os, signal, sys
+signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})
+os.kill(os.getpid(), signal.SIGINT)
+os.execv(sys.argv[1], sys.argv[1:])
+PYTHON
+}
+early_signal run addition --format json >"$tmp/early.json" 2>"$tmp/early.err"
+status=$?
+[[ $status == 130 ]] || fail "SIGINT at the start: status $status, not 130"
+[[ $(cat "$tmp/early.json") == '{"version":"'*'","command":"run","unit":"operations per second","score_unit":"points","modules":[],"interrupted":true}' ]] ||
+  fail "SIGINT at the start: $(cat "$tmp/early.json")"
+[[ $(cat "$tmp/early.err") == "zorvan: interrupted" ]] || fail "SIGINT at the start: stderr '$(cat "$tmp/early.err")'"
+early_signal run addition --format csv >"$tmp/early.csv" 2>/dev/null
+[[ $? == 130 && $(wc -l <"$tmp/early.csv") == 1 ]] || fail "SIGINT at the start, CSV: $(cat -v "$tmp/early.csv")"
+# Any other command ends as any program does.
+early_signal --version >/dev/null 2>&1
+status=$?
+[[ $status == 130 ]] || fail "SIGINT at the start of --version: status $status"
 "$zorvan" run quicksort --format csv >"$tmp/int.csv" 2>/dev/null &
 pid=$!
 sleep 2

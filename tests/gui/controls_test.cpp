@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "db/moduly.h"
 #include "platform/display.h"
@@ -45,6 +46,38 @@ TEST_F(GuiTest, CaptionsAreDrawnLiterally) {
   EXPECT_EQ(drawn, snapshot(text + "\n"));
   // And the text is there at all: a blank label differs.
   EXPECT_NE(drawn, snapshot(""));
+}
+
+// A translation that repeats a path twenty thousand times, or a caption of a megabyte: the message
+// box is cut to what the screen holds and lies on it, a label keeps a bounded caption, and the
+// X server is never sent a request too long for it (the program would end on the error).
+TEST_F(GuiTest, TextsTooLongForTheScreenAreCutInMessageBoxesAndLabels) {
+  const inspect::Box screen = inspect::ScreenWorkArea();
+  std::string repeated;
+  for (int i = 0; i < 20000; ++i)
+    repeated += "/home/uživatel/Moduly/chybějící-modul-číslo-" + std::to_string(i) + ".zvn ";
+  for (const std::string& text : {repeated, std::string(4 << 20, 'x'), std::string("Chyba: krátká zpráva.")}) {
+    SCOPED_TRACE(text.size());
+    const inspect::Box box = inspect::ShownMessageBox(text);
+    EXPECT_GT(box.w, 0);
+    EXPECT_GE(box.x, screen.x);
+    EXPECT_GE(box.y, screen.y);
+    EXPECT_LE(box.x + box.w, screen.x + screen.w);
+    EXPECT_LE(box.y + box.h, screen.y + screen.h);
+    if (text.size() < 100) {
+      EXPECT_LT(box.h, screen.h / 4) << "a short message keeps a small box";
+    }
+  }
+  form->PageControl1->SetActivePage(form->TabSheet3);
+  TLabel* l = form->lbl_info_email;
+  l->SetCaption(std::string(1 << 20, 'y'));
+  EXPECT_GT(l->Caption().size(), 4000u);
+  EXPECT_LE(l->Caption().size(), 8192u);
+  EXPECT_EQ("…", l->Caption().substr(l->Caption().size() - 3));
+  inspect::RedrawAll(form.get());
+  inspect::Settle();
+  l->SetCaption("jan@example.cz");
+  EXPECT_EQ("jan@example.cz", l->Caption());
 }
 
 // The real pointer comes to rest on a control: its hint shows, and hiding is

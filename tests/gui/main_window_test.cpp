@@ -417,6 +417,16 @@ TEST_F(GuiTest, TheDesktopsXftDpiScalesTheWindow) {
   EXPECT_NEAR(2 * text_at_1, ink_height(form.get(), form->lbl_verze), 2);
   gui::maybe_screenshot(form.get(), "xft-dpi-192");
 
+  // 384 dpi asks for factor 4, which no 1024 × 768 screen holds: the window keeps to the screen.
+  desktop.SetResources("Xft.dpi:\t384\n");
+  ASSERT_EQ(4.0, inspect::DesktopScale());
+  inspect::SetScale(inspect::DesktopScale());
+  Restart();
+  const inspect::Box screen = inspect::ScreenWorkArea(), large = inspect::WindowBounds(form.get());
+  EXPECT_LE(large.w, screen.w);
+  EXPECT_LE(large.h, screen.h);
+  EXPECT_GE(2 * large.w, screen.w) << "held to the screen, not back to factor 1";
+
   desktop.SetResources("Xft.dpi:\t144\n");
   EXPECT_EQ(1.5, inspect::DesktopScale());
   desktop.SetResources("Xft.dpi:\t96\n");

@@ -12,35 +12,12 @@
 
 #include "db/moduly.h"
 #include "tests/support/privileges.h"
+#include "tests/support/scoped_env.h"
 
 using gui::GuiTest;
 using gui::messages;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  // A null value unsets the variable.
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = std::make_unique<std::string>(old);
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::unique_ptr<std::string> old_;
-};
 
 std::string module_of(const std::string& nickname) {
   std::string s = nickname + "\r\n\r\n\r\nCPU\r\nGPU\r\n256 MB\r\nLinux\r\n";
@@ -246,9 +223,9 @@ TEST_F(GuiTest, TheSettingsFolderOfAnotherUserIsNeitherReadNorWrittenAsTwoUsers)
   EXPECT_TRUE(std::filesystem::is_empty(exe_dir));
 }
 
-// The user's own settings folder, but one that the group or everybody may write: the same Czech
-// message, nothing read and nothing saved, whoever the user is (root here, nobody in the test
-// command's second run).
+// The user's own settings folder, but one that the group or everybody may write, or a settings
+// file that others may write: the Czech message of each, nothing read and nothing saved, whoever
+// the user is (root here, nobody in the test command's second run).
 TEST_F(GuiTest, ASettingsFolderThatOthersMayWriteIsNeitherReadNorWrittenAsRootAndUnprivileged) {
   const std::string home = gui::make_temp_dir();
   const std::string exe_dir = home + "/.local/bin/";
@@ -264,14 +241,25 @@ TEST_F(GuiTest, ASettingsFolderThatOthersMayWriteIsNeitherReadNorWrittenAsRootAn
   ScopedEnv home_env("HOME", home);
   ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
   gui::program_dir() = exe_dir;
-  for (const mode_t mode : {0770, 0707, 01777}) {
-    SCOPED_TRACE(mode);
-    ASSERT_EQ(0, chmod(folder.c_str(), mode));
+  const std::string folder_message = "Chyba: Nelze použít složku nastavení " + folder +
+                                     " – patří jinému uživateli nebo do ní mohou zapisovat i ostatní.";
+  const std::string file_message = "Chyba: Nelze použít soubor nastavení " + folder +
+                                   "Zorvan.cfg – patří jinému uživateli nebo do něj mohou zapisovat i ostatní.";
+  // Folders that others may write, and a private folder whose file others may write.
+  const struct {
+    mode_t folder, file;
+    const std::string& message;
+  } cases[] = {{0770, 0644, folder_message},
+               {0707, 0644, folder_message},
+               {01777, 0644, folder_message},
+               {0700, 0666, file_message}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.folder) + ", file " + std::to_string(c.file));
+    ASSERT_EQ(0, chmod(folder.c_str(), c.folder));
+    ASSERT_EQ(0, chmod((folder + "Zorvan.cfg").c_str(), c.file));
     messages().clear();
     form = gui::start_program();
-    EXPECT_EQ(std::vector<std::string>{"Chyba: Nelze použít složku nastavení " + folder +
-                                       " – patří jinému uživateli nebo do ní mohou zapisovat i ostatní."},
-              messages());
+    EXPECT_EQ(std::vector<std::string>{c.message}, messages());
     EXPECT_EQ("", form->slot_rows[2].path->Text()) << "nothing read";
     messages().clear();
     form->btn_ulozit->Click();
@@ -280,6 +268,7 @@ TEST_F(GuiTest, ASettingsFolderThatOthersMayWriteIsNeitherReadNorWrittenAsRootAn
   }
   // Once no one else may write there, the same file is read again.
   ASSERT_EQ(0, chmod(folder.c_str(), 0700));
+  ASSERT_EQ(0, chmod((folder + "Zorvan.cfg").c_str(), 0644));
   messages().clear();
   form = gui::start_program();
   EXPECT_TRUE(messages().empty());

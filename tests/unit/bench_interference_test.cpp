@@ -401,6 +401,16 @@ TEST_F(Interference, CgroupLevelsFromTheMounts) {
        "60 31 0:29 / /sys/fs/cgroup/my\\040cpu rw - cgroup cgroup rw,cpu\n",
        {{dir_ + "/sys/fs/cgroup/my cpu/a/cpu.stat", false}, {dir_ + "/sys/fs/cgroup/my cpu/cpu.stat", false}}},
       {"the controller not mounted", "1:cpu:/a\n", v2_mount, {}},
+      {"a path longer than the kernel writes",
+       "0::" +
+           [] {
+             std::string deep;
+             while (deep.size() <= 60000) deep += "/a";
+             return deep;
+           }() +
+           "\n",
+       v2_mount,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -472,15 +482,31 @@ TEST(CpuList, ParsesTheKernelsListsAndRejectsOthers) {
     const char* text;
     std::optional<std::set<int>> cpus;
   } cases[] = {
-      {"0-1", std::set<int>{0, 1}}, {"\t0-3,8,10-11\n", std::set<int>{0, 1, 2, 3, 8, 10, 11}},
-      {"5", std::set<int>{5}},      {"", std::nullopt},
-      {"3-1", std::nullopt},        {"a", std::nullopt},
-      {"1,,2", std::nullopt},       {"0-99999999", std::nullopt},
+      {"0-1", std::set<int>{0, 1}},
+      {"\t0-3,8,10-11\n", std::set<int>{0, 1, 2, 3, 8, 10, 11}},
+      {"5", std::set<int>{5}},
+      {"", std::nullopt},
+      {"3-1", std::nullopt},
+      {"a", std::nullopt},
+      {"1,,2", std::nullopt},
+      {"0-99999999", std::nullopt},
+      // Ranges out of order and overlapping: each processor once.
+      {"8,0-3,2-5,1", std::set<int>{0, 1, 2, 3, 4, 5, 8}},
+      {"5-6,0-9,7", std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(bench::parse_cpu_list(c.text), c.cpus);
   }
+  // 64 KiB of the widest range, as a file of that bound may hold: every processor once (the
+  // time this takes is the benchmark's to watch, perf/kernel_text.cpp).
+  std::string widest;
+  while (widest.size() + 8 <= 65536) widest += "0-65535,";
+  widest.pop_back();
+  const std::optional<std::set<int>> all = bench::parse_cpu_list(widest);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(65536u, all->size());
+  EXPECT_EQ(65535, *all->rbegin());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/binary/html_markup.h"
+#include "tests/support/catalogue.h"
 #include "tests/support/english.h"
 #include "tests/unit/cli_fixture.h"
 
@@ -113,6 +114,48 @@ TEST_F(Cli, EnglishChangesOnlyTheTestNames) {
         EXPECT_NE(expected, czech.out) << "the run names its tests";
       }
     }
+}
+
+// A catalogue is somebody else's text, as a module is: whatever its translations hold, the page
+// keeps its markup (a script in the language code, a refresh after the title), a sentence that
+// repeats a name twenty thousand times stays small, CSV guards a label that would be a formula,
+// and no control character reaches a terminal or a document raw.
+TEST_F(Cli, ATranslationIsForeignTextInEveryFormat) {
+  const std::string a = module("alfa.zvn", {"Alfa", "", "", "CPU", "GPU", "RAM", "OS"}, kNumberLines);
+  const Result czech = call({"report", "-r", "--format", "html", a, a});
+  std::string names;
+  for (int i = 0; i < 20000; ++i) names += "{name}";
+  ASSERT_TRUE(translation::use_compiled_catalogue(compiled_catalogue({
+      {"cs", "en\"><script>document.title='planted'</script>"},
+      {"Zorvan Benchmark: porovnání počítačů",
+       "</title><meta http-equiv=\"refresh\" content=\"0;url=http://example.org/\"><title>"},
+      {"Procenta jsou vůči prvnímu počítači ({name}).", names},
+      {"Třídění pole - Quicksort", "=HYPERLINK(\"http://example.org\")\x1b]0;planted\x07"},
+      {"Rotace", "@SUM(1)\r\nrotation"},
+  })));
+  const Result page = call({"report", "-r", "--format", "html", a, a});
+  const Result csv = call({"report", "--format", "csv", a});
+  const Result run_csv = call({"run", "quicksort", "--format", "csv"});
+  const Result text = call({"report", a});
+  const Result run_text = call({"run", "quicksort", "rotation"});
+  const Result json = call({"run", "quicksort", "rotation", "--format", "json"});
+  translation::use_czech();
+
+  ASSERT_EQ(page.status, 0) << page.err;
+  EXPECT_EQ(markup_of(czech.out), markup_of(page.out)) << "the translations added markup";
+  EXPECT_TRUE(contains(page.out, "<html lang=\"en&quot;&gt;&lt;script&gt;")) << page.out.substr(0, 200);
+  // The sentence at its bound, and the other translations' few hundred bytes.
+  EXPECT_LT(page.out.size(), czech.out.size() + kMaxFilledBytes + 1024);
+  for (const Result* r : {&csv, &run_csv}) {
+    const std::vector<std::vector<std::string>> records = parse_csv(r->out);
+    ASSERT_GT(records.size(), 1u);
+    const size_t label = std::find(records[0].begin(), records[0].end(), "label") - records[0].begin();
+    EXPECT_EQ("'=HYPERLINK(\"http://example.org\")?]0;planted?", records[1][label]);
+  }
+  for (const Result* r : {&csv, &run_csv, &text, &run_text, &json})
+    EXPECT_EQ(std::string::npos, r->out.find_first_of("\x1b\x07")) << r->out;
+  EXPECT_TRUE(valid_json(json.out)) << json.out;
+  EXPECT_TRUE(contains(json.out, "\"label\":\"@SUM(1)\\r\\nrotation\"")) << json.out;
 }
 
 }  // namespace

@@ -193,6 +193,9 @@ TEST_F(Cli, ReportWarnsOfFilesThatDoNotLookLikeModules) {
       {"no nickname", join(unnamed), "line 1: no nickname"},
       {"escape sequences in a number", join(hostile_number), "line 8: \"?]0;owned?\" is not a decimal number"},
       {"an eighteenth line", join(module_lines()) + "extra\r\n", "line 18: more than 17 lines"},
+      // Only its start is read; the window's reader reads no further than its seventeen lines either.
+      {"a module followed by 70 KB of blank lines", join(module_lines()) + std::string(70000, '\n'),
+       "longer than 65536 bytes, which no module is; only its start was read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -394,6 +397,21 @@ TEST_F(Cli, CsvGuardsTextsThatASpreadsheetWouldRun) {
                                                                                       {"a=1", "a=1"},
                                                                                       {"'", "'"}})
     EXPECT_EQ(guarded, cli::spreadsheet_text(text)) << text;
+}
+
+// A run's texts that the program did not write are guarded too: the X server's process name (a
+// server started through a link named "=1+1"), and the frequency governors the kernel names.
+TEST_F(Cli, CsvGuardsTheRunsTextsFromOtherProgramsAndTheKernel) {
+  bench.server_name = "=1+1";
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"scaling_governor", "@gov"}, {"cpuinfo_min_freq", "400000"}, {"cpuinfo_max_freq", "4700000"}})
+    write("root/sys/devices/system/cpu/cpufreq/policy0/" + name, value + "\n");
+  root_ = path("root");
+  const Result r = call({"run", "rectangles", "--format", "csv"});
+  const auto rows = csv_rows(r.out);
+  ASSERT_FALSE(rows.empty()) << r.out << r.err;
+  EXPECT_EQ("'=1+1", rows[0].at("x_server"));
+  EXPECT_EQ("'@gov, 400\u20134700 MHz", rows[0].at("cpu_scaling"));
 }
 
 // A file name that is not UTF-8 is written with U+FFFD where a script reads it, and as its

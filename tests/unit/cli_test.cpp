@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
+#include "cli/interrupt.h"
 #include "db/cp1250.h"
 #include "db/module_file.h"
 #include "tests/support/privileges.h"
@@ -156,6 +161,43 @@ TEST_F(Cli, RunTriesTheSaveBeforeMeasuring) {
   EXPECT_EQ(late.status, 1);
   EXPECT_EQ(late.err, "zorvan: " + taken + ": Is a directory; the module was not saved\n");
   EXPECT_EQ(bench.ran.size(), 10u);
+}
+
+// A disk without room for the module is found before measuring: the trial writes as many bytes
+// as the largest module takes. A file size limit stands in for a full disk (EFBIG where a full
+// disk gives ENOSPC); with exactly that much room the largest module saves.
+TEST_F(Cli, RunFindsADiskWithoutRoomForTheModuleBeforeMeasuring) {
+  const std::string file = path("m.zvn");
+  const std::vector<std::string> longest = {"--nickname", std::string(20, 'n'), "--name",   std::string(50, 'j'),
+                                            "--email",    std::string(50, 'e'), "--cpu",    std::string(40, 'c'),
+                                            "--gpu",      std::string(40, 'g'), "--memory", std::string(20, 'm'),
+                                            "--os",       std::string(75, 'o')};
+  for (const rlim_t room : {largest_module_bytes() - 1, largest_module_bytes()}) {
+    SCOPED_TRACE(room);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{room, room};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      bench.canned = std::deque<int32_t>(bench::kTestCount, std::numeric_limits<int32_t>::min());
+      std::vector<std::string> args = {"run", "--save-module", file};
+      args.insert(args.end(), longest.begin(), longest.end());
+      const Result r = call(args);
+      std::ofstream(path("err")) << r.err;
+      _exit(r.status == 0 ? 0 : bench.ran.empty() ? 1 : 2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (room < largest_module_bytes()) {
+      EXPECT_EQ(1, WEXITSTATUS(status)) << "not refused before measuring";
+      EXPECT_EQ("zorvan: " + file + ": File too large\n", bytes_of(path("err")));
+      EXPECT_FALSE(std::filesystem::exists(file));
+    } else {
+      EXPECT_EQ(0, WEXITSTATUS(status)) << bytes_of(path("err"));
+      EXPECT_EQ(largest_module_bytes(), std::filesystem::file_size(file));
+    }
+  }
 }
 
 // Another user's link in a shared sticky folder is refused before measuring, as the save would
@@ -639,6 +681,125 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
       EXPECT_TRUE(valid_json(out.str())) << out.str();
     }
   }
+  // Before the first byte: the document of the header alone.
+  const struct {
+    cli::Format format;
+    const char* whole;
+  } empty[] = {
+      {cli::Format::kJson,
+       "{\"version\":\"1.22\",\"command\":\"run\",\"unit\":\"operations per second\",\"score_unit\":\"points\","
+       "\"modules\":[],\"interrupted\":true}\n"},
+      {cli::Format::kText, "interrupted\n"},
+  };
+  for (const auto& c : empty) {
+    std::ostringstream out;
+    cli::make_run_reporter(c.format, out)
+        ->run_interrupted_at_start(
+            cli::Header{"1.22", "run", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_EQ(c.whole, out.str());
+  }
+  std::ostringstream csv;
+  cli::make_run_reporter(cli::Format::kCsv, csv)
+      ->run_interrupted_at_start(
+          cli::Header{"1.22", "run", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt});
+  const auto records = parse_csv(csv.str());
+  ASSERT_EQ(1u, records.size()) << csv.str();
+  EXPECT_EQ("version", records[0][0]);
+}
+
+// Writes straight to a file, and sends this process SIGINT once the trigger has been written, as
+// a signal that comes at that very moment would.
+class SignallingOutput : public std::streambuf {
+ public:
+  SignallingOutput(int fd, std::string trigger) : fd_(fd), trigger_(std::move(trigger)) {}
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (::write(fd_, s, static_cast<size_t>(n)) != n) return 0;
+    written_.append(s, static_cast<size_t>(n));
+    if (!sent_ && !trigger_.empty() && written_.find(trigger_) != std::string::npos) {
+      sent_ = true;
+      kill(getpid(), SIGINT);
+    }
+    return n;
+  }
+  int overflow(int c) override {
+    const char ch = static_cast<char>(c);
+    return c == EOF || xsputn(&ch, 1) == 1 ? c : EOF;
+  }
+
+ private:
+  int fd_;
+  std::string trigger_, written_;
+  bool sent_ = false;
+};
+
+// SIGINT at any moment of a run: before it printed anything (the signal already waiting as the
+// command starts), while the last test runs, just as the last test's record is written, and once
+// the scores are out. Each leaves a whole document of its format and the status 130; a document
+// is never closed twice, and a run whose scores are out is not marked interrupted.
+TEST_F(Cli, ARunInterruptedAtAnyMomentLeavesAWholeDocumentAndStatus130) {
+  const struct {
+    const char* format;
+    const char* last_record;
+    const char* end;
+  } formats[] = {{"json", "\"addition\":", "]}\n"},
+                 {"csv", ",addition,", ",gfx_score,"},
+                 {"text", "\naddition ", "graphics score"}};
+  enum Moment { kAtStart, kDuringLastTest, kAtLastRecord, kAtEnd };
+  for (const auto& f : formats)
+    for (const Moment moment : {kAtStart, kDuringLastTest, kAtLastRecord, kAtEnd}) {
+      SCOPED_TRACE(std::string(f.format) + " at moment " + std::to_string(moment));
+      const std::string file = path("out");
+      const pid_t pid = fork();
+      if (pid == 0) {
+        alarm(60);  // a run that the signal does not end fails instead of hanging
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        SignallingOutput buffer(fd, moment == kAtLastRecord ? f.last_record : moment == kAtEnd ? f.end : "");
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        if (moment == kAtStart) {
+          cli::hold_stop_signals();
+          kill(getpid(), SIGINT);
+        }
+        // The last test never ends: only the signal ends the run.
+        if (moment == kDuringLastTest)
+          bench.while_running = [this] {
+            if (bench.ran.back() != "addition") return;
+            kill(getpid(), SIGINT);
+            for (;;) pause();
+          };
+        cli::Io io{out, err, false, bench, root_};
+        io.wall_clock = [] { return kStart; };
+        std::vector<std::string> args = {"zorvan", "run", "quicksort", "addition", "--format", f.format};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        _exit(cli::cli_main(static_cast<int>(argv.size()), argv.data(), io));
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << "status " << status;
+      const std::string out = bytes_of(file);
+      const std::string format = f.format;
+      // The signal at the last record may find the scores printed already, or not yet: either is whole.
+      const bool complete = contains(out, f.end) && !(format == "json" && contains(out, "interrupted"));
+      if (moment != kAtLastRecord) {
+        EXPECT_EQ(moment == kAtEnd, complete) << out;
+      }
+      EXPECT_EQ(moment != kDuringLastTest && moment != kAtStart, contains(out, f.last_record)) << out;
+      EXPECT_EQ(moment != kAtStart, contains(out, "quicksort")) << "a signal before the run ends it before any test";
+      if (format == "json") {
+        EXPECT_TRUE(valid_json(out)) << out;
+        EXPECT_NE(complete, contains(out, "\"interrupted\":true")) << out;
+      } else if (format == "csv") {
+        const auto records = parse_csv(out);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ("version", records[0][0]);
+        for (const auto& r : records) EXPECT_EQ(records[0].size(), r.size()) << "a record cut short";
+      } else {
+        EXPECT_NE(complete, ends_with(out, "interrupted\n")) << out;
+      }
+    }
 }
 
 // Where other programs' load cannot be measured at all, the run says so once, before the first

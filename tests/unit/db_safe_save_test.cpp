@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -202,8 +204,16 @@ void save_killed_halfway(const std::string& path) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
 }
 
+// Makes a file look as a save left it this long ago; a leftover goes only once it is old.
+void age(const std::string& path, time_t seconds) {
+  const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW)) << path;
+}
+constexpr time_t kOld = 11 * 60, kYoung = 9 * 60;  // either side of the ten minutes
+
 // Every name a folder can hold saves, the longest ones too, whose temporary name must be
-// shorter than ".NAME.XXXXXX"; what a killed save left beside the file goes with the next save.
+// shorter than ".NAME.XXXXXX"; what a killed save left beside the file goes with the first save
+// once it is old.
 TEST_F(SafeSave, NamesUpTo255BytesSaveAndAKilledSavesLeftoverGoesWithTheNextSave) {
   std::string czech;  // 255 bytes of two-byte letters and one ASCII letter: no cut may split a letter
   while (czech.size() < 254) czech += "\xC5\xBE";
@@ -225,22 +235,27 @@ TEST_F(SafeSave, NamesUpTo255BytesSaveAndAKilledSavesLeftoverGoesWithTheNextSave
         << "no letter is cut in two";
     EXPECT_EQ("first\r\n", read_file(file));
 
+    age(path(temp), kYoung);
     EXPECT_TRUE(save_file_safely(file, "second\r\n").ok());
+    EXPECT_EQ(left, entries(dir_)) << "a leftover younger than ten minutes may be another save's";
+    age(path(temp), kOld);
+    EXPECT_TRUE(save_file_safely(file, "third\r\n").ok());
     EXPECT_EQ(std::vector<std::string>{name}, entries(dir_));
-    EXPECT_EQ("second\r\n", read_file(file));
+    EXPECT_EQ("third\r\n", read_file(file));
   }
   const FileResult too_long = save_file_safely(path(std::string(256, 'd')), "x");
   EXPECT_EQ(FileProblem::kSystem, too_long.problem);
   EXPECT_EQ(ENAMETOOLONG, too_long.error);
 }
 
-// Only the program's own temporary files of that very name go: plain files of the saving user
-// whose name is ".NAME." and six letters or digits.
-TEST_F(SafeSave, ASaveRemovesOnlyItsOwnLeftoverTemporaryFiles) {
+// Only the program's own temporary files of that very name go, and only abandoned ones: plain
+// files of the saving user whose name is ".NAME." and six letters or digits, older than ten
+// minutes, that no save holds locked.
+TEST_F(SafeSave, ASaveRemovesOnlyItsOwnAbandonedTemporaryFiles) {
   write_file(path("elsewhere"), "kept\n");
   for (const char* name : {".m.zvn.Ab12Cd", ".m.zvn.zzzzzz"}) write_file(path(name), "left by a killed save");
-  const std::vector<std::string> kept = {".m.zvn.Ab12C",  ".m.zvn.Ab12Cde", ".m.zvn.Ab-2Cd", ".m.zvn.Ab12Cd.bak",
-                                         ".n.zvn.Ab12Cd", "m.zvn.Ab12Cd",   ".m.zvnxAb12Cd"};
+  std::vector<std::string> kept = {".m.zvn.Ab12C",  ".m.zvn.Ab12Cde", ".m.zvn.Ab-2Cd", ".m.zvn.Ab12Cd.bak",
+                                   ".n.zvn.Ab12Cd", "m.zvn.Ab12Cd",   ".m.zvnxAb12Cd"};
   for (const std::string& name : kept) write_file(path(name), "not ours to remove");
   mkdir(path(".m.zvn.Folder").c_str(), 0700);
   ASSERT_EQ(0, symlink(path("elsewhere").c_str(), path(".m.zvn.Linked").c_str()));
@@ -249,13 +264,60 @@ TEST_F(SafeSave, ASaveRemovesOnlyItsOwnLeftoverTemporaryFiles) {
     write_file(path(".m.zvn.Nobody"), "another user's");
     ASSERT_EQ(0, chown(path(".m.zvn.Nobody").c_str(), 65534, 65534));
   }
+  // Another save's: one that has just begun, and an old one that still holds its lock.
+  write_file(path(".m.zvn.Young1"), "being written");
+  write_file(path(".m.zvn.Locked"), "being written slowly");
+  const int held = open(path(".m.zvn.Locked").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(0, flock(held, LOCK_EX));
+  for (const std::string& name : entries(dir_)) age(path(name), name == ".m.zvn.Young1" ? kYoung : kOld);
   ASSERT_TRUE(save_file_safely(path("m.zvn"), "x").ok());
+  close(held);
   std::vector<std::string> expected = kept;
-  for (const char* name : {".m.zvn.Folder", ".m.zvn.Linked", "elsewhere", "m.zvn"}) expected.push_back(name);
+  for (const char* name : {".m.zvn.Folder", ".m.zvn.Linked", ".m.zvn.Locked", ".m.zvn.Young1", "elsewhere", "m.zvn"})
+    expected.push_back(name);
   if (running_as_root()) expected.push_back(".m.zvn.Nobody");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(expected, entries(dir_));
   EXPECT_EQ("kept\n", read_file(path("elsewhere")));
+}
+
+// Two processes that save one file at the same moments, 300 times each: no save fails (neither
+// takes the other's temporary file for a leftover), the file always holds one save whole, and
+// nothing is left beside it.
+TEST_F(SafeSave, TwoProcessesSavingOneFileAtOnceBothSucceed) {
+  constexpr int kSavesEach = 300;
+  const std::string file = path("m.zvn");
+  const std::string contents[2] = {std::string(100, 'a') + "\r\n", std::string(5000, 'b') + "\r\n"};
+  int start[2];
+  ASSERT_EQ(0, pipe(start));
+  pid_t savers[2];
+  for (int k = 0; k < 2; ++k) {
+    savers[k] = fork();
+    if (savers[k] == 0) {
+      close(start[1]);
+      char go;
+      if (read(start[0], &go, 1) != 1) _exit(100);
+      int failed = 0;
+      for (int i = 0; i < kSavesEach; ++i) {
+        failed += !save_file_safely(file, contents[k]).ok();
+        const std::string now = read_file(file);
+        failed += now != contents[0] && now != contents[1];
+      }
+      _exit(std::min(failed, 99));
+    }
+  }
+  close(start[0]);
+  ASSERT_EQ(2, write(start[1], "go", 2));  // both start together
+  close(start[1]);
+  for (pid_t pid : savers) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "failed saves or torn files in one saver: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  EXPECT_EQ(std::vector<std::string>{"m.zvn"}, entries(dir_));
+  const std::string last = read_file(file);
+  EXPECT_TRUE(last == contents[0] || last == contents[1]);
 }
 
 // A settings folder that others may write could hold any file or link of theirs: the settings
@@ -306,6 +368,70 @@ TEST_F(SafeSave, PrivateFilesStayOutOfFoldersThatOthersMayWriteAsRootAndUnprivil
     // Other files may go anywhere the user can write.
     EXPECT_TRUE(save_file_safely(path("conf/m.zvn"), "x").ok());
   }
+}
+
+// The rule holds for every folder on the way to a private file, not only for the last one: a
+// folder that others may write could have its entries swapped; in a sticky one only the user's
+// or root's own entries count. And no one else may write the file itself.
+TEST_F(SafeSave, EveryFolderOnTheWayAndThePrivateFileItselfAreTheUsersAsRootAndUnprivileged) {
+  struct Case {
+    const char* name;
+    mode_t up;    // of a folder two levels above the file
+    mode_t file;  // of the file
+    FileProblem expected;
+  };
+  const std::vector<Case> cases = {
+      {"private all the way", 0755, 0644, FileProblem::kNone},
+      {"a folder on the way that others may write", 0777, 0600, FileProblem::kUnsafeFolder},
+      {"a folder on the way that the group may write", 0770, 0600, FileProblem::kUnsafeFolder},
+      {"the user's own folder in a sticky folder", 01777, 0600, FileProblem::kNone},
+      {"a file that the group may write", 0755, 0660, FileProblem::kUnsafeFile},
+      {"a file that everybody may write", 0755, 0666, FileProblem::kUnsafeFile},
+  };
+  const FileRules kPrivate{true};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove_temp_folder(dir_);
+    mkdir(dir_.c_str(), 0700);
+    ASSERT_EQ(0, mkdir(path("up").c_str(), 0700));
+    ASSERT_EQ(0, mkdir(path("up/conf").c_str(), 0700));
+    const std::string file = path("up/conf/Zorvan.cfg");
+    write_file(file, "saved before\r\n");
+    ASSERT_EQ(0, chmod(file.c_str(), c.file));
+    ASSERT_EQ(0, chmod(path("up").c_str(), c.up));
+    FileResult opened;
+    const int fd = open_saved_file(file, kPrivate, opened);
+    EXPECT_EQ(c.expected, opened.problem);
+    if (fd >= 0) close(fd);
+    std::string bytes;
+    EXPECT_EQ(c.expected, read_saved_file(file, kPrivate, 100, bytes).problem);
+    EXPECT_EQ(c.expected == FileProblem::kNone ? "saved before\r\n" : "", bytes);
+    EXPECT_EQ(c.expected, save_file_safely(file, "new\r\n", kPrivate).problem);
+    EXPECT_EQ(c.expected == FileProblem::kNone ? "new\r\n" : "saved before\r\n", read_file(file));
+    // A folder made for private files below is refused the same way, and nothing is made.
+    const FileProblem made = make_folders(path("up/conf/new/zorvan/"), kPrivate).problem;
+    EXPECT_EQ(c.expected == FileProblem::kUnsafeFolder ? c.expected : FileProblem::kNone, made);
+    EXPECT_EQ(made == FileProblem::kNone, std::filesystem::is_directory(path("up/conf/new/zorvan")));
+    // Other files follow no such rule.
+    EXPECT_TRUE(save_file_safely(path("up/conf/m.zvn"), "x").ok());
+  }
+}
+
+// A private file is read whole, up to a bound, and only from a plain file: a FIFO in its place
+// neither blocks nor counts, a longer file is refused whole.
+TEST_F(SafeSave, APrivateFileIsReadWholeWithinItsBoundAndOnlyFromAPlainFileAsRootAndUnprivileged) {
+  const FileRules kPrivate{true};
+  std::string bytes;
+  write_file(path("exact"), std::string(100, 'x'));
+  EXPECT_TRUE(read_saved_file(path("exact"), kPrivate, 100, bytes).ok());
+  EXPECT_EQ(std::string(100, 'x'), bytes);
+  write_file(path("longer"), std::string(101, 'x'));
+  const FileResult longer = read_saved_file(path("longer"), kPrivate, 100, bytes);
+  EXPECT_EQ(EFBIG, longer.error);
+  EXPECT_EQ("", bytes);
+  ASSERT_EQ(0, mkfifo(path("fifo").c_str(), 0600));
+  EXPECT_EQ(FileProblem::kNotAFile, read_saved_file(path("fifo"), kPrivate, 100, bytes).problem);
+  EXPECT_EQ(ENOENT, read_saved_file(path("missing"), kPrivate, 100, bytes).error);
 }
 
 TEST_F(SafeSave, AReadOnlyFolderKeepsItsFilesUnprivileged) {

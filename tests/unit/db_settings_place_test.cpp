@@ -138,7 +138,7 @@ TEST_F(SettingsPlaceOnDisk, RealFoldersDecideTheSameWayUnprivileged) {
   EXPECT_EQ(config + "/zorvan/Zorvan.cfg", elsewhere.file);
   EXPECT_EQ(std::string(home_folder()), find_module_dialog_folder(read_only));
   // The folder is made on save, with its missing parents, private to the user.
-  ASSERT_TRUE(make_settings_folder(elsewhere));
+  ASSERT_TRUE(make_settings_folder(elsewhere).ok());
   struct stat st;
   ASSERT_EQ(0, stat(elsewhere.folder.c_str(), &st));
   EXPECT_EQ(0700u, st.st_mode & 0777);
@@ -152,6 +152,36 @@ TEST_F(SettingsPlaceOnDisk, RealFoldersDecideTheSameWayUnprivileged) {
     setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
   else
     unsetenv("XDG_CONFIG_HOME");
+}
+
+// XDG_CONFIG_HOME under a shared sticky folder, where another user planted a link by the name of
+// a folder on the way: the settings folder is not made through it, so nothing appears in the
+// folder it points to. The user's own link there is followed, as the save follows it.
+TEST_F(SettingsPlaceOnDisk, TheSettingsFolderIsMadeThroughNoLinkOfAnotherUserAsTwoUsers) {
+  SKIP_UNLESS_ROOT();
+  constexpr uid_t kRoot = 0, kNobody = 65534;
+  for (const uid_t link_owner : {kNobody, kRoot}) {
+    SCOPED_TRACE("a link of user " + std::to_string(link_owner));
+    remove_temp_folder(dir_);
+    ASSERT_EQ(0, mkdir(dir_.c_str(), 0711));
+    const std::string shared = dir_ + "/shared", own = dir_ + "/own";
+    ASSERT_EQ(0, mkdir(shared.c_str(), 01777));
+    ASSERT_EQ(0, chmod(shared.c_str(), 01777));
+    ASSERT_EQ(0, mkdir(own.c_str(), 0700));
+    ASSERT_EQ(0, symlink(own.c_str(), (shared + "/rootpriv").c_str()));
+    ASSERT_EQ(0, lchown((shared + "/rootpriv").c_str(), link_owner, 0));
+    ProgramFolder program;
+    program.path = "/usr/bin/";
+    program.installed = true;
+    const SettingsPlace place = choose_settings_place(program, (shared + "/rootpriv").c_str(), "/root");
+    ASSERT_EQ(shared + "/rootpriv/zorvan/", place.folder);
+    const FileResult made = make_settings_folder(place);
+    const bool followed = link_owner == kRoot;
+    EXPECT_EQ(followed ? FileProblem::kNone : FileProblem::kForeignLink, made.problem);
+    EXPECT_EQ(followed, std::filesystem::is_directory(own + "/zorvan"));
+    EXPECT_EQ(followed ? 1 : 0, std::distance(std::filesystem::directory_iterator(own), {}));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(shared), {}));
+  }
 }
 
 }  // namespace

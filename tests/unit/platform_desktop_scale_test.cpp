@@ -75,6 +75,29 @@ TEST(DesktopScale, SourcesInTheirOrderWithinBounds) {
 }
 
 // Lengths and fonts in pixels, and the fewest units whose length holds a measured one.
+// The main window (472 × 340) on screens of several sizes: a factor that fits stays, a larger one
+// is held to the largest quarter that fits, and a screen smaller than the layout keeps factor 1.
+TEST(DesktopScale, AFactorIsHeldToWhatFitsTheScreen) {
+  const struct {
+    double asked;
+    int screen_w, screen_h;
+    double got;
+  } cases[] = {
+      {4.0, 1024, 768, 2.0},  {2.0, 1024, 768, 2.0},  {1.5, 1024, 768, 1.5},  {4.0, 3840, 2160, 4.0},
+      {4.0, 1920, 1080, 3.0}, {3.5, 1366, 768, 2.25}, {2.17, 1024, 768, 2.0}, {1.0, 800, 600, 1.0},
+      {2.0, 400, 300, 1.0},   {1.25, 400, 300, 1.0},  {4.0, 0, 0, 4.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.asked) + " on " + std::to_string(c.screen_w) + "x" + std::to_string(c.screen_h));
+    const double got = desktop_scale::fitting(c.asked, 472, 340, c.screen_w, c.screen_h);
+    EXPECT_EQ(c.got, got);
+    if (got > 1 && c.screen_w > 0) {
+      EXPECT_LE(desktop_scale::pixels(472, got), c.screen_w);
+      EXPECT_LE(desktop_scale::pixels(340, got), c.screen_h);
+    }
+  }
+}
+
 TEST(DesktopScale, UnitsInPixels) {
   EXPECT_EQ(472, desktop_scale::pixels(472, 1));
   EXPECT_EQ(944, desktop_scale::pixels(472, 2));
