@@ -277,6 +277,9 @@ FileResult create_temp(int folder, const std::string& stem, mode_t mode, Fd& fil
     struct stat made, named;
     if (fstat(file.get(), &made) != 0) return system_error(errno);
     if (fstatat(folder, temp.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(made, named)) return {};
+    // The name is no longer ours to remove.
+    file = Fd();
+    lock = Fd();
   }
   return system_error(EEXIST);
 }
