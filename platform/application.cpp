@@ -42,48 +42,18 @@ std::string ExtractFilePath(const std::string& path) {
 
 namespace {
 
-// The toolkit shows a tooltip after its delay but never hides it by itself:
-// each time the pointer comes to rest on another control, hiding is scheduled
-// for HintPause + HintHidePause later.
-Fl_Widget* tooltip_widget = nullptr;
-double pending_hide_delay = -1;
-
-void hide_tooltip(void*) {
-  pending_hide_delay = -1;
-  Fl_Tooltip::exit(nullptr);
-}
-
-// Every event passes here: combo boxes see their arrow keys first, and a hint that
-// appears gets its hide timer.
+// Every event passes here: combo boxes see their arrow keys first, and the hints follow the
+// pointer (platform/hint.cpp).
 int dispatch_event(int event, Fl_Window* w) {
   if (combo_box_key(event)) return 1;
   int handled = Fl::handle_(event, w);
-  if ((event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) && Fl_Tooltip::current() != tooltip_widget) {
-    tooltip_widget = Fl_Tooltip::current();
-    Fl::remove_timeout(hide_tooltip);
-    pending_hide_delay = -1;
-    if (tooltip_widget) {
-      pending_hide_delay = (Application->HintPause() + Application->HintHidePause()) / 1000.0;
-      Fl::add_timeout(pending_hide_delay, hide_tooltip);
-    }
-  }
+  follow_pointer_for_hints(event);
   return handled;
 }
 
 }  // namespace
 
-double vcl_detail::hint_hide_delay() { return pending_hide_delay; }
-
-void vcl_detail::fire_hint_hide() {
-  Fl::remove_timeout(hide_tooltip);
-  hide_tooltip(nullptr);
-}
-
-void TApplication::SetHintPause(int ms) {
-  hint_pause_ = ms;
-  Fl_Tooltip::delay(ms / 1000.0f);
-  Fl_Tooltip::hoverdelay(ms / 1000.0f);
-}
+void TApplication::SetHintPause(int ms) { hint_pause_ = ms; }
 
 void TApplication::SetHintHidePause(int ms) { hint_hide_pause_ = ms; }
 
@@ -95,10 +65,7 @@ double the_ui_scale = 1.0;
 
 double vcl_detail::ui_scale() { return the_ui_scale; }
 
-void vcl_detail::set_ui_scale(double factor) {
-  the_ui_scale = factor;
-  Fl_Tooltip::size(font_px(kFontSize, factor));
-}
+void vcl_detail::set_ui_scale(double factor) { the_ui_scale = factor; }
 
 desktop_scale::Factor vcl_detail::read_desktop_scale() {
   std::string resources;
@@ -134,8 +101,9 @@ void TApplication::Initialize() {
   Fl_Window::default_xclass(kWindowClass);
   fl_open_display();
   set_ui_scale(read_desktop_scale().value);
+  // The program's own hints take the toolkit's place (platform/hint.cpp).
+  Fl_Tooltip::disable();
   Fl::event_dispatch(dispatch_event);
-  SetHintPause(hint_pause_);
 }
 
 void TApplication::register_form(TForm* form) {
@@ -177,14 +145,9 @@ void TApplication::forget(const TForm* form) {
 void TApplication::SetBusy(bool on) {
   if (on == busy_) return;
   busy_ = on;
-  if (on) {
-    Fl_Tooltip::disable();
-    fire_hint_hide();
-  } else {
-    Fl_Tooltip::enable();
-    // From the message loop, once the handler that was busy has returned.
-    if (!waiting_.empty()) Fl::add_timeout(0.0, run_waiting, this);
-  }
+  enable_hints(!on);
+  // From the message loop, once the handler that was busy has returned.
+  if (!on && !waiting_.empty()) Fl::add_timeout(0.0, run_waiting, this);
 }
 
 void TApplication::run_waiting(void* application) {

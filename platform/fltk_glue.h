@@ -58,10 +58,23 @@ void damage_area(Fl_Widget* w, int x, int y, int width, int height);
 void draw_literal(const std::string& text, int x, int y, int w, int h, Fl_Align align);
 void measure_literal(const std::string& text, Fl_Font font, int size, int& w, int& h);
 
-// The timer that hides a shown hint: its delay in seconds, or a negative value
-// when none is pending; firing it hides the hint at once.
+// The hints (platform/hint.cpp): every event the application handles passes here after its
+// window, so that a hint comes and goes with the pointer.
+void follow_pointer_for_hints(int event);
+// Off while the application is busy: a shown hint goes and none comes.
+void enable_hints(bool on);
+// The timers that show and hide a hint: their delays in seconds, negative when none is pending;
+// firing the hide timer hides the hint at once.
+double hint_show_delay();
 double hint_hide_delay();
 void fire_hint_hide();
+// The text of the hint on screen and where it stands, in screen pixels; empty and false when
+// none is shown.
+std::string shown_hint();
+bool shown_hint_box(int& x, int& y, int& w, int& h);
+
+// The form whose window this is; nullptr for a window of the toolkit's own.
+TForm* form_of(const Fl_Window* window);
 
 // WM_CLASS of every window, "zorvan", "Zorvan", so that a desktop matches the
 // windows to zorvan.desktop.

@@ -64,6 +64,16 @@ std::vector<TForm*>& live_forms() {
   return forms;
 }
 
+}  // namespace
+
+TForm* vcl_detail::form_of(const Fl_Window* window) {
+  for (TForm* f : live_forms())
+    if (window_of(f) == window) return f;
+  return nullptr;
+}
+
+namespace {
+
 // The screen that holds the middle of the main window (the first screen while it is not shown).
 int screen_of_main_form() {
   TForm* main = Application ? Application->MainForm() : nullptr;

@@ -1,10 +1,13 @@
-# Sockets, /proc and the texts' language, without the toolkit: unit-tested on their own.
-set(PLATFORM_CORE_SOURCES platform/socket_peer.cpp platform/desktop_scale.cpp platform/translation.cpp)
+# Sockets, /proc, the texts' language and where a hint goes, without the toolkit: unit-tested on
+# their own.
+set(PLATFORM_CORE_SOURCES platform/socket_peer.cpp platform/desktop_scale.cpp platform/translation.cpp
+                          platform/hint_place.cpp)
 set(PLATFORM_SOURCES
   platform/application.cpp
   platform/controls.cpp
   platform/colorbox_gauge.cpp
   platform/forms.cpp
+  platform/hint.cpp
   platform/display.cpp)
 # platform/testing/: screen inspection, PNG snapshots, the seams and the bare-Xlib yardstick, for
 # tests and perf only; the shipped program never links them.

@@ -5,7 +5,6 @@
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Menu_.H>
 #include <FL/Fl_Tabs.H>
-#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -107,7 +106,6 @@ Box Screen() {
   Fl::screen_xywh(b.x, b.y, b.w, b.h, 0);
   return b;
 }
-float TooltipDelay() { return Fl_Tooltip::delay(); }
 
 void Settle() {
   for (int i = 0; i < 5; ++i) Fl::check();
@@ -268,15 +266,18 @@ void ParkPointer() {
 
 void MovePointer(TForm* f, int x, int y) {
   XWarpPointer(fl_display, None, fl_xid(window_of(f)), 0, 0, 0, 0, x, y);
-  XFlush(fl_display);
+  // Once the server has moved it, the motion it reports waits in the queue: the next Settle
+  // handles it, and it is not merged with a later move.
+  XSync(fl_display, False);
 }
 
-void PointerClick(TControl* c) {
-  Fl_Widget* w = widget_of(c);
+namespace {
+
+// A user's click at a point of a window through the X server's input, as PointerClick.
+void click_in_window(const Fl_Window* window, int wx, int wy) {
   int x = 0, y = 0;
   Window child;
-  XTranslateCoordinates(fl_display, fl_xid(w->window()), RootWindow(fl_display, fl_screen), w->x() + w->w() / 2,
-                        w->y() + w->h() / 2, &x, &y, &child);
+  XTranslateCoordinates(fl_display, fl_xid(window), RootWindow(fl_display, fl_screen), wx, wy, &x, &y, &child);
   // The hand is another client: a window manager treats its clicks as a user's.
   Display* hand = XOpenDisplay(nullptr);
   if (!hand) return;
@@ -289,6 +290,15 @@ void PointerClick(TControl* c) {
   XSync(hand, False);
   XCloseDisplay(hand);
 }
+
+}  // namespace
+
+void PointerClick(TControl* c) {
+  const Fl_Widget* w = widget_of(c);
+  click_in_window(w->window(), w->x() + w->w() / 2, w->y() + w->h() / 2);
+}
+
+void PointerClickAt(const TForm* f, int x, int y) { click_in_window(window_of(f), x, y); }
 
 void QueueClick(TControl* c) {
   Fl_Widget* w = widget_of(c);
@@ -322,18 +332,19 @@ bool RunUntil(const std::function<bool()>& done, double max_seconds) {
   return true;
 }
 
+double HintShowDelay() { return vcl_detail::hint_show_delay(); }
 double HintHideDelay() { return vcl_detail::hint_hide_delay(); }
 void ExpireHintHideTimer() { vcl_detail::fire_hint_hide(); }
 
-bool TooltipShown() {
-  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
-    if (w->tooltip_window() && w->visible()) return true;
-  return false;
-}
+bool TooltipShown() { return !vcl_detail::shown_hint().empty(); }
 
-std::string ShownTooltip() {
-  Fl_Widget* w = Fl_Tooltip::current();
-  return TooltipShown() && w && w->tooltip() ? std::string(w->tooltip()) : std::string();
+std::string ShownTooltip() { return vcl_detail::shown_hint(); }
+
+bool ShownHintBounds(Box& b) { return vcl_detail::shown_hint_box(b.x, b.y, b.w, b.h); }
+
+Box ScreenBounds(const TControl* c) {
+  const Fl_Widget* w = widget_of(c);
+  return Box{w->window()->x_root() + w->x(), w->window()->y_root() + w->y(), w->w(), w->h()};
 }
 
 std::vector<unsigned char> ReadRGB(TForm* f, int x, int y, int w, int h) {
