@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "bench/proc_text.h"
+#include "platform/proc_text.h"
 
 namespace bench {
 namespace {

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "bench/proc_text.h"
+#include "platform/proc_text.h"
 #include "cli/format.h"
 #include "cli/pci_ids.h"
 #include "db/module_texts.h"
@@ -38,7 +38,7 @@ std::string one_line(const std::string& s) {
 // /proc/cpuinfo keeps about 1.5 KiB a processor: 8192 processors stay below 16 MiB.
 constexpr size_t kCpuInfoText = 16 * 1024 * 1024;
 
-// Never blocks on a FIFO and never takes in a device bound over the file (bench/proc_text.h).
+// Never blocks on a FIFO and never takes in a device bound over the file (platform/proc_text.h).
 std::string read_text(const std::string& path, size_t limit = bench::kSmallProcText) {
   return bench::read_proc_text(path, limit).value_or("");
 }

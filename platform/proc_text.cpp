@@ -1,4 +1,4 @@
-#include "bench/proc_text.h"
+#include "platform/proc_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

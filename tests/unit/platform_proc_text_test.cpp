@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "bench/cpu_scaling.h"
-#include "bench/proc_text.h"
+#include "platform/proc_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
