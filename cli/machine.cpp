@@ -39,8 +39,8 @@ std::string one_line(const std::string& s) {
 constexpr size_t kCpuInfoText = 16 * 1024 * 1024;
 
 // Never blocks on a FIFO and never takes in a device bound over the file (platform/proc_text.h).
-std::string read_text(const std::string& path, size_t limit = bench::kSmallProcText) {
-  return bench::read_proc_text(path, limit).value_or("");
+std::string read_text(const std::string& path, size_t limit = kSmallProcText) {
+  return read_proc_text(path, limit).value_or("");
 }
 
 // The start of a file of one short value, as sysfs keeps them.

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace bench {
-
 std::optional<std::string> read_proc_text(const std::string& path, size_t limit) {
   // O_NONBLOCK: opening a FIFO without a writer would wait; O_NOCTTY: a terminal bound over it.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -38,5 +36,3 @@ std::optional<std::string> read_proc_text(const std::string& path, size_t limit)
   s.resize(used);
   return s;
 }
-
-}  // namespace bench
