@@ -306,7 +306,7 @@ class JsonChecker {
   size_t i_ = 0;
 };
 
-inline bool valid_json(const std::string& s) { return JsonChecker(s).valid() && cli::valid_utf8(s) == s; }
+inline bool valid_json(const std::string& s) { return JsonChecker(s).valid() && valid_utf8(s) == s; }
 
 // No control byte but the line ends of the format: LF, and CR only before LF.
 inline bool no_raw_controls(const std::string& s) {

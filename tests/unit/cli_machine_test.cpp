@@ -124,7 +124,7 @@ TEST_F(Machine, GraphicsCardIsNamedFromSysfsAndThePciIdDatabase) {
     SCOPED_TRACE(c.name);
     const std::string gpu = describe(c.files).gpu;
     EXPECT_EQ(gpu, c.gpu);
-    EXPECT_LE(cli::utf8_length(gpu), 40u);
+    EXPECT_LE(utf8_length(gpu), 40u);
   }
 }
 

@@ -82,7 +82,7 @@ TEST_F(Cli, ReportShowsHostileModulesSafelyInEveryFormat) {
   const Result narrow = call(args);
   EXPECT_TRUE(no_raw_controls(narrow.out));
   std::istringstream lines(narrow.out);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(cli::utf8_length(line), 80u) << line;
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(utf8_length(line), 80u) << line;
 }
 
 // Each failure names the path as given and the reason; the modules that could be read are
@@ -330,7 +330,7 @@ TEST_F(Cli, TextReportsKeepWithinTheTerminalsWidth) {
       std::vector<std::vector<std::string>> words(kModules);
       std::istringstream lines(r.out);
       for (std::string line; std::getline(lines, line);) {
-        EXPECT_LE(cli::utf8_length(line), width) << line;
+        EXPECT_LE(utf8_length(line), width) << line;
         std::istringstream w(line);
         std::string first;
         w >> first;
