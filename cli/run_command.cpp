@@ -18,7 +18,7 @@
 #include "bench/mereni.h"
 #include "cli/format.h"
 #include "cli/interrupt.h"
-#include "cli/machine.h"
+#include "db/machine.h"
 #include "db/cp1250.h"
 #include "db/module_file.h"
 #include "platform/translation.h"

@@ -3,8 +3,6 @@
 #pragma once
 #include <string>
 
-namespace cli {
-
 struct MachineDescription {
   std::string cpu, gpu, memory, os;  // UTF-8, one line each; empty when not found
 };
@@ -14,4 +12,3 @@ struct MachineDescription {
 // usr/share/hwdata/pci.ids) under `root`. The processor and graphics texts fit their module fields.
 MachineDescription detect_machine(const std::string& root);
 
-}  // namespace cli

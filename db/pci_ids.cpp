@@ -1,13 +1,12 @@
-#include "cli/pci_ids.h"
+#include "db/pci_ids.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 
-#include "cli/format.h"
+#include "db/utf8_text.h"
 
-namespace cli {
 namespace {
 
 constexpr size_t kMaxLine = 512;                // the longest line of the real database has under 200 characters
@@ -143,4 +142,3 @@ std::string graphics_card_text(uint16_t vendor, uint16_t device, const PciNames&
   return cut_at_word(utf8_length(whole) <= limit || brand.empty() ? whole : maker + " " + brand, limit);
 }
 
-}  // namespace cli

@@ -2,7 +2,7 @@
 // /etc under a folder of the test's own, and a small PCI ID database in the real file's format.
 #include <gtest/gtest.h>
 
-#include "cli/machine.h"
+#include "db/machine.h"
 #include "tests/unit/cli_fixture.h"
 
 namespace {
@@ -68,10 +68,10 @@ const Files kDatabase = {{"usr/share/misc/pci.ids", kPciIds}};
 class Machine : public Cli {
  protected:
   // A fresh root of these files, described.
-  cli::MachineDescription describe(const Files& files) {
+  MachineDescription describe(const Files& files) {
     const std::string root = "machine" + std::to_string(roots_++);
     for (const auto& [file, bytes] : files) write(root + "/" + file, bytes);
-    return cli::detect_machine(path(root));
+    return detect_machine(path(root));
   }
   int roots_ = 0;
 };
@@ -189,7 +189,7 @@ TEST_F(Machine, MemoryAndSystemAreReadFromTheRootFolder) {
   const struct {
     const char* name;
     Files files;
-    cli::MachineDescription expected;
+    MachineDescription expected;
   } cases[] = {
       {"a desktop",
        {{"proc/cpuinfo",
@@ -212,7 +212,7 @@ TEST_F(Machine, MemoryAndSystemAreReadFromTheRootFolder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const cli::MachineDescription m = describe(c.files);
+    const MachineDescription m = describe(c.files);
     EXPECT_EQ(m.cpu, c.expected.cpu);
     EXPECT_EQ(m.gpu, c.expected.gpu);
     EXPECT_EQ(m.memory, c.expected.memory);

@@ -1,4 +1,4 @@
-#include "cli/machine.h"
+#include "db/machine.h"
 
 #include <dirent.h>
 
@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "platform/proc_text.h"
-#include "cli/format.h"
-#include "cli/pci_ids.h"
+#include "db/pci_ids.h"
 #include "db/module_texts.h"
+#include "db/utf8_text.h"
 
-namespace cli {
 namespace {
 
 // Whitespace runs (tabs and line ends too) become one space; none at either end.
@@ -256,4 +255,3 @@ MachineDescription detect_machine(const std::string& root) {
   return m;
 }
 
-}  // namespace cli

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-namespace cli {
-
 struct PciNames {
   std::string vendor, device;  // UTF-8; empty when the database does not list them
 };
@@ -18,4 +16,3 @@ bool look_up_pci_ids(const std::string& path, uint16_t vendor, uint16_t device, 
 // database knows of them.
 std::string graphics_card_text(uint16_t vendor, uint16_t device, const PciNames& names, size_t limit);
 
-}  // namespace cli
