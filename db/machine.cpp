@@ -13,10 +13,10 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/proc_text.h"
-#include "db/pci_ids.h"
 #include "db/module_texts.h"
+#include "db/pci_ids.h"
 #include "db/utf8_text.h"
+#include "platform/proc_text.h"
 
 namespace {
 
@@ -254,4 +254,3 @@ MachineDescription detect_machine(const std::string& root) {
   m.os = os_name(root);
   return m;
 }
-

@@ -11,4 +11,3 @@ struct MachineDescription {
 // usr/lib/os-release), sys/class/drm and the PCI ID database (usr/share/misc/pci.ids or
 // usr/share/hwdata/pci.ids) under `root`. The processor and graphics texts fit their module fields.
 MachineDescription detect_machine(const std::string& root);
-

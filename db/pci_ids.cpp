@@ -141,4 +141,3 @@ std::string graphics_card_text(uint16_t vendor, uint16_t device, const PciNames&
   const std::string brand = marketing_name(names.device);
   return cut_at_word(utf8_length(whole) <= limit || brand.empty() ? whole : maker + " " + brand, limit);
 }
-

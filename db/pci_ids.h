@@ -15,4 +15,3 @@ bool look_up_pci_ids(const std::string& path, uint16_t vendor, uint16_t device, 
 // The graphics card as a module names it in `limit` characters, from its ids and what the
 // database knows of them.
 std::string graphics_card_text(uint16_t vendor, uint16_t device, const PciNames& names, size_t limit);
-
