@@ -1,8 +1,10 @@
 // The description of this computer that `zorvan run` finds: fixture trees of /proc, /sys and
 // /etc under a folder of the test's own, and a small PCI ID database in the real file's format.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "db/machine.h"
+#include "db/pci_ids.h"
 #include "tests/unit/cli_fixture.h"
 
 namespace {
@@ -126,6 +128,20 @@ TEST_F(Machine, GraphicsCardIsNamedFromSysfsAndThePciIdDatabase) {
     EXPECT_EQ(gpu, c.gpu);
     EXPECT_LE(utf8_length(gpu), 40u);
   }
+}
+
+// What stands in the database's place is read only when it is a plain file: a FIFO that no
+// program writes is passed over at once, as a missing database.
+TEST_F(Machine, ADatabaseThatIsNoFileIsPassedOverWithoutWaiting) {
+  const std::string root = "fifo-root";
+  for (const auto& [file, bytes] : card(0, "0x8086", "0x3e92")) write(root + "/" + file, bytes);
+  write(root + "/usr/share/hwdata/pci.ids", kPciIds);
+  write(root + "/usr/share/misc/keep", "");
+  ASSERT_EQ(0, mkfifo(path(root + "/usr/share/misc/pci.ids").c_str(), 0600));
+  EXPECT_EQ("Intel UHD Graphics 630", detect_machine(path(root)).gpu) << "the second database is read";
+  PciNames names;
+  EXPECT_FALSE(look_up_pci_ids(path(root + "/usr/share/misc/pci.ids"), 0x8086, 0x3e92, names));
+  EXPECT_FALSE(look_up_pci_ids(path(root + "/usr/share/misc"), 0x8086, 0x3e92, names));
 }
 
 std::string cpuinfo(const std::string& model, const std::vector<std::pair<int, int>>& packages_and_cores) {
