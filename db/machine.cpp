@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "db/module_texts.h"
@@ -253,4 +254,23 @@ MachineDescription detect_machine(const std::string& root) {
   m.memory = memory_size(root);
   m.os = os_name(root);
   return m;
+}
+
+MachineTexts machine_texts(const MachineDescription& m) {
+  const std::pair<const char*, const std::string*> parts[] = {
+      {"cpu", &m.cpu}, {"gpu", &m.gpu}, {"memory", &m.memory}, {"os", &m.os}};
+  MachineTexts texts;
+  for (int i = 0; i < kModuleTextCount; ++i)
+    for (const auto& [key, text] : parts)
+      if (std::string(kModuleTexts[i].key) == key)
+        texts[i] = utf8_prefix(*text, static_cast<size_t>(kModuleTexts[i].limit));
+  return texts;
+}
+
+std::vector<std::string> detected_first(const std::string& detected, const std::vector<std::string>& items) {
+  if (detected.empty()) return items;
+  std::vector<std::string> list{detected};
+  for (const std::string& item : items)
+    if (item != detected) list.push_back(item);
+  return list;
 }

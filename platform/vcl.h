@@ -176,6 +176,7 @@ class TEdit : public TControl {
  public:
   TEdit(TWinControl* parent, int left, int top, int width, int height);
   std::string Text() const;
+  // The box shows the text from its beginning.
   void SetText(const std::string& text);
   // In characters, as the user types them.
   void SetMaxLength(int n);
@@ -199,6 +200,8 @@ class TComboBox : public TControl {
   void SetMaxLength(int n);
   int MaxLength() const { return max_length_; }
   const std::vector<std::string>& Items() const { return items_; }
+  // Replaces the items; the text stays as it is.
+  void SetItems(const std::vector<std::string>& items);
   void SetFocus();
   bool Focused() const;
 

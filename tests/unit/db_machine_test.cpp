@@ -237,3 +237,33 @@ TEST_F(Machine, MemoryAndSystemAreReadFromTheRootFolder) {
 }
 
 }  // namespace
+
+// What the module form and `zorvan run` take from the description: each machine text within its
+// field, nothing for the person's texts; and a list with the found text first.
+TEST(MachineTexts, FillTheMachinesFieldsWithinTheirLengths) {
+  MachineDescription m;
+  m.cpu = "Test CPU";
+  m.memory = "8192 MB";
+  m.os = std::string(70, 'x') + "ěščřžýáíé";  // 79 characters, 75 fit
+  const MachineTexts texts = machine_texts(m);
+  for (int i = 0; i < kModuleTextCount; ++i) {
+    SCOPED_TRACE(kModuleTexts[i].key);
+    const bool of_the_machine = i >= 3;
+    ASSERT_EQ(of_the_machine, texts[i].has_value());
+  }
+  EXPECT_EQ("Test CPU", *texts[3]);
+  EXPECT_EQ("", *texts[4]);
+  EXPECT_EQ("8192 MB", *texts[5]);
+  EXPECT_EQ(std::string(70, 'x') + "ěščřž", *texts[6]);
+
+  const std::vector<std::string> list = {"32 MB", "8192 MB", "1024 MB"};
+  struct Case {
+    const char* found;
+    std::vector<std::string> offered;
+  } cases[] = {
+      {"", list},
+      {"16384 MB", {"16384 MB", "32 MB", "8192 MB", "1024 MB"}},
+      {"8192 MB", {"8192 MB", "32 MB", "1024 MB"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.offered, detected_first(c.found, list)) << c.found;
+}
