@@ -214,8 +214,27 @@ class ZLabelWidget : public Fl_Widget {
     if (l->alignment_ == taRightJustify) a |= FL_ALIGN_RIGHT;
     if (l->word_wrap_) a |= FL_ALIGN_WRAP;
     fl_font(font_of(l->font_.Bold), font_px(l->font_.Size, scale_of(l)));
-    fl_color(active_r() ? to_fl(l->font_.Color) : fl_inactive(to_fl(l->font_.Color)));
-    draw_literal(l->caption_, x(), y(), w(), h(), a);
+    auto draw_text = [&](TColor c, const Box& part) {
+      fl_push_clip(part.x, part.y, part.w, part.h);
+      fl_color(active_r() ? to_fl(c) : fl_inactive(to_fl(c)));
+      draw_literal(l->caption_, x(), y(), w(), h(), a);
+      fl_pop_clip();
+    };
+    const Box all{x(), y(), w(), h()};
+    const Fl_Widget* bar = l->bar_ ? widget_of(l->bar_) : nullptr;
+    const int filled = bar && bar->visible_r() ? l->bar_->FilledWidth() : 0;
+    if (filled <= 0) {
+      draw_text(l->font_.Color, all);
+    } else {
+      // Each glyph once: the part over the fill in its colour, the rest, round it, in the font's.
+      const Box fill = intersect(all, Box{bar->x() + 1, bar->y() + 1, filled, bar->h() - 2});
+      draw_text(l->colour_over_bar_, fill);
+      for (const Box& rest : {Box{all.x, all.y, fill.x - all.x, all.h},
+                              Box{fill.x + fill.w, all.y, all.x + all.w - fill.x - fill.w, all.h},
+                              Box{fill.x, all.y, fill.w, fill.y - all.y},
+                              Box{fill.x, fill.y + fill.h, fill.w, all.y + all.h - fill.y - fill.h}})
+        if (rest.w > 0 && rest.h > 0) draw_text(l->font_.Color, rest);
+    }
     fl_pop_clip();
   }
   int handle(int event) override {
@@ -325,6 +344,12 @@ void TLabel::SetWordWrap(bool on) {
 
 void TLabel::SetTransparent(bool on) {
   transparent_ = on;
+  repaint();
+}
+
+void TLabel::SetColourOverBar(const TCGauge* bar, TColor colour) {
+  bar_ = bar;
+  colour_over_bar_ = colour;
   repaint();
 }
 

@@ -44,9 +44,7 @@ double scale_of(const TControl* c);
 inline int px(int units, double factor) { return desktop_scale::pixels(units, factor); }
 inline int font_px(int size, double factor) { return desktop_scale::font_pixels(size, factor); }
 
-// 0x00BBGGRR to a toolkit colour. A value whose top byte is 0xFF names a system
-// colour by its low byte (0xFF000000 is the scroll bar grey); other bits above
-// the 24 colour bits are ignored.
+// 0x00BBGGRR to a toolkit colour, a system colour as shown_colour (platform/vcl_types.h) draws it.
 Fl_Color to_fl(TColor c);
 void to_rgb(TColor c, unsigned char& r, unsigned char& g, unsigned char& b);
 
