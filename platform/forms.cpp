@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/fltk_glue.h"
 #include "platform/vcl.h"
 
@@ -81,6 +82,17 @@ int screen_of_main_form() {
   const Fl_Window* w = window_of(main);
   return Fl::screen_num(w->x() + w->w() / 2, w->y() + w->h() / 2);
 }
+
+}  // namespace
+
+std::optional<ScreenSize> full_screen_size() {
+  if (!fl_display) return std::nullopt;
+  int X, Y, W, H;
+  Fl::screen_xywh(X, Y, W, H, screen_of_main_form());
+  return ScreenSize{W, H, fl_visual ? fl_visual->depth : DefaultDepth(fl_display, fl_screen)};
+}
+
+namespace {
 
 // ---- Watching whether a window stays on screen ---------------------------------
 

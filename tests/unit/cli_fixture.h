@@ -97,6 +97,8 @@ class ScriptedBench : public bench::Workbench {
   std::optional<int> x_server_pid() override { return server; }
   // As the real one, the server is known only once the display is open.
   std::string x_server_name() override { return display_open ? server_name : ""; }
+  std::optional<bench::ScreenSize> screen_size = bench::ScreenSize{1280, 1024, 24};
+  std::optional<bench::ScreenSize> screen() override { return display_open ? screen_size : std::nullopt; }
   int32_t now_ms() override { return 0; }
   bench::InterferenceMeter& interference() override { return load; }
 };
