@@ -1,5 +1,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
@@ -10,14 +11,21 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "platform/dialog_environment.h"
 #include "platform/fltk_glue.h"
 #include "platform/hooks.h"
 #include "platform/translation.h"
@@ -286,7 +294,51 @@ bool is_folder(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// What a file dialog runs in: the program's language in the variables GTK reads its own from,
+// and stderr sent away, where GTK and GLib would write their warnings (a list of recently used
+// files they cannot save) among the program's lines. Both are given back afterwards.
+class DialogSurroundings {
+ public:
+  DialogSurroundings() {
+    locale_t environment_locale = newlocale(LC_ALL_MASK, "", nullptr);
+    if (environment_locale) freelocale(environment_locale);
+    const char* code = translation::language_in_use() == translation::Language::kCzech ? "cs" : "en";
+    for (const dialog_environment::Variable& v :
+         dialog_environment::for_language(code, std::getenv, environment_locale != nullptr)) {
+      const char* old = std::getenv(v.name.c_str());
+      saved_.push_back({v.name, old ? std::optional<std::string>(old) : std::nullopt});
+      setenv(v.name.c_str(), v.value.c_str(), 1);
+    }
+    std::fflush(stderr);
+    stderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (stderr_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~DialogSurroundings() {
+    std::fflush(stderr);
+    if (stderr_ >= 0) {
+      dup2(stderr_, STDERR_FILENO);
+      close(stderr_);
+    }
+    for (auto v = saved_.rbegin(); v != saved_.rend(); ++v) {
+      if (v->second)
+        setenv(v->first.c_str(), v->second->c_str(), 1);
+      else
+        unsetenv(v->first.c_str());
+    }
+  }
+  DialogSurroundings(const DialogSurroundings&) = delete;
+  DialogSurroundings& operator=(const DialogSurroundings&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  int stderr_ = -1;
+};
+
 bool run_toolkit_dialog(const FileDialogRequest& r, std::string& chosen) {
+  // The one control of its own the toolkit puts into GTK's dialog.
+  Fl_File_Chooser::hidden_label = tr("Zobrazit skryté soubory");
   Fl_Native_File_Chooser fc;
   fc.type(r.save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE : Fl_Native_File_Chooser::BROWSE_FILE);
   if (!r.title.empty()) fc.title(r.title.c_str());
@@ -308,7 +360,11 @@ bool TFileDialog::Execute() {
   FileDialogRequest r{IsSave(), title, InitialDir, FileName, Filter, DefaultExt};
   std::string chosen;
   for (;;) {
-    bool ok = hooks().file_dialog ? hooks().file_dialog(r, chosen) : run_toolkit_dialog(r, chosen);
+    bool ok;
+    {
+      const DialogSurroundings surroundings;
+      ok = hooks().file_dialog ? hooks().file_dialog(r, chosen) : run_toolkit_dialog(r, chosen);
+    }
     if (!ok) return false;
     if (!DefaultExt.empty() && !has_extension(chosen)) chosen += "." + DefaultExt;
     if (IsSave() || !Options.file_must_exist || is_existing_file(chosen)) break;

@@ -1,7 +1,7 @@
 # Sockets, /proc, the texts' language and where a hint goes, without the toolkit: unit-tested on
 # their own.
 set(PLATFORM_CORE_SOURCES platform/socket_peer.cpp platform/desktop_scale.cpp platform/translation.cpp
-                          platform/hint_place.cpp platform/proc_text.cpp)
+                          platform/hint_place.cpp platform/proc_text.cpp platform/dialog_environment.cpp)
 set(PLATFORM_SOURCES
   platform/application.cpp
   platform/controls.cpp

@@ -102,6 +102,8 @@ bool use_catalogue(const std::string& mo_file) {
 
 void use_czech() { current = nullptr; }
 
+Language language_in_use() { return current ? Language::kEnglish : Language::kCzech; }
+
 std::string catalogue_for(const std::string& program_path) {
   const std::string folder = program_path.substr(0, program_path.rfind('/') + 1);
   const std::string installed = folder + "../share/locale/en/LC_MESSAGES/zorvan.mo";

@@ -24,6 +24,8 @@ Language language_of(const std::function<const char*(const char*)>& getenv);
 bool use_catalogue(const std::string& mo_file);
 // Back to the Czech texts.
 void use_czech();
+// The language the texts are shown in now.
+Language language_in_use();
 
 // The catalogue of a copy whose executable is program_path: <prefix>/share/locale of an
 // installed copy, else locale/ beside the executable (the build folder).

@@ -6,12 +6,16 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 
 #include "db/moduly.h"
 #include "platform/display.h"
+#include "tests/support/english.h"
+#include "tests/support/scoped_env.h"
 
 using gui::GuiTest;
 using inspect::Key;
@@ -464,6 +468,41 @@ TEST_F(GuiTest, TheOpenDialogTakesOnlyAFileThatExists) {
   // The refused name never reaches the saved settings either.
   form->btn_ulozit->Click();
   EXPECT_EQ(std::string::npos, read_file(dir + "Zorvan.cfg").find("typed"));
+}
+
+// A file dialog runs in the program's language, as the variables GTK reads its own from say it
+// (LANGUAGE, and a locale under which gettext reads it where the caller's is C), and what it
+// writes to stderr, as GTK's warnings, goes nowhere; both are as they were afterwards.
+TEST_F(GuiTest, AFileDialogSpeaksTheProgramsLanguageAndKeepsStderrQuiet) {
+  ScopedEnv lang("LANG", "C");
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv language("LANGUAGE", "de");
+  struct Seen {
+    std::string language, lc_all;
+  };
+  std::vector<Seen> seen;
+  const PlatformSeams saved = Seams();
+  Seams().file_dialog = [&](const FileDialogRequest&, std::string&) {
+    seen.push_back({getenv("LANGUAGE") ? getenv("LANGUAGE") : "", getenv("LC_ALL") ? getenv("LC_ALL") : ""});
+    std::fprintf(stderr, "(zorvan): Gtk-WARNING **: Attempting to store changes into recently-used.xbel\n");
+    return false;
+  };
+  testing::internal::CaptureStderr();
+  form->slot_rows[1].nahrat->Click();
+  {
+    EnglishTexts english;
+    form->slot_rows[1].nahrat->Click();
+  }
+  std::fprintf(stderr, "after the dialogs\n");
+  const std::string err = testing::internal::GetCapturedStderr();
+  Seams() = saved;
+  ASSERT_EQ(2u, seen.size());
+  EXPECT_EQ("cs", seen[0].language);
+  EXPECT_EQ("en", seen[1].language);
+  for (const Seen& s : seen) EXPECT_EQ("C.UTF-8", s.lc_all);
+  EXPECT_EQ("after the dialogs\n", err);
+  EXPECT_STREQ("de", getenv("LANGUAGE"));
+  EXPECT_EQ(nullptr, getenv("LC_ALL"));
 }
 
 TEST_F(GuiTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
