@@ -103,11 +103,11 @@ hint_place::Rect on_screen(const Fl_Widget* w) {
 }
 
 // Every control of a form that the user sees, as the screen has it: the leaves of its tree and
-// the row of tabs of a page control.
+// the row of tabs of a page control. A bevel is a line that nobody reads or clicks.
 void collect_controls(const TWinControl* parent, std::vector<hint_place::Rect>& out) {
   for (const TControl* c : parent->Controls()) {
     const Fl_Widget* w = widget_of(c);
-    if (!w || !w->visible_r()) continue;
+    if (!w || !w->visible_r() || dynamic_cast<const TBevel*>(c)) continue;
     if (auto* pages = dynamic_cast<const TPageControl*>(c)) {
       const hint_place::Rect all = on_screen(w);
       const TTabSheet* shown = pages->ActivePage();
