@@ -284,6 +284,8 @@ TForm::TForm(int client_width, int client_height, const TFormStyle& style)
 
 TForm::~TForm() {
   Application->forget(this);
+  // A hint of one of its controls goes with it.
+  fire_hint_hide();
   auto& forms = live_forms();
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
   if (style_.full_screen && window_of(this)->shown()) keep_others_on_top(true);
