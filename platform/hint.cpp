@@ -5,7 +5,6 @@
 // the X server hands every click over it to the window beneath.
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Window.H>
-#include <FL/Fl_Tabs.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -22,10 +21,10 @@ using namespace vcl_detail;
 
 namespace {
 
-// The frame and the space between it and the text, and the hint's distance from its control.
+// The space between the frame and the text, the hint's distance from its control, and the width
+// at which a longer text wraps, in layout units: as the toolkit's own tooltips had them.
 constexpr int kMarginUnits = 3;
 constexpr int kGapUnits = 2;
-// Longer texts wrap at this width, in layout units.
 constexpr int kWrapUnits = 400;
 
 // Input regions came with version 1.1 of the SHAPE extension, which every X server of this
