@@ -153,6 +153,9 @@ class TForm1 : public TForm {
   // load (app/run_handlers.h); tests point them at scripted ones.
   const bench::TestRow<TForm2>* testy_behu;
   bench::InterferenceMeter* run_interference;
+  // Where /proc, /sys and /etc are read for this computer's description, which the module form
+  // starts with; tests point it at folders of their own.
+  std::string machine_root = "/";
 
   // Components that are not shown
   TSaveDialog* svd_ulozit;
@@ -177,6 +180,9 @@ class TForm1 : public TForm {
 
   // The module form's seven texts as they stand, in kModuleTexts order, UTF-8.
   ModuleFormTexts module_form_texts() const;
+  // Puts this computer's description into the fields of the module form that are empty, and
+  // first into the lists (app/module_handlers.cpp).
+  void describe_this_computer();
   // The labels of the group "Informace o modulu" in the order they are written.
   InfoLabels info_labels() const;
 

@@ -14,6 +14,11 @@ void TForm1::Vysledky(TObject*) {
   for (const DatabaseRowControls& r : database_rows) r.bar_gfx->SetMaxValue(view.max_marks_gfx);
   for (int r = 0; r < kSlotCount; ++r) database_rows[r].bar->SetForeColor(slot_rows[r].colour->Selected());
   for (int r = 0; r < kSlotCount; ++r) database_rows[r].bar_gfx->SetForeColor(slot_rows[r].colour->Selected());
+  // Each score reads on its bar's colour where it lies over the filled part.
+  for (const DatabaseRowControls& r : database_rows)
+    r.marks->SetColourOverBar(r.bar, score_colour_over(r.bar->ForeColor()));
+  for (const DatabaseRowControls& r : database_rows)
+    r.marks_gfx->SetColourOverBar(r.bar_gfx, score_colour_over(r.bar_gfx->ForeColor()));
   for (int r = 0; r < kSlotCount; ++r) database_rows[r].bar->SetProgress(view.rows[r].progress);
   for (int r = 0; r < kSlotCount; ++r) database_rows[r].bar_gfx->SetProgress(view.rows[r].progress_gfx);
   for (const DatabaseRowControls& r : database_rows) r.marks->Update();

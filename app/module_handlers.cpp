@@ -6,6 +6,7 @@
 
 #include "app/Zorvan.h"
 #include "db/cp1250.h"
+#include "db/machine.h"
 #include "db/module_file.h"
 #include "db/moduly.h"
 #include "db/moduly_ui.h"
@@ -27,6 +28,17 @@ ModuleFormTexts TForm1::module_form_texts() const {
   ModuleFormTexts texts;
   for (int i = 0; i < kModuleTextCount; ++i) texts[i] = module_fields[i].Text();
   return texts;
+}
+
+void TForm1::describe_this_computer() {
+  const MachineTexts detected = machine_texts(detect_machine(machine_root));
+  for (int i = 0; i < kModuleTextCount; ++i) {
+    if (!detected[i] || detected[i]->empty()) continue;
+    ModuleField& field = module_fields[i];
+    if (field.combo) field.combo->SetItems(detected_first(*detected[i], field.combo->Items()));
+    // What stands in a field already is the user's.
+    if (field.Text().empty()) field.SetText(*detected[i]);
+  }
 }
 
 void TForm1::TabSheet2Show(TObject*) {

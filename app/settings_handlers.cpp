@@ -45,6 +45,7 @@ void TForm1::FormCreate(TObject*) {
       if (!path.empty()) nacti_modul(n, path);
     }
   }
+  describe_this_computer();
   Application->SetHintPause(100);
   Application->SetHintHidePause(10000);
   opd_nahrat->FileName = "";

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "bench/proc_text.h"
+#include "platform/proc_text.h"
 
 namespace bench {
 namespace {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-#include "bench/proc_text.h"
+#include "platform/proc_text.h"
 
 namespace bench {
 namespace {

@@ -25,6 +25,13 @@ constexpr int kDefaultRetries = 2;
 // not counted (docs/performance.md has the data behind the figure).
 constexpr double kMaxSlowdownPercent = 15.0;
 
+// The screen the drawing tests draw on, which the test window covers whole: what they can do
+// in ten seconds depends on its size.
+struct ScreenSize {
+  int width, height;  // pixels
+  int depth;          // bits a pixel
+};
+
 // What a run needs from the machine: the tests themselves, the test window they draw on and
 // the measure of other programs' load. The program's is over the test table and TForm2; tests
 // script it.
@@ -54,6 +61,8 @@ class Workbench {
   virtual std::optional<int> compositor_pid() { return std::nullopt; }
   // The local X server's process name (Xvfb, Xorg, Xwayland, ...); empty when it is not known.
   virtual std::string x_server_name() { return ""; }
+  // The screen the test window covers; nothing before the display is open or without one.
+  virtual std::optional<ScreenSize> screen() { return std::nullopt; }
   // The millisecond clock the tests measure with; a countdown may read it from another thread.
   virtual int32_t now_ms() = 0;
   virtual InterferenceMeter& interference() = 0;

@@ -51,4 +51,10 @@ std::optional<int> TestWindowBench::compositor_pid() { return ::x_server_composi
 
 std::string TestWindowBench::x_server_name() { return ::x_server_name(); }
 
+std::optional<bench::ScreenSize> TestWindowBench::screen() {
+  const std::optional<::ScreenSize> s = full_screen_size();
+  if (!s) return std::nullopt;
+  return bench::ScreenSize{s->width, s->height, s->depth};
+}
+
 int32_t TestWindowBench::now_ms() { return TickClock::now(); }

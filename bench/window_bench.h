@@ -23,6 +23,7 @@ class TestWindowBench : public bench::Workbench {
   std::optional<int> x_server_pid() override;
   std::optional<int> compositor_pid() override;
   std::string x_server_name() override;
+  std::optional<bench::ScreenSize> screen() override;
   int32_t now_ms() override;
   bench::InterferenceMeter& interference() override { return meter_; }
 

@@ -25,7 +25,7 @@ struct Record {
   std::string version, started, file;
   std::array<std::string, kModuleTextCount> texts;
   std::string test, label, unit, result, min, median, max, runs, not_counted, interference, x_server_measured, status,
-      reason, ratio, x_server, cpu_scaling, interference_measurable;
+      reason, ratio, x_server, cpu_scaling, interference_measurable, screen;
 };
 
 // The columns in order: the header line and every record are written from this list alone.
@@ -55,6 +55,7 @@ constexpr Column kColumns[] = {
     {"x_server", &Record::x_server},
     {"cpu_scaling", &Record::cpu_scaling},
     {"interference_measurable", &Record::interference_measurable},
+    {"screen", &Record::screen},
 };
 
 std::string line(const std::function<void(const Column&, std::vector<std::string>&)>& cells) {
@@ -107,6 +108,7 @@ class CsvReporter : public RunReporter {
     machine_.cpu_scaling = foreign_field(header.cpu_scaling.value_or(""));
     if (header.interference_measurable)
       machine_.interference_measurable = *header.interference_measurable ? "true" : "false";
+    if (header.screen) machine_.screen = screen_text(*header.screen);
     out_ << std::flush;
   }
 

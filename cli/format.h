@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "db/utf8_text.h"
+
 namespace cli {
 
-// Malformed UTF-8 becomes U+FFFD, one for each maximal ill-formed part; valid text is unchanged.
-std::string valid_utf8(std::string_view bytes);
 // C0 controls, DEL and the C1 controls (U+0080..U+009F) become '?', so no text can drive a
 // terminal; other bytes, malformed UTF-8 included, stay as they are (a terminal shows those
 // as it shows any file name).
@@ -26,10 +26,6 @@ std::string spreadsheet_text(std::string_view s);
 std::string json_string(std::string_view utf8);
 // Text for an HTML element or a quoted attribute: & < > " ' as references, controls as '?'.
 std::string html_text(std::string_view utf8);
-// Number of UTF-8 characters (continuation bytes are not counted).
-size_t utf8_length(std::string_view s);
-// The first `n` UTF-8 characters.
-std::string utf8_prefix(std::string_view s, size_t n);
 // Pads with spaces to `width` characters; longer texts are cut and end in "…".
 std::string column(std::string_view utf8, size_t width, bool right_aligned = false);
 

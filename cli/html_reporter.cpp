@@ -221,7 +221,13 @@ class HtmlReporter : public Reporter {
     for (const Figure* f : order) {
       h += "<section id=\"" + std::string(f->key) + "\">\n<h2>" + title_of(*f);
       h += " <small>" + (f->is_score ? text(tr("(body)")) : text(tr("(operací za sekundu)"))) + "</small>";
-      h += "</h2>\n<div class=\"bars\">\n";
+      h += "</h2>\n";
+      if (f->index == result::kMarksGfx && mods.size() > 1)
+        h += "<p class=\"note\">" +
+             text(tr("Výsledky grafických testů a body za grafiku závisejí na velikosti obrazovky, na které se "
+                     "měřily, a tu modul nezaznamenává.")) +
+             "</p>\n";
+      h += "<div class=\"bars\">\n";
       int64_t max = 0;
       for (const ModuleView& m : mods) max = std::max(max, figure_value(m.record, *f));
       for (size_t k = 0; k < mods.size(); ++k) {

@@ -19,6 +19,13 @@ std::string head(const Header& h) {
   if (h.cpu_scaling) s += ",\"cpu_scaling\":" + fact(h.cpu_scaling);
   if (h.interference_measurable)
     s += std::string(",\"interference_measurable\":") + (*h.interference_measurable ? "true" : "false");
+  if (h.command == "run") {
+    const auto& screen = h.screen;
+    s += ",\"screen\":" +
+         (screen ? "{\"width\":" + std::to_string(screen->width) + ",\"height\":" + std::to_string(screen->height) +
+                       ",\"depth\":" + std::to_string(screen->depth) + "}"
+                 : std::string("null"));
+  }
   if (h.command == "report") s += std::string(",\"relative\":") + (h.relative ? "true" : "false");
   s += ",\"unit\":" + str(kRateUnit) + ",\"score_unit\":" + str(kScoreUnit) + ",\"modules\":[";
   return s;

@@ -53,4 +53,8 @@ std::optional<double> ratio_of(const modul& m, const modul& base, const Figure& 
   return static_cast<double>(figure_value(m, f)) / static_cast<double>(b);
 }
 
+std::string screen_text(const bench::ScreenSize& s) {
+  return std::to_string(s.width) + "x" + std::to_string(s.height) + "x" + std::to_string(s.depth);
+}
+
 }  // namespace cli

@@ -9,6 +9,7 @@
 
 #include "bench/bench_table.h"
 #include "bench/outcome.h"
+#include "bench/runner.h"
 #include "bench/summary.h"
 #include "db/module_texts.h"
 #include "db/moduly.h"
@@ -57,7 +58,13 @@ struct Header {
   std::optional<std::string> x_server, cpu_scaling;
   // A run's: whether other programs' load could be measured here at all.
   std::optional<bool> interference_measurable;
+  // A run's: the screen its drawing tests drew on; nothing without a display, or when it
+  // ran none of them.
+  std::optional<bench::ScreenSize> screen;
 };
+
+// A screen as X writes it, width x height x depth: "1280x1024x24".
+std::string screen_text(const bench::ScreenSize& s);
 
 // ---- zorvan run -------------------------------------------------------------------------
 

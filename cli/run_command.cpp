@@ -129,7 +129,8 @@ std::vector<TestSummary> measure(const RunRequest& run, RunReporter& reporter, s
                       false,
                       io.bench.x_server_name(),
                       bench::describe(bench::read_cpu_scaling(io.machine_root)),
-                      measurable};
+                      measurable,
+                      io.bench.screen()};
   ModuleView machine;
   machine.file = run.save.value_or("");
   for (int i = 0; i < kModuleTextCount; ++i) machine.texts[i] = cp1250_to_utf8(run.texts[i]);

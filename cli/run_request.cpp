@@ -7,8 +7,8 @@
 #include "bench/outcome.h"
 #include "bench/runner.h"
 #include "cli/format.h"
-#include "cli/machine.h"
 #include "db/cp1250.h"
+#include "db/machine.h"
 #include "db/module_file.h"
 #include "platform/translation.h"
 
@@ -37,9 +37,7 @@ std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, std::string t
       return usage(option_of(t) + " must be one line");
   }
   if (saving && p.value("--nickname").value_or("").empty()) return usage("--save-module needs --nickname");
-  const MachineDescription found = detect_machine(io.machine_root);
-  const std::string* detected[kModuleTextCount] = {nullptr,    nullptr,       nullptr,  &found.cpu,
-                                                   &found.gpu, &found.memory, &found.os};
+  const MachineTexts detected = machine_texts(detect_machine(io.machine_root));
   for (int i = 0; i < kModuleTextCount; ++i) {
     const ModuleText& t = kModuleTexts[i];
     std::optional<std::string> text = p.value(option_of(t).c_str());

@@ -57,6 +57,26 @@ std::string report_head(const Header& h, size_t width) {
   return s + line + "\n";
 }
 
+// Where modules are compared: no module records the screen its drawing tests drew on.
+constexpr const char* kScreenNote =
+    "note: the drawing rates and graphics scores depend on the size of the screen they were measured on, "
+    "which a module does not record";
+
+// Words on lines of at most `width` characters (a longer word stands alone on its line).
+std::string wrapped(const std::string& text, size_t width) {
+  std::string s, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && utf8_length(line) + 1 + utf8_length(word) > width) s += line + "\n", line.clear();
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return s + line + "\n";
+}
+
 // A module's texts and figures as a report prints them.
 struct Cells {
   std::string file;
@@ -104,8 +124,11 @@ class TextReporter : public RunReporter {
       if (!machine.texts[i].empty())
         out_ << column(kModuleTexts[i].label, kKeyWidth) << printable(machine.texts[i]) << "\n";
     if (!machine.file.empty()) out_ << column("file", kKeyWidth) << printable(machine.file) << "\n";
+    std::optional<std::string> screen;
+    if (const auto& s = header.screen)
+      screen = std::to_string(s->width) + "x" + std::to_string(s->height) + ", depth " + std::to_string(s->depth);
     const std::pair<const char*, const std::optional<std::string>*> run_facts[] = {
-        {"X server", &header.x_server}, {"CPU scaling", &header.cpu_scaling}};
+        {"X server", &header.x_server}, {"screen", &screen}, {"CPU scaling", &header.cpu_scaling}};
     for (const auto& [label, value] : run_facts)
       if (*value && !(*value)->empty()) out_ << column(label, kKeyWidth) << printable(**value) << "\n";
     if (header.interference_measurable == false)
@@ -147,6 +170,8 @@ class TextReporter : public RunReporter {
     out_ << report_head(header, width_);
     const std::vector<Cells> cells = cells_of(header, mods);
     if (!side_by_side(cells)) modules_as_rows(header, cells);
+    // Under the graphics scores, which end the table.
+    if (mods.size() > 1) out_ << "\n" << wrapped(kScreenNote, width_);
     out_ << std::flush;
   }
 

@@ -1,6 +1,7 @@
 #include "db/database_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "db/cp1250.h"
 #include "platform/translation.h"
@@ -50,6 +51,31 @@ DatabaseView compute_database_view() {
   view.max_marks = static_cast<int>(most);
   view.max_marks_gfx = static_cast<int>(most_gfx);
   return view;
+}
+
+namespace {
+
+// WCAG 2: an sRGB channel made linear, and the luminance the eye gives the three.
+double linear(uint32_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double relative_luminance(TColor c) {
+  const uint32_t v = static_cast<uint32_t>(shown_colour(c));
+  return 0.2126 * linear(v & 0xFF) + 0.7152 * linear((v >> 8) & 0xFF) + 0.0722 * linear((v >> 16) & 0xFF);
+}
+
+}  // namespace
+
+double contrast_ratio(TColor a, TColor b) {
+  const double la = relative_luminance(a), lb = relative_luminance(b);
+  // The guidelines' 0.05 stands for the light a screen reflects.
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TColor score_colour_over(TColor bar) {
+  return contrast_ratio(bar, clWhite) > contrast_ratio(bar, clBlack) ? clWhite : clBlack;
 }
 
 std::string module_name(const std::string& nickname, int number) {

@@ -7,6 +7,7 @@
 
 #include "db/module_texts.h"
 #include "db/moduly.h"
+#include "platform/vcl_types.h"
 
 // Row 0 is this computer, rows 1 to 6 the slots of the same number.
 struct DatabaseRow {
@@ -22,6 +23,13 @@ struct DatabaseView {
 
 // Scores, maxima and names worked out from the table, which stays as it is.
 DatabaseView compute_database_view();
+
+// How well two colours read on each other: the contrast ratio of their relative luminance as
+// the Web Content Accessibility Guidelines define it, from 1 (the same) to 21 (black on white).
+double contrast_ratio(TColor a, TColor b);
+// The colour of a score over the filled part of a bar: black or white, whichever reads better
+// on the bar's colour. Over any colour the better of the two has a ratio of at least 4.5.
+TColor score_colour_over(TColor bar);
 
 // What a row of the database, or of a report, is called: its nickname, or "Modul n" without one.
 std::string module_name(const std::string& nickname, int number);

@@ -18,3 +18,11 @@ std::optional<int> x_server_compositor_pid();
 
 // That process's name as the kernel keeps it (Xvfb, Xorg, Xwayland, ...); empty without one.
 std::string x_server_name();
+
+// The screen a full-screen window covers when shown now (the one that holds the main window, the
+// first while there is none): its size in pixels and the colour depth of the windows drawn on
+// it, in bits; nothing while no display is open (platform/forms.cpp).
+struct ScreenSize {
+  int width, height, depth;
+};
+std::optional<ScreenSize> full_screen_size();

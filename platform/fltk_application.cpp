@@ -1,5 +1,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
@@ -10,14 +11,21 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "platform/dialog_environment.h"
 #include "platform/fltk_glue.h"
 #include "platform/hooks.h"
 #include "platform/translation.h"
@@ -42,48 +50,18 @@ std::string ExtractFilePath(const std::string& path) {
 
 namespace {
 
-// The toolkit shows a tooltip after its delay but never hides it by itself:
-// each time the pointer comes to rest on another control, hiding is scheduled
-// for HintPause + HintHidePause later.
-Fl_Widget* tooltip_widget = nullptr;
-double pending_hide_delay = -1;
-
-void hide_tooltip(void*) {
-  pending_hide_delay = -1;
-  Fl_Tooltip::exit(nullptr);
-}
-
-// Every event passes here: combo boxes see their arrow keys first, and a hint that
-// appears gets its hide timer.
+// Every event passes here: combo boxes see their arrow keys first, and the hints follow the
+// pointer (platform/hint.cpp).
 int dispatch_event(int event, Fl_Window* w) {
   if (combo_box_key(event)) return 1;
   int handled = Fl::handle_(event, w);
-  if ((event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) && Fl_Tooltip::current() != tooltip_widget) {
-    tooltip_widget = Fl_Tooltip::current();
-    Fl::remove_timeout(hide_tooltip);
-    pending_hide_delay = -1;
-    if (tooltip_widget) {
-      pending_hide_delay = (Application->HintPause() + Application->HintHidePause()) / 1000.0;
-      Fl::add_timeout(pending_hide_delay, hide_tooltip);
-    }
-  }
+  follow_pointer_for_hints(event);
   return handled;
 }
 
 }  // namespace
 
-double vcl_detail::hint_hide_delay() { return pending_hide_delay; }
-
-void vcl_detail::fire_hint_hide() {
-  Fl::remove_timeout(hide_tooltip);
-  hide_tooltip(nullptr);
-}
-
-void TApplication::SetHintPause(int ms) {
-  hint_pause_ = ms;
-  Fl_Tooltip::delay(ms / 1000.0f);
-  Fl_Tooltip::hoverdelay(ms / 1000.0f);
-}
+void TApplication::SetHintPause(int ms) { hint_pause_ = ms; }
 
 void TApplication::SetHintHidePause(int ms) { hint_hide_pause_ = ms; }
 
@@ -95,10 +73,7 @@ double the_ui_scale = 1.0;
 
 double vcl_detail::ui_scale() { return the_ui_scale; }
 
-void vcl_detail::set_ui_scale(double factor) {
-  the_ui_scale = factor;
-  Fl_Tooltip::size(font_px(kFontSize, factor));
-}
+void vcl_detail::set_ui_scale(double factor) { the_ui_scale = factor; }
 
 desktop_scale::Factor vcl_detail::read_desktop_scale() {
   std::string resources;
@@ -134,8 +109,9 @@ void TApplication::Initialize() {
   Fl_Window::default_xclass(kWindowClass);
   fl_open_display();
   set_ui_scale(read_desktop_scale().value);
+  // The program's own hints take the toolkit's place (platform/hint.cpp).
+  Fl_Tooltip::disable();
   Fl::event_dispatch(dispatch_event);
-  SetHintPause(hint_pause_);
 }
 
 void TApplication::register_form(TForm* form) {
@@ -177,14 +153,9 @@ void TApplication::forget(const TForm* form) {
 void TApplication::SetBusy(bool on) {
   if (on == busy_) return;
   busy_ = on;
-  if (on) {
-    Fl_Tooltip::disable();
-    fire_hint_hide();
-  } else {
-    Fl_Tooltip::enable();
-    // From the message loop, once the handler that was busy has returned.
-    if (!waiting_.empty()) Fl::add_timeout(0.0, run_waiting, this);
-  }
+  enable_hints(!on);
+  // From the message loop, once the handler that was busy has returned.
+  if (!on && !waiting_.empty()) Fl::add_timeout(0.0, run_waiting, this);
 }
 
 void TApplication::run_waiting(void* application) {
@@ -338,7 +309,51 @@ bool is_folder(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// What a file dialog runs in: the program's language in the variables GTK reads its own from,
+// and stderr sent away, where GTK and GLib would write their warnings (a list of recently used
+// files they cannot save) among the program's lines. Both are given back afterwards.
+class DialogSurroundings {
+ public:
+  DialogSurroundings() {
+    locale_t environment_locale = newlocale(LC_ALL_MASK, "", nullptr);
+    if (environment_locale) freelocale(environment_locale);
+    const char* code = translation::language_in_use() == translation::Language::kCzech ? "cs" : "en";
+    for (const dialog_environment::Variable& v :
+         dialog_environment::for_language(code, std::getenv, environment_locale != nullptr)) {
+      const char* old = std::getenv(v.name.c_str());
+      saved_.push_back({v.name, old ? std::optional<std::string>(old) : std::nullopt});
+      setenv(v.name.c_str(), v.value.c_str(), 1);
+    }
+    std::fflush(stderr);
+    stderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (stderr_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~DialogSurroundings() {
+    std::fflush(stderr);
+    if (stderr_ >= 0) {
+      dup2(stderr_, STDERR_FILENO);
+      close(stderr_);
+    }
+    for (auto v = saved_.rbegin(); v != saved_.rend(); ++v) {
+      if (v->second)
+        setenv(v->first.c_str(), v->second->c_str(), 1);
+      else
+        unsetenv(v->first.c_str());
+    }
+  }
+  DialogSurroundings(const DialogSurroundings&) = delete;
+  DialogSurroundings& operator=(const DialogSurroundings&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  int stderr_ = -1;
+};
+
 bool run_toolkit_dialog(const FileDialogRequest& r, std::string& chosen) {
+  // The one control of its own the toolkit puts into GTK's dialog.
+  Fl_File_Chooser::hidden_label = tr("Zobrazit skryté soubory");
   Fl_Native_File_Chooser fc;
   fc.type(r.save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE : Fl_Native_File_Chooser::BROWSE_FILE);
   if (!r.title.empty()) fc.title(r.title.c_str());
@@ -360,7 +375,11 @@ bool TFileDialog::Execute() {
   FileDialogRequest r{IsSave(), title, InitialDir, FileName, Filter, DefaultExt};
   std::string chosen;
   for (;;) {
-    bool ok = hooks().file_dialog ? hooks().file_dialog(r, chosen) : run_toolkit_dialog(r, chosen);
+    bool ok;
+    {
+      const DialogSurroundings surroundings;
+      ok = hooks().file_dialog ? hooks().file_dialog(r, chosen) : run_toolkit_dialog(r, chosen);
+    }
     if (!ok) return false;
     if (!DefaultExt.empty() && !has_extension(chosen)) chosen += "." + DefaultExt;
     if (IsSave() || !Options.file_must_exist || is_existing_file(chosen)) break;

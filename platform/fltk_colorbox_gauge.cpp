@@ -13,21 +13,7 @@ using namespace vcl_detail;
 namespace vcl_detail {
 
 void to_rgb(TColor c, unsigned char& r, unsigned char& g, unsigned char& b) {
-  uint32_t v = static_cast<uint32_t>(c);
-  if ((v >> 24) == 0xFF) {
-    // System colours of the classic desktop; the scroll bar grey stands in for all but two.
-    switch (v & 0xFF) {
-      case 5:
-        v = 0xFFFFFF;
-        break;  // window
-      case 8:
-        v = 0x000000;
-        break;  // window text
-      default:
-        v = 0xC8D0D4;
-        break;  // scroll bar, button face
-    }
-  }
+  const uint32_t v = static_cast<uint32_t>(shown_colour(c));
   r = v & 0xFF;
   g = (v >> 8) & 0xFF;
   b = (v >> 16) & 0xFF;

@@ -233,8 +233,27 @@ class ZLabelWidget : public Fl_Widget {
     if (l->alignment_ == taRightJustify) a |= FL_ALIGN_RIGHT;
     if (l->word_wrap_) a |= FL_ALIGN_WRAP;
     fl_font(font_of(l->font_.Bold), font_px(l->font_.Size, scale_of(l)));
-    fl_color(active_r() ? to_fl(l->font_.Color) : fl_inactive(to_fl(l->font_.Color)));
-    draw_literal(l->caption_, x(), y(), w(), h(), a);
+    auto draw_text = [&](TColor c, const Box& part) {
+      fl_push_clip(part.x, part.y, part.w, part.h);
+      fl_color(active_r() ? to_fl(c) : fl_inactive(to_fl(c)));
+      draw_literal(l->caption_, x(), y(), w(), h(), a);
+      fl_pop_clip();
+    };
+    const Box all{x(), y(), w(), h()};
+    const Fl_Widget* bar = l->bar_ ? widget_of(l->bar_) : nullptr;
+    const int filled = bar && bar->visible_r() ? l->bar_->FilledWidth() : 0;
+    if (filled <= 0) {
+      draw_text(l->font_.Color, all);
+    } else {
+      // Each glyph once: the part over the fill in its colour, the rest, round it, in the font's.
+      const Box fill = intersect(all, Box{bar->x() + 1, bar->y() + 1, filled, bar->h() - 2});
+      draw_text(l->colour_over_bar_, fill);
+      for (const Box& rest : {Box{all.x, all.y, fill.x - all.x, all.h},
+                              Box{fill.x + fill.w, all.y, all.x + all.w - fill.x - fill.w, all.h},
+                              Box{fill.x, all.y, fill.w, fill.y - all.y},
+                              Box{fill.x, fill.y + fill.h, fill.w, all.y + all.h - fill.y - fill.h}})
+        if (rest.w > 0 && rest.h > 0) draw_text(l->font_.Color, rest);
+    }
     fl_pop_clip();
   }
   int handle(int event) override {
@@ -348,6 +367,12 @@ void TLabel::SetTransparent(bool on) {
   repaint();
 }
 
+void TLabel::SetColourOverBar(const TCGauge* bar, TColor colour) {
+  bar_ = bar;
+  colour_over_bar_ = colour;
+  repaint();
+}
+
 // ---- Buttons ----------------------------------------------------------------
 
 namespace {
@@ -453,7 +478,10 @@ TEdit::TEdit(TWinControl* parent, int left, int top, int width, int height)
 std::string TEdit::Text() const { return static_cast<Fl_Input*>(fl(widget_))->value(); }
 
 void TEdit::SetText(const std::string& text) {
-  static_cast<Fl_Input*>(fl(widget_))->value(text.c_str(), static_cast<int>(text.size()));
+  auto* in = static_cast<Fl_Input*>(fl(widget_));
+  in->value(text.c_str(), static_cast<int>(text.size()));
+  // A text too long for the box shows its beginning, as one that was typed shows its end.
+  in->position(0);
 }
 
 void TEdit::SetMaxLength(int n) {
@@ -508,22 +536,56 @@ bool vcl_detail::combo_box_key(int event) {
 
 TComboBox::TComboBox(TWinControl* parent, int left, int top, int width, int height,
                      const std::vector<std::string>& items)
-    : TControl(parent, left, top, width, height), items_(items) {
+    : TControl(parent, left, top, width, height) {
   auto* c = new ZComboBox();
   c->textsize(font_px(kFontSize, scale_of(this)));
   c->menubutton()->textsize(c->textsize());
-  for (const std::string& item : items_) {
-    // Menu paths treat '/', '\\', '&' and '_' specially; the fixed items hold none of them,
-    // but insert them as plain labels all the same.
-    int i = c->menubutton()->add("x");
-    c->menubutton()->replace(i, item.c_str());
-  }
   attach(native(c));
+  SetItems(items);
+}
+
+namespace {
+
+// A list's items are drawn as they are: a system's name read from a file may hold '@' or '&',
+// which a menu would take for a symbol or a shortcut. (The colour boxes' type is the one before.)
+Fl_Labeltype literal_labeltype() { return static_cast<Fl_Labeltype>(FL_FREE_LABELTYPE + 2); }
+
+void draw_literal_label(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
+  fl_font(label->font, label->size);
+  fl_color(label->color);
+  draw_literal(label->value, x, y, w, h, align);
+}
+
+void measure_literal_label(const Fl_Label* label, int& w, int& h) {
+  measure_literal(label->value, label->font, label->size, w, h);
+}
+
+}  // namespace
+
+void TComboBox::SetItems(const std::vector<std::string>& items) {
+  static bool registered = false;
+  if (!registered) {
+    Fl::set_labeltype(literal_labeltype(), draw_literal_label, measure_literal_label);
+    registered = true;
+  }
+  items_ = items;
+  Fl_Menu_Button* menu = static_cast<Fl_Input_Choice*>(fl(widget_))->menubutton();
+  menu->clear();
+  for (const std::string& item : items_) {
+    // Menu paths treat '/', '\\', '&' and '_' specially: each item goes in as a plain label.
+    const int i = menu->add("x");
+    menu->replace(i, item.c_str());
+    const_cast<Fl_Menu_Item*>(menu->menu())[i].labeltype(literal_labeltype());
+  }
 }
 
 std::string TComboBox::Text() const { return static_cast<Fl_Input_Choice*>(fl(widget_))->value(); }
 
-void TComboBox::SetText(const std::string& text) { static_cast<Fl_Input_Choice*>(fl(widget_))->value(text.c_str()); }
+void TComboBox::SetText(const std::string& text) {
+  auto* c = static_cast<Fl_Input_Choice*>(fl(widget_));
+  c->value(text.c_str());
+  c->input()->position(0);
+}
 
 void TComboBox::SetMaxLength(int n) {
   max_length_ = n;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/fltk_glue.h"
 #include "platform/fltk_screen_watch.h"
 #include "platform/vcl.h"
@@ -122,6 +123,19 @@ int vcl_detail::screen_of_main_form() {
   return Fl::screen_num(w->x() + w->w() / 2, w->y() + w->h() / 2);
 }
 
+TForm* vcl_detail::form_of(const Fl_Window* window) {
+  for (TForm* f : live_forms())
+    if (window_of(f) == window) return f;
+  return nullptr;
+}
+
+std::optional<ScreenSize> full_screen_size() {
+  if (!fl_display) return std::nullopt;
+  int X, Y, W, H;
+  Fl::screen_xywh(X, Y, W, H, vcl_detail::screen_of_main_form());
+  return ScreenSize{W, H, fl_visual ? fl_visual->depth : DefaultDepth(fl_display, fl_screen)};
+}
+
 
 TForm::TForm(int client_width, int client_height, const TFormStyle& style)
     : TWinControl(nullptr, 0, 0, client_width, client_height), style_(style) {
@@ -158,6 +172,8 @@ TForm::TForm(int client_width, int client_height, const TFormStyle& style)
 
 TForm::~TForm() {
   Application->forget(this);
+  // A hint of one of its controls goes with it.
+  fire_hint_hide();
   auto& forms = live_forms();
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
   if (style_.full_screen && window_of(this)->shown()) keep_others_on_top(true);

@@ -44,9 +44,7 @@ double scale_of(const TControl* c);
 inline int px(int units, double factor) { return desktop_scale::pixels(units, factor); }
 inline int font_px(int size, double factor) { return desktop_scale::font_pixels(size, factor); }
 
-// 0x00BBGGRR to a toolkit colour. A value whose top byte is 0xFF names a system
-// colour by its low byte (0xFF000000 is the scroll bar grey); other bits above
-// the 24 colour bits are ignored.
+// 0x00BBGGRR to a toolkit colour, a system colour as shown_colour (platform/vcl_types.h) draws it.
 Fl_Color to_fl(TColor c);
 void to_rgb(TColor c, unsigned char& r, unsigned char& g, unsigned char& b);
 
@@ -69,10 +67,23 @@ std::string toolkit_label(const std::string& text, bool shortcuts);
 void draw_literal(const std::string& text, int x, int y, int w, int h, Fl_Align align);
 void measure_literal(const std::string& text, Fl_Font font, int size, int& w, int& h);
 
-// The timer that hides a shown hint: its delay in seconds, or a negative value
-// when none is pending; firing it hides the hint at once.
+// The hints (platform/hint.cpp): every event the application handles passes here after its
+// window, so that a hint comes and goes with the pointer.
+void follow_pointer_for_hints(int event);
+// Off while the application is busy: a shown hint goes and none comes.
+void enable_hints(bool on);
+// The timers that show and hide a hint: their delays in seconds, negative when none is pending;
+// firing the hide timer hides the hint at once.
+double hint_show_delay();
 double hint_hide_delay();
 void fire_hint_hide();
+// The text of the hint on screen and where it stands, in screen pixels; empty and false when
+// none is shown.
+std::string shown_hint();
+bool shown_hint_box(int& x, int& y, int& w, int& h);
+
+// The form whose window this is; nullptr for a window of the toolkit's own.
+TForm* form_of(const Fl_Window* window);
 
 // WM_CLASS of every window, "zorvan", "Zorvan", so that a desktop matches the
 // windows to zorvan.desktop.

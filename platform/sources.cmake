@@ -1,5 +1,7 @@
-# Sockets, /proc and the texts' language, without the toolkit: unit-tested on their own.
-set(PLATFORM_CORE_SOURCES platform/socket_peer.cpp platform/desktop_scale.cpp platform/translation.cpp)
+# Sockets, /proc, the texts' language and where a hint goes, without the toolkit: unit-tested on
+# their own.
+set(PLATFORM_CORE_SOURCES platform/socket_peer.cpp platform/desktop_scale.cpp platform/translation.cpp
+                          platform/hint_place.cpp platform/proc_text.cpp platform/dialog_environment.cpp)
 set(PLATFORM_SOURCES
   platform/fltk_application.cpp
   platform/fltk_controls.cpp
@@ -7,6 +9,7 @@ set(PLATFORM_SOURCES
   platform/fltk_forms.cpp
   platform/fltk_screen_watch.cpp
   platform/fltk_canvas.cpp
+  platform/fltk_hint.cpp
   platform/fltk_display.cpp)
 # platform/testing/: screen inspection, PNG snapshots, the seams and the bare-Xlib yardstick, for
 # tests and perf only; the shipped program never links them.

@@ -94,6 +94,8 @@ bool use_compiled_catalogue(const std::string& mo_bytes) {
 
 void use_czech() { current = nullptr; }
 
+Language language_in_use() { return current ? Language::kEnglish : Language::kCzech; }
+
 }  // namespace translation
 
 const char* tr(const char* czech) {

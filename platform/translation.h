@@ -33,6 +33,8 @@ constexpr size_t kMaxCatalogueBytes = 1024 * 1024;
 bool use_compiled_catalogue(const std::string& mo_bytes);
 // Back to the Czech texts.
 void use_czech();
+// The language the texts are shown in now.
+Language language_in_use();
 
 }  // namespace translation
 

@@ -37,6 +37,7 @@ struct TFont {
 };
 
 class TWinControl;
+class TCGauge;
 
 class TControl : public TObject {
  public:
@@ -125,6 +126,10 @@ class TLabel : public TControl {
   bool Fits(const std::string& caption) const;
   void SetTransparent(bool on);
   bool Transparent() const { return transparent_; }
+  // A see-through label over a bar: where its text lies over the bar's filled part it is drawn in
+  // `colour`, elsewhere in its font's colour. The bar must outlive the label.
+  void SetColourOverBar(const TCGauge* bar, TColor colour);
+  TColor ColourOverBar() const { return colour_over_bar_; }
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
@@ -138,6 +143,8 @@ class TLabel : public TControl {
   TAlignment alignment_ = taLeftJustify;
   bool word_wrap_ = false;
   bool transparent_ = false;
+  const TCGauge* bar_ = nullptr;  // the bar under it, if any
+  TColor colour_over_bar_ = clBlack;
   int right_edge_ = 0;  // where a right-justified auto-size label keeps its right edge
   friend class ZLabelWidget;
 };
@@ -176,6 +183,7 @@ class TEdit : public TControl {
  public:
   TEdit(TWinControl* parent, int left, int top, int width, int height);
   std::string Text() const;
+  // The box shows the text from its beginning.
   void SetText(const std::string& text);
   // In characters, as the user types them.
   void SetMaxLength(int n);
@@ -199,6 +207,8 @@ class TComboBox : public TControl {
   void SetMaxLength(int n);
   int MaxLength() const { return max_length_; }
   const std::vector<std::string>& Items() const { return items_; }
+  // Replaces the items; the text stays as it is.
+  void SetItems(const std::vector<std::string>& items);
   void SetFocus();
   bool Focused() const;
 

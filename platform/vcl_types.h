@@ -57,6 +57,23 @@ inline constexpr ColorBoxEntry kColorBoxColors[20] = {
 // What a colour box with no selected entry reports once it has been displayed.
 constexpr TColor clNoSelection = static_cast<TColor>(0xFF000000u);
 
+// The colour a value is drawn in, 0x00BBGGRR. A value whose top byte is 0xFF names a system
+// colour of the classic desktop by its low byte, drawn as that desktop showed it: the scroll bar
+// grey stands in for all but the window (white) and its text (black). Other bits above the 24
+// colour bits are ignored.
+constexpr TColor shown_colour(TColor c) {
+  const uint32_t v = static_cast<uint32_t>(c);
+  if ((v >> 24) != 0xFF) return static_cast<TColor>(v & 0xFFFFFF);
+  switch (v & 0xFF) {
+    case 5:
+      return clWhite;  // window
+    case 8:
+      return clBlack;  // window text
+    default:
+      return 0xC8D0D4;  // scroll bar, button face
+  }
+}
+
 enum TPenStyle { psSolid, psClear };
 enum TPenMode { pmCopy };
 

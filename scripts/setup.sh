@@ -7,7 +7,7 @@
 # Usage: scripts/setup.sh [--tests] [--package] [PACKAGE...]
 set -euo pipefail
 
-PACKAGES=(g++ cmake make gettext libfltk1.3-dev libx11-dev fonts-liberation2 pci.ids)
+PACKAGES=(g++ cmake make gettext libfltk1.3-dev libx11-dev libxext-dev fonts-liberation2 pci.ids)
 TEST_PACKAGES=(libgtest-dev libpng-dev libbenchmark-dev libxtst-dev xvfb openbox x11-utils weston xwayland clang util-linux
                desktop-file-utils man-db groff-base chromium python3 appstream lintian dpkg-dev file fakeroot debhelper git)
 # What building the Debian package needs beyond the program's own packages.

@@ -71,15 +71,18 @@ void ParkPointer() {
 
 void MovePointer(TForm* f, int x, int y) {
   XWarpPointer(fl_display, None, fl_xid(window_of(f)), 0, 0, 0, 0, x, y);
-  XFlush(fl_display);
+  // Once the server has moved it, the motion it reports waits in the queue: the next Settle
+  // handles it, and it is not merged with a later move.
+  XSync(fl_display, False);
 }
 
-void PointerClick(TControl* c) {
-  Fl_Widget* w = widget_of(c);
+namespace {
+
+// A user's click at a point of a window through the X server's input, as PointerClick.
+void click_in_window(const Fl_Window* window, int wx, int wy) {
   int x = 0, y = 0;
   Window child;
-  XTranslateCoordinates(fl_display, fl_xid(w->window()), RootWindow(fl_display, fl_screen), w->x() + w->w() / 2,
-                        w->y() + w->h() / 2, &x, &y, &child);
+  XTranslateCoordinates(fl_display, fl_xid(window), RootWindow(fl_display, fl_screen), wx, wy, &x, &y, &child);
   // The hand is another client: a window manager treats its clicks as a user's.
   Display* hand = XOpenDisplay(nullptr);
   if (!hand) return;
@@ -92,6 +95,15 @@ void PointerClick(TControl* c) {
   XSync(hand, False);
   XCloseDisplay(hand);
 }
+
+}  // namespace
+
+void PointerClick(TControl* c) {
+  const Fl_Widget* w = widget_of(c);
+  click_in_window(w->window(), w->x() + w->w() / 2, w->y() + w->h() / 2);
+}
+
+void PointerClickAt(const TForm* f, int x, int y) { click_in_window(window_of(f), x, y); }
 
 void QueueClick(TControl* c) {
   Fl_Widget* w = widget_of(c);

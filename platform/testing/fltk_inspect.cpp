@@ -5,7 +5,6 @@
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Menu_.H>
 #include <FL/Fl_Tabs.H>
-#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -132,7 +131,6 @@ Box Screen() {
   Fl::screen_xywh(b.x, b.y, b.w, b.h, 0);
   return b;
 }
-float TooltipDelay() { return Fl_Tooltip::delay(); }
 
 void Settle() {
   for (int i = 0; i < 5; ++i) Fl::check();
@@ -254,18 +252,19 @@ bool RunUntil(const std::function<bool()>& done, double max_seconds) {
   return true;
 }
 
+double HintShowDelay() { return vcl_detail::hint_show_delay(); }
 double HintHideDelay() { return vcl_detail::hint_hide_delay(); }
 void ExpireHintHideTimer() { vcl_detail::fire_hint_hide(); }
 
-bool TooltipShown() {
-  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
-    if (w->tooltip_window() && w->visible()) return true;
-  return false;
-}
+bool TooltipShown() { return !vcl_detail::shown_hint().empty(); }
 
-std::string ShownTooltip() {
-  Fl_Widget* w = Fl_Tooltip::current();
-  return TooltipShown() && w && w->tooltip() ? std::string(w->tooltip()) : std::string();
+std::string ShownTooltip() { return vcl_detail::shown_hint(); }
+
+bool ShownHintBounds(Box& b) { return vcl_detail::shown_hint_box(b.x, b.y, b.w, b.h); }
+
+Box ScreenBounds(const TControl* c) {
+  const Fl_Widget* w = widget_of(c);
+  return Box{w->window()->x_root() + w->x(), w->window()->y_root() + w->y(), w->w(), w->h()};
 }
 
 Box WrappedTextSize(TLabel* label) { return measured_caption(label, widget_of(label)->w()); }

@@ -48,7 +48,6 @@ Box ScreenWorkArea();
 Box ShownMessageBox(const std::string& text);
 // The whole first screen, panels included.
 Box Screen();
-float TooltipDelay();
 
 // Handles every waiting event and paints what needs painting.
 void Settle();
@@ -61,6 +60,8 @@ void MouseLeave(TControl* c);
 // A user's left click on the middle of a control, through the X server's input (XTest), the
 // pointer left resting there; it is handled when the program next handles events.
 void PointerClick(TControl* c);
+// The same at a point of a form, in its window's pixels.
+void PointerClickAt(const TForm* f, int x, int y);
 // Puts a left click on the middle of a control into the X server's queue for its
 // window, as a user's click while the program is busy; nothing is handled here.
 void QueueClick(TControl* c);
@@ -92,7 +93,8 @@ CaptionSpace CaptionPlace(const TControl* c);
 // Moves the real pointer to the screen's bottom right corner, away from every window a
 // test opens, so that where an earlier test left it cannot send enter or leave events.
 void ParkPointer();
-// Moves the real pointer to a point of the form, as a user's mouse would.
+// Moves the real pointer to a point of the form, as a user's mouse would; the next Settle
+// handles the motion.
 void MovePointer(TForm* f, int x, int y);
 // Whether a window manager that follows the desktop conventions runs on the screen.
 bool WindowManagerRunning();
@@ -100,12 +102,17 @@ bool WindowManagerRunning();
 // Only a bound against a hang: no test depends on how soon it returns.
 bool RunUntil(const std::function<bool()>& done, double max_seconds = 10);
 bool TooltipShown();
-// The hint's pending hide timer: its delay in seconds, negative when none is armed.
+// The hint's pending show and hide timers: their delays in seconds, negative when none is armed.
+double HintShowDelay();
 double HintHideDelay();
 // Lets the hide timer expire now instead of waiting for it.
 void ExpireHintHideTimer();
-// The text of the tooltip on screen, empty when none is shown.
+// The text of the hint on screen, empty when none is shown.
 std::string ShownTooltip();
+// Where the hint on screen stands, in screen pixels; false when none is shown.
+bool ShownHintBounds(Box& b);
+// Where a control stands on the screen, in pixels.
+Box ScreenBounds(const TControl* c);
 
 // Pixels as painted on screen, RGB bytes row by row.
 std::vector<unsigned char> ReadRGB(TForm* f, int x, int y, int w, int h);

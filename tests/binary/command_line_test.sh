@@ -151,7 +151,7 @@ PYTHON
 early_signal run addition --format json >"$tmp/early.json" 2>"$tmp/early.err"
 status=$?
 [[ $status == 130 ]] || fail "SIGINT at the start: status $status, not 130"
-[[ $(cat "$tmp/early.json") == '{"version":"'*'","command":"run","unit":"operations per second","score_unit":"points","modules":[],"interrupted":true}' ]] ||
+[[ $(cat "$tmp/early.json") == '{"version":"'*'","command":"run","screen":null,"unit":"operations per second","score_unit":"points","modules":[],"interrupted":true}' ]] ||
   fail "SIGINT at the start: $(cat "$tmp/early.json")"
 [[ $(cat "$tmp/early.err") == "zorvan: interrupted" ]] || fail "SIGINT at the start: stderr '$(cat "$tmp/early.err")'"
 early_signal run addition --format csv >"$tmp/early.csv" 2>/dev/null

@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -12,6 +15,8 @@
 
 #include "db/moduly.h"
 #include "platform/display.h"
+#include "tests/support/english.h"
+#include "tests/support/scoped_env.h"
 
 using gui::GuiTest;
 using inspect::Key;
@@ -80,32 +85,117 @@ TEST_F(GuiTest, TextsTooLongForTheScreenAreCutInMessageBoxesAndLabels) {
   EXPECT_EQ("jan@example.cz", l->Caption());
 }
 
-// The real pointer comes to rest on a control: its hint shows, and hiding is
-// scheduled HintPause + HintHidePause after the pointer came to rest. Resting on
-// another control schedules it anew. Time is not measured: the timer's delay is
-// read and the timer is made to expire.
-TEST_F(GuiTest, HintShowsOnRestAndItsHideTimerFollowsThePointer) {
+// The real pointer comes to rest on a control: its hint is shown HintPause later, and once shown
+// it is hidden HintHidePause later, with the pause as it stands then. Time is not measured: the
+// timers' delays are read and the hide timer is made to expire.
+TEST_F(GuiTest, HintShowsOnRestAndHidesAfterItsPause) {
   inspect::Settle();
   EXPECT_FALSE(inspect::TooltipShown());
+  EXPECT_LT(inspect::HintShowDelay(), 0);
   EXPECT_LT(inspect::HintHideDelay(), 0);
-  inspect::Box b = inspect::Bounds(form->btn_spustit);
-  inspect::MovePointer(form.get(), b.x + 10, b.y + 10);
-  ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
-  EXPECT_DOUBLE_EQ(10.1, inspect::HintHideDelay());
-  inspect::ExpireHintHideTimer();
-  inspect::Settle();
-  EXPECT_FALSE(inspect::TooltipShown());
-  EXPECT_LT(inspect::HintHideDelay(), 0);
-
-  // Another control: a new hint and a new hide timer, with the current hide pause.
-  Application->SetHintHidePause(2000);
-  b = inspect::Bounds(form->chk_quicksort);
-  inspect::MovePointer(form.get(), b.x + 5, b.y + 5);
-  ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
-  EXPECT_DOUBLE_EQ(2.1, inspect::HintHideDelay());
+  struct Case {
+    TControl* control;
+    int hide_pause_ms;
+    double hide_delay;
+  } cases[] = {{form->btn_spustit, 10000, 10.0}, {form->chk_quicksort, 2000, 2.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(gui::where(c.control));
+    Application->SetHintHidePause(c.hide_pause_ms);
+    const inspect::Box b = inspect::Bounds(c.control);
+    inspect::MovePointer(form.get(), b.x + 5, b.y + 5);
+    ASSERT_TRUE(inspect::RunUntil([] { return inspect::HintShowDelay() >= 0; }));
+    EXPECT_DOUBLE_EQ(0.1, inspect::HintShowDelay());
+    ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
+    EXPECT_EQ(c.control->Hint(), inspect::ShownTooltip());
+    EXPECT_LT(inspect::HintShowDelay(), 0);
+    EXPECT_DOUBLE_EQ(c.hide_delay, inspect::HintHideDelay());
+    inspect::ExpireHintHideTimer();
+    inspect::Settle();
+    EXPECT_FALSE(inspect::TooltipShown());
+    EXPECT_LT(inspect::HintHideDelay(), 0);
+  }
   Application->SetHintHidePause(10000);
-  inspect::ExpireHintHideTimer();
   inspect::MovePointer(form.get(), 0, 0);
+  inspect::Settle();
+}
+
+// A hint goes as soon as the pointer leaves its control, or the control takes a click or a key,
+// and does not come back while the pointer stays on the control.
+TEST_F(GuiTest, HintGoesWhenThePointerLeavesOrTheControlIsUsed) {
+  const inspect::Box b = inspect::Bounds(form->chk_quicksort);
+  auto rest_on_box = [&] {
+    inspect::MovePointer(form.get(), b.x + 5, b.y + 5);
+    return inspect::RunUntil(inspect::TooltipShown);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"the pointer moves to a place without a hint", [&] { inspect::MovePointer(form.get(), 2, 2); }},
+      {"the pointer moves to another control",
+       [&] {
+         const inspect::Box other = inspect::Bounds(form->chk_transpozice);
+         inspect::MovePointer(form.get(), other.x + 5, other.y + 5);
+       }},
+      {"a click", [&] { inspect::PointerClick(form->chk_quicksort); }},
+      {"a key", [&] { inspect::PressKey(form.get(), Key::Space); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    inspect::MovePointer(form.get(), 2, 2);
+    inspect::Settle();
+    ASSERT_TRUE(rest_on_box());
+    c.act();
+    EXPECT_TRUE(inspect::RunUntil([&] { return inspect::ShownTooltip() != form->chk_quicksort->Hint(); }));
+    // Well past the hint pause: a hint of the same control does not come back by itself.
+    inspect::RunUntil([] { return false; }, 0.3);
+    EXPECT_NE(form->chk_quicksort->Hint(), inspect::ShownTooltip());
+  }
+  form->chk_quicksort->SetChecked(true);
+  inspect::MovePointer(form.get(), 0, 0);
+  inspect::Settle();
+}
+
+// A hint that cannot help lying over another control takes no click: the X server hands the
+// click to the control under it, as a user's click through the server's input.
+TEST(Hints, AClickOnAHintReachesTheControlUnderIt) {
+  inspect::ParkPointer();
+  TForm form(200, 80, TFormStyle{});
+  // Three rows of three buttons with hardly a gap: every place beside the middle one covers one.
+  std::vector<TButton*> buttons;
+  int clicked = -1;
+  for (int i = 0; i < 9; ++i) {
+    auto* b = new TButton(&form, 4 + 64 * (i % 3), 4 + 24 * (i / 3), 62, 22, std::to_string(i));
+    b->OnClick = [&clicked, i](TObject*) { clicked = i; };
+    buttons.push_back(b);
+  }
+  TButton* middle = buttons[4];
+  middle->SetHint("A hint longer than any button of the grid is wide");
+  form.Show();
+  inspect::Settle();
+  const inspect::Box m = inspect::Bounds(middle);
+  inspect::MovePointer(&form, m.x + 5, m.y + 5);
+  ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown));
+  inspect::Box hint{};
+  ASSERT_TRUE(inspect::ShownHintBounds(hint));
+  // A point of another button under the hint, in the window's pixels.
+  int target = -1, x = 0, y = 0;
+  for (int i = 0; i < 9 && target < 0; ++i) {
+    const inspect::Box b = inspect::ScreenBounds(buttons[i]);
+    const int left = std::max(b.x, hint.x), right = std::min(b.x + b.w, hint.x + hint.w);
+    const int top = std::max(b.y, hint.y), bottom = std::min(b.y + b.h, hint.y + hint.h);
+    if (i == 4 || left >= right || top >= bottom) continue;
+    target = i;
+    const inspect::Box in_window = inspect::Bounds(buttons[i]);
+    x = (left + right) / 2 - (b.x - in_window.x);
+    y = (top + bottom) / 2 - (b.y - in_window.y);
+  }
+  ASSERT_NE(-1, target) << "the hint covers no other button";
+  inspect::PointerClickAt(&form, x, y);
+  EXPECT_TRUE(inspect::RunUntil([&] { return clicked != -1; }));
+  EXPECT_EQ(target, clicked);
+  EXPECT_FALSE(inspect::TooltipShown());
+  inspect::ParkPointer();
   inspect::Settle();
 }
 
@@ -411,6 +501,41 @@ TEST_F(GuiTest, TheOpenDialogTakesOnlyAFileThatExists) {
   // The refused name never reaches the saved settings either.
   form->btn_ulozit->Click();
   EXPECT_EQ(std::string::npos, read_file(dir + "Zorvan.cfg").find("typed"));
+}
+
+// A file dialog runs in the program's language, as the variables GTK reads its own from say it
+// (LANGUAGE, and a locale under which gettext reads it where the caller's is C), and what it
+// writes to stderr, as GTK's warnings, goes nowhere; both are as they were afterwards.
+TEST_F(GuiTest, AFileDialogSpeaksTheProgramsLanguageAndKeepsStderrQuiet) {
+  ScopedEnv lang("LANG", "C");
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv language("LANGUAGE", "de");
+  struct Seen {
+    std::string language, lc_all;
+  };
+  std::vector<Seen> seen;
+  const PlatformSeams saved = Seams();
+  Seams().file_dialog = [&](const FileDialogRequest&, std::string&) {
+    seen.push_back({getenv("LANGUAGE") ? getenv("LANGUAGE") : "", getenv("LC_ALL") ? getenv("LC_ALL") : ""});
+    std::fprintf(stderr, "(zorvan): Gtk-WARNING **: Attempting to store changes into recently-used.xbel\n");
+    return false;
+  };
+  testing::internal::CaptureStderr();
+  form->slot_rows[1].nahrat->Click();
+  {
+    EnglishTexts english;
+    form->slot_rows[1].nahrat->Click();
+  }
+  std::fprintf(stderr, "after the dialogs\n");
+  const std::string err = testing::internal::GetCapturedStderr();
+  Seams() = saved;
+  ASSERT_EQ(2u, seen.size());
+  EXPECT_EQ("cs", seen[0].language);
+  EXPECT_EQ("en", seen[1].language);
+  for (const Seen& s : seen) EXPECT_EQ("C.UTF-8", s.lc_all);
+  EXPECT_EQ("after the dialogs\n", err);
+  EXPECT_STREQ("de", getenv("LANGUAGE"));
+  EXPECT_EQ(nullptr, getenv("LC_ALL"));
 }
 
 TEST_F(GuiTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {

@@ -2,6 +2,7 @@
 // the group that describes the computer under the pointer.
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -59,6 +60,73 @@ TEST_F(GuiTest, DatabaseViewShowsScoresAsNumbersOverScaledColouredBars) {
   EXPECT_EQ("Modul 1", form->database_rows[1].name->Caption());
   EXPECT_EQ("0", form->database_rows[1].marks->Caption());
   EXPECT_EQ(0, form->database_rows[1].bar->Progress());
+}
+
+// A score over a dark bar is white and over a light one black, and the part of it beyond the
+// filled part stays black on the bar's silver: every digit reads.
+TEST_F(GuiTest, ScoresReadOnDarkAndLightBars) {
+  gui::fill_slot0();  // 4300 and 450, the maxima
+  const uint32_t tenth[12] = {0, 500, 300, 20000000, 15000000, 0, 5000, 3000, 200000, 8000, 7000, 2000};
+  std::strcpy(moduly[1].prezdivka, "Desetina\n");
+  std::memcpy(moduly[1].vysledek, tenth, sizeof tenth);
+  form->clb_tento->SetSelected(clNavy);
+  form->slot_rows[1].colour->SetSelected(clYellow);
+  form->PageControl1->SetActivePage(form->TabSheet3);
+  inspect::Settle();
+  gui::maybe_screenshot(form.get(), "database-navy-yellow");
+
+  struct Shades {
+    int white = 0, black = 0;
+  };
+  // Pixels near white and near black among those of a score label that lie left of `right`
+  // (or right of it), in the window's pixels.
+  auto shades = [&](TLabel* l, int edge, bool left_of_edge) {
+    const inspect::Box b = inspect::Bounds(l);
+    const std::vector<unsigned char> rgb = inspect::ReadRGB(form.get(), b.x, b.y, b.w, b.h);
+    Shades s;
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x) {
+        if ((b.x + x < edge) != left_of_edge) continue;
+        const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * b.w + x)];
+        s.white += std::min({p[0], p[1], p[2]}) >= 200;
+        s.black += std::max({p[0], p[1], p[2]}) < 60;
+      }
+    return s;
+  };
+  auto fill_end = [&](TCGauge* g) { return inspect::Bounds(g).x + 1 + g->FilledWidth(); };
+  const auto& top = form->database_rows[0];
+  const auto& low = form->database_rows[1];
+  ASSERT_EQ(100, top.bar->PercentDone());
+  ASSERT_EQ(10, low.bar->PercentDone());
+  // Row 0, navy to the end: white digits, no black ones.
+  Shades over_navy = shades(top.marks, fill_end(top.bar), true);
+  EXPECT_GT(over_navy.white, 0);
+  EXPECT_EQ(0, over_navy.black);
+  // Row 1, yellow for a tenth of the bar, which ends within the digits: black over yellow and
+  // over silver alike, never white.
+  Shades over_yellow = shades(low.marks, fill_end(low.bar), true);
+  Shades beyond = shades(low.marks, fill_end(low.bar), false);
+  EXPECT_GT(over_yellow.black, 0);
+  EXPECT_EQ(0, over_yellow.white);
+  EXPECT_GT(beyond.black, 0);
+  EXPECT_EQ(0, beyond.white);
+
+  // A navy bar that ends within the digits: white over the navy, black beyond it.
+  form->clb_tento->SetSelected(clYellow);
+  form->slot_rows[1].colour->SetSelected(clNavy);
+  form->PageControl1->SetActivePage(form->TabSheet1);
+  form->PageControl1->SetActivePage(form->TabSheet3);
+  inspect::Settle();
+  gui::maybe_screenshot(form.get(), "database-yellow-navy");
+  over_navy = shades(low.marks, fill_end(low.bar), true);
+  beyond = shades(low.marks, fill_end(low.bar), false);
+  EXPECT_GT(over_navy.white, 0);
+  EXPECT_EQ(0, over_navy.black);
+  EXPECT_GT(beyond.black, 0);
+  EXPECT_EQ(0, beyond.white);
+  const Shades over_yellow_gfx = shades(top.marks_gfx, fill_end(top.bar_gfx), true);
+  EXPECT_GT(over_yellow_gfx.black, 0);
+  EXPECT_EQ(0, over_yellow_gfx.white);
 }
 
 TEST_F(GuiTest, HoveringANameDescribesThatComputer) {

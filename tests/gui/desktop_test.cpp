@@ -168,3 +168,29 @@ TEST_F(Desktop, WindowTakenOffScreenDuringADrawingTestDiscardsIt) {
     EXPECT_EQ(nullptr, Form2);
   }
 }
+
+// A user rests the pointer on "Modul 1 ..." until its hint shows, then clicks the top edge of
+// "Modul 2 ..." at once, through the X server's input: the click opens slot 2's dialog every
+// time, under whatever desktop this runs, whether or not the hint lay there.
+TEST_F(Desktop, AClickRightAfterAHintReachesTheButtonBelow) {
+  form->PageControl1->SetActivePage(form->TabSheet4);
+  inspect::Settle();
+  const inspect::Box first = inspect::Bounds(form->slot_rows[1].nahrat);
+  const inspect::Box second = inspect::Bounds(form->slot_rows[2].nahrat);
+  constexpr int kTries = 10;
+  int opened = 0;
+  for (int i = 0; i < kTries; ++i) {
+    inspect::MovePointer(form.get(), first.x + first.w / 2, first.y + first.h / 2);
+    ASSERT_TRUE(inspect::RunUntil(inspect::TooltipShown)) << "try " << i;
+    const size_t before = gui::dialog_requests().size();
+    inspect::PointerClickAt(form.get(), second.x + second.w / 2, second.y + 1);
+    // The dialog is answered by a cancel at once; a click lost to the hint opens none.
+    opened += inspect::RunUntil([&] { return gui::dialog_requests().size() > before; }, 2);
+  }
+  std::printf("the dialog opened after %d of %d clicks under %s\n", opened, kTries,
+              inspect::WindowManagerRunning() ? "a window manager" : "no window manager");
+  EXPECT_EQ(kTries, opened);
+  EXPECT_EQ("", form->slot_rows[2].path->Text());
+  inspect::ParkPointer();
+  inspect::Settle();
+}

@@ -33,6 +33,10 @@ std::string& program_dir() {
   static std::string d;
   return d;
 }
+std::string& machine_root() {
+  static std::string d;
+  return d;
+}
 
 namespace {
 
@@ -138,6 +142,7 @@ void GuiTest::SetUp() {
   dialog_answers().clear();
   dialog_requests().clear();
   program_dir() = make_temp_dir() + "/";
+  machine_root() = program_dir();
   inspect::ParkPointer();
   form = start_program();
 }

@@ -18,10 +18,17 @@
 #include "tests/support/files.h"
 #include "tests/support/scripted_interference.h"
 
+namespace gui {
+// Where the window reads this computer's description: the test's own program folder, empty
+// unless a test lays out /proc, /sys or /etc there, so that the module form starts empty.
+std::string& machine_root();
+}  // namespace gui
+
 // The main window with the controls its tests reach made public: the program's code outside the
 // window touches none of them.
 class Form1UnderTest : public TForm1 {
  public:
+  Form1UnderTest() { machine_root = gui::machine_root(); }
   using TForm1::PageControl1, TForm1::TabSheet1, TForm1::TabSheet2, TForm1::TabSheet3, TForm1::TabSheet4,
       TForm1::TabSheet5;
   // Tab "Testy"
@@ -44,6 +51,8 @@ class Form1UnderTest : public TForm1 {
   using TForm1::lbl_autor, TForm1::lbl_webova_stranka;
   // What a run works on, and the load dialog.
   using TForm1::testy_behu, TForm1::run_interference, TForm1::opd_nahrat;
+  // Where this computer's description is read.
+  using TForm1::machine_root;
 };
 
 // The window's row of each test, as the tests walk it.

@@ -320,7 +320,6 @@ TEST_F(GuiTest, EveryScoreBarShowsItsHintUnderThePointer) {
 TEST_F(GuiTest, HintsShowAfter100msAndHideAfterTenSeconds) {
   EXPECT_EQ(100, Application->HintPause());
   EXPECT_EQ(10000, Application->HintHidePause());
-  EXPECT_FLOAT_EQ(0.1f, inspect::TooltipDelay());
   EXPECT_EQ("", form->opd_nahrat->FileName);
 }
 

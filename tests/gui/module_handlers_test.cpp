@@ -235,3 +235,47 @@ TEST_F(GuiTest, ClearingTheFormEmptiesAllSevenFields) {
         form->module_fields[6].combo->Text()})
     EXPECT_EQ("", t);
 }
+
+// A new window's module form starts with this computer's description, read as `zorvan run` reads
+// it, in the fields it can fill; the lists offer it first and keep their own items; "Tento
+// počítač" is described by it; a module loaded at the start keeps its own texts.
+TEST_F(GuiTest, TheModuleFormStartsWithThisComputersDescription) {
+  const std::string root = gui::make_temp_dir();
+  for (const char* folder : {"/proc", "/etc"}) mkdir((root + folder).c_str(), 0700);
+  write_file(root + "/proc/cpuinfo",
+             "processor\t: 0\nmodel name\t: Test CPU 3000\nphysical id\t: 0\ncore id\t\t: 0\n\n"
+             "processor\t: 1\nmodel name\t: Test CPU 3000\nphysical id\t: 0\ncore id\t\t: 1\n\n");
+  write_file(root + "/proc/meminfo", "MemTotal:        8388608 kB\nMemFree:          123456 kB\n");
+  // A system's name from a file may hold what a menu would take for a shortcut or a symbol.
+  const std::string system = "Testix 1/2 & Co @home";
+  write_file(root + "/etc/os-release", "NAME=Testix\nPRETTY_NAME=\"" + system + "\"\n");
+  const std::string module = root + "/alfa.zvn";
+  write_file(module, gui::module_text("Alfa", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  write_file(gui::program_dir() + "Zorvan.cfg", module + "\r\n");
+  gui::machine_root() = root;
+  Restart();
+
+  const char* const expected[kModuleTextCount] = {
+      "", "", "", "Test CPU 3000 (2 cores, 2 threads)", "", "8192 MB", system.c_str()};
+  for (int i = 0; i < kModuleTextCount; ++i) EXPECT_EQ(expected[i], form->module_fields[i].Text()) << i;
+  EXPECT_EQ((std::vector<std::string>{"8192 MB", "32 MB", "64 MB", "128 MB", "256 MB", "512 MB", "1024 MB"}),
+            form->module_fields[5].combo->Items());
+  const std::vector<std::string> systems = form->module_fields[6].combo->Items();
+  ASSERT_EQ(8u, systems.size());
+  EXPECT_EQ(system, systems[0]);
+  EXPECT_EQ("Windows 95", systems[1]);
+  EXPECT_EQ("Windows XP", systems[7]);
+
+  EXPECT_STREQ("Alfa\n", moduly[1].prezdivka);
+  EXPECT_STREQ("CPU\n", moduly[1].procesor);
+  EXPECT_STREQ("RAM\n", moduly[1].pamet);
+  EXPECT_STREQ("", moduly[0].procesor);
+
+  form->PageControl1->SetActivePage(form->TabSheet3);
+  inspect::MouseEnter(form->lbl_tento);
+  EXPECT_EQ("PC: Test CPU 3000 (2 cores, 2 threads)", form->lbl_info_pc->Caption());
+  EXPECT_EQ("GFX: ", form->lbl_info_gfxkarta->Caption());
+  EXPECT_EQ("RAM: 8192 MB", form->lbl_info_pamet->Caption());
+  EXPECT_EQ("OS: " + system, form->lbl_info_system->Caption());
+  inspect::MouseLeave(form->lbl_tento);
+}

@@ -97,6 +97,8 @@ class ScriptedBench : public bench::Workbench {
   std::optional<int> x_server_pid() override { return server; }
   // As the real one, the server is known only once the display is open.
   std::string x_server_name() override { return display_open ? server_name : ""; }
+  std::optional<bench::ScreenSize> screen_size = bench::ScreenSize{1280, 1024, 24};
+  std::optional<bench::ScreenSize> screen() override { return display_open ? screen_size : std::nullopt; }
   int32_t now_ms() override { return 0; }
   bench::InterferenceMeter& interference() override { return load; }
 };
@@ -306,7 +308,7 @@ class JsonChecker {
   size_t i_ = 0;
 };
 
-inline bool valid_json(const std::string& s) { return JsonChecker(s).valid() && cli::valid_utf8(s) == s; }
+inline bool valid_json(const std::string& s) { return JsonChecker(s).valid() && valid_utf8(s) == s; }
 
 // No control byte but the line ends of the format: LF, and CR only before LF.
 inline bool no_raw_controls(const std::string& s) {

@@ -43,7 +43,7 @@ TEST(CliFormat, SpreadCsvAndJson) {
     EXPECT_EQ(cli::csv_field(t.in), t.csv);
     EXPECT_EQ(cli::json_string(t.in), t.json);
   }
-  EXPECT_EQ(cli::utf8_prefix("Čůčkovaťěšíčžýáéúů", 4), "Čůčk");
+  EXPECT_EQ(utf8_prefix("Čůčkovaťěšíčžýáéúů", 4), "Čůčk");
   EXPECT_EQ(cli::column("Příliš žluťoučký kůň", 8), "Příliš …");
   EXPECT_EQ(cli::column("kůň", 5, true), "  kůň");
 }
@@ -71,7 +71,7 @@ TEST(CliFormat, BytesBecomeValidUtf8AndPrintableText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
-    EXPECT_EQ(cli::valid_utf8(c.in), c.utf8);
+    EXPECT_EQ(valid_utf8(c.in), c.utf8);
     EXPECT_EQ(cli::printable(c.in), c.printable);
   }
   EXPECT_EQ(cli::html_text("<a href=\"x\">Tom & 'Jerry'</a>\x1B"),

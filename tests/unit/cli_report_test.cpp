@@ -75,14 +75,16 @@ TEST_F(Cli, ReportShowsHostileModulesSafelyInEveryFormat) {
   const Result text = call(args);
   EXPECT_EQ(text.status, 0);
   EXPECT_TRUE(no_raw_controls(text.out));
-  EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 1 + 1 + 7 + 12);
+  // The head, the files, seven texts and twelve figures, then a blank line and the note on the
+  // screen the drawing tests depend on.
+  EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 1 + 1 + 7 + 12 + 2);
   EXPECT_NE(text.err.find("does not look like a module"), std::string::npos) << "the shapes are warned of";
   EXPECT_TRUE(no_raw_controls(text.err)) << "warnings quote lines printably";
   columns = 80;
   const Result narrow = call(args);
   EXPECT_TRUE(no_raw_controls(narrow.out));
   std::istringstream lines(narrow.out);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(cli::utf8_length(line), 80u) << line;
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(utf8_length(line), 80u) << line;
 }
 
 // Each failure names the path as given and the reason; the modules that could be read are
@@ -274,7 +276,13 @@ TEST_F(Cli, ReportComparesModulesSideBySide) {
             "vlines                         0 (-)             80000 (-)             80000 (-)\n"
             "rotation                20000 (1.00)         10000 (0.500)          20000 (1.00)\n"
             "cpu_score                3040 (1.00)           3620 (1.19)           3040 (1.00)\n"
-            "gfx_score                      0 (-)               905 (-)               530 (-)\n");
+            "gfx_score                      0 (-)               905 (-)               530 (-)\n"
+            "\n"
+            "note: the drawing rates and graphics scores depend on the size of the screen\n"
+            "they were measured on, which a module does not record\n");
+  // One module is compared with nothing: no note.
+  const std::string one = call({"report", a}).out;
+  EXPECT_EQ(std::string::npos, one.find("note:")) << one;
 
   // JSON and CSV keep every figure and give each module's ratio beside it, the first one's too.
   const Result json = call({"report", "-r", "--format", "json", a, b});
@@ -333,7 +341,7 @@ TEST_F(Cli, TextReportsKeepWithinTheTerminalsWidth) {
       std::vector<std::vector<std::string>> words(kModules);
       std::istringstream lines(r.out);
       for (std::string line; std::getline(lines, line);) {
-        EXPECT_LE(cli::utf8_length(line), width) << line;
+        EXPECT_LE(utf8_length(line), width) << line;
         std::istringstream w(line);
         std::string first;
         w >> first;
@@ -465,6 +473,15 @@ TEST_F(Cli, HtmlReportDrawsEveryFigureAsABarAndKeepsTextsAsText) {
   std::vector<std::string> expected = {"Souhrn", "Procesor", "Grafická karta"};
   for (int i = 0; i < bench::kTestCount; ++i) expected.push_back(table()[i].label);
   EXPECT_EQ(headings, expected);
+  // The graphics scores' chart says, and only it, that the drawing results depend on the screen.
+  const std::string screen_note =
+      "<p class=\"note\">Výsledky grafických testů a body za grafiku závisejí na velikosti obrazovky, na které se "
+      "měřily, a tu modul nezaznamenává.</p>";
+  const size_t note = h.find(screen_note);
+  EXPECT_EQ(h.rfind("<h2>", note), h.find("<h2>Grafická karta"));
+  EXPECT_EQ(h.find(screen_note, note + 1), std::string::npos);
+  EXPECT_FALSE(contains(call({"report", "--format", "html", files[0]}).out, screen_note))
+      << "one module: no comparison";
   // Quicksort: 21 bars, the last one the longest; colours of the window, then the palette again.
   const size_t quicksort = h.find("<h2>Třídění pole - Quicksort");
   const std::string chart = h.substr(quicksort, h.find("</section>", quicksort) - quicksort);

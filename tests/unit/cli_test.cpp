@@ -254,7 +254,7 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
   EXPECT_TRUE(ends_with(r.out.substr(0, r.out.find("\r\n")),
                         ",test,label,unit,result,min,median,max,runs,not_counted,"
                         "interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling,"
-                        "interference_measurable"));
+                        "interference_measurable,screen"));
   const auto rows = csv_rows(r.out);
   ASSERT_EQ(rows.size(), 12u);
   modul expected{};
@@ -279,6 +279,7 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
     EXPECT_EQ(row.at("nickname"), "");
     EXPECT_EQ(row.at("file"), "");
     EXPECT_EQ(row.at("x_server"), "Xvfb");
+    EXPECT_EQ(row.at("screen"), "1280x1024x24");
     EXPECT_EQ(row.at("cpu_scaling"),
               "schedutil, 400\u2013"
               "4700 MHz");
@@ -304,13 +305,18 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
     EXPECT_EQ(m.draws, table()[m.row].draws());
     EXPECT_EQ(m.x_server_pid, m.draws ? std::optional<int>(4321) : std::nullopt);
   }
-  // The X server and the processors' scaling head the run in text and JSON too.
-  EXPECT_TRUE(contains(call({"run", "rectangles"}).out,
-                       "\nX server        Xvfb\nCPU scaling     schedutil, 400\u2013"
-                       "4700 MHz\n\n"));
-  EXPECT_TRUE(contains(call({"run", "rectangles", "--format", "json"}).out,
+  // The X server, the screen the drawing tests drew on and the processors' scaling head the run
+  // in text and JSON too.
+  EXPECT_TRUE(
+      contains(call({"run", "rectangles"}).out,
+               "\nX server        Xvfb\nscreen          1280x1024, depth 24\nCPU scaling     schedutil, 400\u2013"
+               "4700 MHz\n\n"));
+  const std::string json = call({"run", "rectangles", "--format", "json"}).out;
+  EXPECT_TRUE(contains(json,
                        "\"x_server\":\"Xvfb\",\"cpu_scaling\":\"schedutil, 400\u2013"
                        "4700 MHz\""));
+  EXPECT_TRUE(contains(json, ",\"screen\":{\"width\":1280,\"height\":1024,\"depth\":24},")) << json;
+  EXPECT_TRUE(valid_json(json)) << json;
 }
 
 // The runs of addition spread widely, which is a warning; those of multiplication do not.
@@ -331,22 +337,24 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
                    "graphics score                            n/a (needs the six drawing tests)\n"},
       {"csv",
        "version,started,file,nickname,name,email,cpu,gpu,memory,os,test,label,unit,result,min,median,max,runs,"
-       "not_counted,interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling,interference_measurable\r\n" +
+       "not_counted,interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling,interference_measurable,"
+       "screen\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,addition,Sčítání čísel,operations per second,200,100,200,300,3,0,"
-           "0.3,,counted,,,,,true\r\n" +
+           "0.3,,counted,,,,,true,\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,multiplication,Násobení čísel,operations per second,1000,980,1000,"
-           "1010,3,0,1.0,,counted,,,,,true\r\n" +
+           "1010,3,0,1.0,,counted,,,,,true,\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,cpu_score,processor score,points,,,,,,,,,,needs the four "
-           "processor tests,,,,true\r\n" +
+           "processor tests,,,,true,\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,gfx_score,graphics score,points,,,,,,,,,,needs the six drawing "
-           "tests,,,,true\r\n"},
+           "tests,,,,true,\r\n"},
       {"json",
        "{\"version\":\"" + v + "\",\"command\":\"run\",\"started\":\"" + started +
-           "\",\"x_server\":null,\"cpu_scaling\":null,\"interference_measurable\":true,\"unit\":\"operations per "
+           "\",\"x_server\":null,\"cpu_scaling\":null,\"interference_measurable\":true,\"screen\":null,\"unit\":"
+           "\"operations per "
            "second\",\"score_unit\":\"points\",\"modules\":[\n"
            "{\"file\":null,\"nickname\":\"\",\"name\":\"\",\"email\":\"\",\"cpu\":\"Athlon\",\"gpu\":\"\",\"memory\":"
            "\"\","
@@ -453,11 +461,14 @@ TEST_F(Cli, InterferenceIsShownAndATestAboveTheLimitIsNotCounted) {
         "\nrectangles      Obdélníky                         5000    0.4 %  (the X server not measured)\n",
         "\nprocessor score                           n/a (not counted: addition, multiplication)\n"}},
       {"csv",
-       {",quicksort,Třídění pole - Quicksort,operations per second,1000,1000,1000,1000,1,0,5.0,,counted,,,Xvfb,,true\r\n",
-        ",transposition,Transponování matice,operations per second,2000,2000,2000,2000,1,0,,,counted,,,Xvfb,,true\r\n",
+       {",quicksort,Třídění pole - Quicksort,operations per "
+        "second,1000,1000,1000,1000,1,0,5.0,,counted,,,Xvfb,,true,1280x1024x24\r\n",
+        ",transposition,Transponování matice,operations per "
+        "second,2000,2000,2000,2000,1,0,,,counted,,,Xvfb,,true,1280x1024x24\r\n",
         ",addition,Sčítání čísel,operations per second,,,,,0,1,37.0,,not counted,\"other programs took 37.0 % of its "
-        "time, more than 5 %\",,Xvfb,,true\r\n",
-        ",rectangles,Obdélníky,operations per second,5000,5000,5000,5000,1,0,0.4,false,counted,,,Xvfb,,true\r\n"}},
+        "time, more than 5 %\",,Xvfb,,true,1280x1024x24\r\n",
+        ",rectangles,Obdélníky,operations per "
+        "second,5000,5000,5000,5000,1,0,0.4,false,counted,,,Xvfb,,true,1280x1024x24\r\n"}},
       {"json",
        {"\"transposition\":{\"label\":\"Transponování matice\",\"result\":2000,\"min\":2000,\"median\":2000,"
         "\"max\":2000,\"runs\":1,\"not_counted\":0,\"interference\":null,\"status\":\"counted\",\"reason\":null}",
@@ -591,7 +602,7 @@ TEST_F(Cli, SaveModuleRefusesIncompleteResultsAndKeepsTheOldFile) {
   // What it would have saved stands at the top of the output all the same.
   EXPECT_NE(r.out.find("\nnickname        P\nprocessor       c\ngraphics card   g\nmemory          m\n"
                        "system          o\nfile            " +
-                       file + "\nX server        Xvfb\n\n"),
+                       file + "\nX server        Xvfb\nscreen          1280x1024, depth 24\n\n"),
             std::string::npos)
       << r.out;
 }
@@ -666,7 +677,8 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
       {cli::Format::kJson,
        "\"result\":1234,\"min\":1234,\"median\":1234,\"max\":1234,\"runs\":1,\"not_counted\":0,"
        "\"interference\":null,\"status\":\"counted\",\"reason\":null}},\"interrupted\":true}\n]}\n"},
-      {cli::Format::kCsv, ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,,,counted,,,,,true\r\n"},
+      {cli::Format::kCsv,
+       ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,,,counted,,,,,true,\r\n"},
       {cli::Format::kText, "1234        -\ninterrupted\n"},
   };
   for (const auto& c : cases) {
@@ -687,8 +699,8 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
     const char* whole;
   } empty[] = {
       {cli::Format::kJson,
-       "{\"version\":\"1.22\",\"command\":\"run\",\"unit\":\"operations per second\",\"score_unit\":\"points\","
-       "\"modules\":[],\"interrupted\":true}\n"},
+       "{\"version\":\"1.22\",\"command\":\"run\",\"screen\":null,\"unit\":\"operations per second\","
+       "\"score_unit\":\"points\",\"modules\":[],\"interrupted\":true}\n"},
       {cli::Format::kText, "interrupted\n"},
   };
   for (const auto& c : empty) {

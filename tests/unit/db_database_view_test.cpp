@@ -93,3 +93,33 @@ TEST(DatabaseView, ModuleMessagesInEitherLanguage) {
     }
   }
 }
+
+// A score over its bar's filled part is black or white, whichever reads better: over every colour
+// the colour boxes offer it has the contrast the guidelines ask of text (4.5), and never less than
+// the other would have.
+TEST(DatabaseView, ScoresReadOnEveryBarColour) {
+  for (const ColorBoxEntry& e : kColorBoxColors) {
+    SCOPED_TRACE(e.name);
+    const TColor text = score_colour_over(e.value);
+    ASSERT_TRUE(text == clBlack || text == clWhite);
+    const TColor other = text == clBlack ? clWhite : clBlack;
+    EXPECT_GE(contrast_ratio(e.value, text), 4.5);
+    EXPECT_GE(contrast_ratio(e.value, text), contrast_ratio(e.value, other));
+  }
+  struct Case {
+    TColor bar, text;
+  } cases[] = {{clNavy, clWhite},
+               {clBlack, clWhite},
+               {clBlue, clWhite},
+               {clMaroon, clWhite},
+               {clYellow, clBlack},
+               {clWhite, clBlack},
+               {clLime, clBlack},
+               {clSilver, clBlack},
+               // A system colour is judged as it is drawn: the window's text is black.
+               {static_cast<TColor>(0xFF000008u), clWhite},
+               {clNoSelection, clBlack}};
+  for (const Case& c : cases) EXPECT_EQ(c.text, score_colour_over(c.bar)) << std::hex << c.bar;
+  EXPECT_DOUBLE_EQ(21.0, contrast_ratio(clBlack, clWhite));
+  EXPECT_DOUBLE_EQ(1.0, contrast_ratio(clTeal, clTeal));
+}

@@ -1,8 +1,10 @@
 // The description of this computer that `zorvan run` finds: fixture trees of /proc, /sys and
 // /etc under a folder of the test's own, and a small PCI ID database in the real file's format.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include "cli/machine.h"
+#include "db/machine.h"
+#include "db/pci_ids.h"
 #include "tests/unit/cli_fixture.h"
 
 namespace {
@@ -68,10 +70,10 @@ const Files kDatabase = {{"usr/share/misc/pci.ids", kPciIds}};
 class Machine : public Cli {
  protected:
   // A fresh root of these files, described.
-  cli::MachineDescription describe(const Files& files) {
+  MachineDescription describe(const Files& files) {
     const std::string root = "machine" + std::to_string(roots_++);
     for (const auto& [file, bytes] : files) write(root + "/" + file, bytes);
-    return cli::detect_machine(path(root));
+    return detect_machine(path(root));
   }
   int roots_ = 0;
 };
@@ -124,8 +126,22 @@ TEST_F(Machine, GraphicsCardIsNamedFromSysfsAndThePciIdDatabase) {
     SCOPED_TRACE(c.name);
     const std::string gpu = describe(c.files).gpu;
     EXPECT_EQ(gpu, c.gpu);
-    EXPECT_LE(cli::utf8_length(gpu), 40u);
+    EXPECT_LE(utf8_length(gpu), 40u);
   }
+}
+
+// What stands in the database's place is read only when it is a plain file: a FIFO that no
+// program writes is passed over at once, as a missing database.
+TEST_F(Machine, ADatabaseThatIsNoFileIsPassedOverWithoutWaiting) {
+  const std::string root = "fifo-root";
+  for (const auto& [file, bytes] : card(0, "0x8086", "0x3e92")) write(root + "/" + file, bytes);
+  write(root + "/usr/share/hwdata/pci.ids", kPciIds);
+  write(root + "/usr/share/misc/keep", "");
+  ASSERT_EQ(0, mkfifo(path(root + "/usr/share/misc/pci.ids").c_str(), 0600));
+  EXPECT_EQ("Intel UHD Graphics 630", detect_machine(path(root)).gpu) << "the second database is read";
+  PciNames names;
+  EXPECT_FALSE(look_up_pci_ids(path(root + "/usr/share/misc/pci.ids"), 0x8086, 0x3e92, names));
+  EXPECT_FALSE(look_up_pci_ids(path(root + "/usr/share/misc"), 0x8086, 0x3e92, names));
 }
 
 std::string cpuinfo(const std::string& model, const std::vector<std::pair<int, int>>& packages_and_cores) {
@@ -189,7 +205,7 @@ TEST_F(Machine, MemoryAndSystemAreReadFromTheRootFolder) {
   const struct {
     const char* name;
     Files files;
-    cli::MachineDescription expected;
+    MachineDescription expected;
   } cases[] = {
       {"a desktop",
        {{"proc/cpuinfo",
@@ -212,7 +228,7 @@ TEST_F(Machine, MemoryAndSystemAreReadFromTheRootFolder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const cli::MachineDescription m = describe(c.files);
+    const MachineDescription m = describe(c.files);
     EXPECT_EQ(m.cpu, c.expected.cpu);
     EXPECT_EQ(m.gpu, c.expected.gpu);
     EXPECT_EQ(m.memory, c.expected.memory);
@@ -221,3 +237,33 @@ TEST_F(Machine, MemoryAndSystemAreReadFromTheRootFolder) {
 }
 
 }  // namespace
+
+// What the module form and `zorvan run` take from the description: each machine text within its
+// field, nothing for the person's texts; and a list with the found text first.
+TEST(MachineTexts, FillTheMachinesFieldsWithinTheirLengths) {
+  MachineDescription m;
+  m.cpu = "Test CPU";
+  m.memory = "8192 MB";
+  m.os = std::string(70, 'x') + "ěščřžýáíé";  // 79 characters, 75 fit
+  const MachineTexts texts = machine_texts(m);
+  for (int i = 0; i < kModuleTextCount; ++i) {
+    SCOPED_TRACE(kModuleTexts[i].key);
+    const bool of_the_machine = i >= 3;
+    ASSERT_EQ(of_the_machine, texts[i].has_value());
+  }
+  EXPECT_EQ("Test CPU", *texts[3]);
+  EXPECT_EQ("", *texts[4]);
+  EXPECT_EQ("8192 MB", *texts[5]);
+  EXPECT_EQ(std::string(70, 'x') + "ěščřž", *texts[6]);
+
+  const std::vector<std::string> list = {"32 MB", "8192 MB", "1024 MB"};
+  struct Case {
+    const char* found;
+    std::vector<std::string> offered;
+  } cases[] = {
+      {"", list},
+      {"16384 MB", {"16384 MB", "32 MB", "8192 MB", "1024 MB"}},
+      {"8192 MB", {"8192 MB", "32 MB", "1024 MB"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.offered, detected_first(c.found, list)) << c.found;
+}

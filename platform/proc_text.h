@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-namespace bench {
-
 // A file of a few numbers or lines: schedstat, stat of a thread, status, comm, cpu.stat, cgroup.
 constexpr size_t kSmallProcText = 64 * 1024;
 // /proc/stat: 8192 processors of about 140 bytes per "cpuN" line and the "intr" line's ~75,000
@@ -19,5 +17,3 @@ constexpr size_t kMountInfoText = 4 * 1024 * 1024;
 // The whole file, or nothing when it cannot be opened, is no regular file, cannot be read at
 // once or holds more than `limit` bytes.
 std::optional<std::string> read_proc_text(const std::string& path, size_t limit = kSmallProcText);
-
-}  // namespace bench

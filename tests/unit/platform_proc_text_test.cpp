@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "bench/cpu_scaling.h"
-#include "bench/proc_text.h"
+#include "platform/proc_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -41,14 +41,14 @@ TEST_F(ProcText, OnlyWholeRegularFilesWithinTheLimit) {
       {path("missing"), 64, std::nullopt},
       {dir_, 64, std::nullopt},
       {fifo, 64, std::nullopt},
-      {path("zero"), bench::kProcStatText, std::nullopt},
+      {path("zero"), kProcStatText, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(bench::read_proc_text(c.path, c.limit), c.text);
+    EXPECT_EQ(read_proc_text(c.path, c.limit), c.text);
   }
   // /proc says size 0 for its files: they are read to their end all the same.
-  const std::optional<std::string> stat = bench::read_proc_text("/proc/self/stat");
+  const std::optional<std::string> stat = read_proc_text("/proc/self/stat");
   ASSERT_TRUE(stat);
   EXPECT_EQ(stat->substr(0, stat->find(' ')), std::to_string(getpid()));
 }

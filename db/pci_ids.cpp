@@ -1,13 +1,15 @@
-#include "cli/pci_ids.h"
+#include "db/pci_ids.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
-#include "cli/format.h"
+#include "db/utf8_text.h"
 
-namespace cli {
 namespace {
 
 constexpr size_t kMaxLine = 512;                // the longest line of the real database has under 200 characters
@@ -94,22 +96,28 @@ std::string cut_at_word(const std::string& text, size_t limit) {
 
 bool look_up_pci_ids(const std::string& path, uint16_t vendor, uint16_t device, PciNames& names) {
   names = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  // As the readers of /proc: a FIFO or a device in the database's place never blocks the caller.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  FILE* in = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+  if (!in) {
+    close(fd);
+    return false;
+  }
   char line[kMaxLine];
   size_t read = 0;
-  bool in_vendor = false;
-  while (read < kMaxBytes) {
-    in.getline(line, sizeof line);
-    read += static_cast<size_t>(in.gcount());
-    if (in.fail()) {
-      if (in.eof() || in.bad()) break;
-      // A line longer than any real entry is no entry: its rest is skipped unread.
-      in.clear();
-      in.ignore(static_cast<std::streamsize>(kMaxBytes - std::min(read, kMaxBytes)), '\n');
-      read += static_cast<size_t>(in.gcount());
+  bool in_vendor = false, rest_of_long_line = false;
+  while (read < kMaxBytes && std::fgets(line, sizeof line, in)) {
+    size_t n = std::strlen(line);
+    read += n;
+    const bool whole = n > 0 && line[n - 1] == '\n';
+    // A line longer than any real entry is no entry: its rest is passed over.
+    if (rest_of_long_line || (!whole && !std::feof(in))) {
+      rest_of_long_line = !whole;
       continue;
     }
+    if (whole) line[--n] = '\0';
     uint16_t id;
     if (line[0] == '\t') {
       if (in_vendor && entry(line + 1, id) && id == device) {
@@ -124,8 +132,8 @@ bool look_up_pci_ids(const std::string& path, uint16_t vendor, uint16_t device, 
         in_vendor = true;
       }
     }
-    if (in.eof()) break;
   }
+  std::fclose(in);
   return true;
 }
 
@@ -142,5 +150,3 @@ std::string graphics_card_text(uint16_t vendor, uint16_t device, const PciNames&
   const std::string brand = marketing_name(names.device);
   return cut_at_word(utf8_length(whole) <= limit || brand.empty() ? whole : maker + " " + brand, limit);
 }
-
-}  // namespace cli

@@ -1,4 +1,4 @@
-#include "cli/machine.h"
+#include "db/machine.h"
 
 #include <dirent.h>
 
@@ -11,14 +11,14 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <utility>
 #include <vector>
 
-#include "bench/proc_text.h"
-#include "cli/format.h"
-#include "cli/pci_ids.h"
 #include "db/module_texts.h"
+#include "db/pci_ids.h"
+#include "db/utf8_text.h"
+#include "platform/proc_text.h"
 
-namespace cli {
 namespace {
 
 // Whitespace runs (tabs and line ends too) become one space; none at either end.
@@ -38,9 +38,9 @@ std::string one_line(const std::string& s) {
 // /proc/cpuinfo keeps about 1.5 KiB a processor: 8192 processors stay below 16 MiB.
 constexpr size_t kCpuInfoText = 16 * 1024 * 1024;
 
-// Never blocks on a FIFO and never takes in a device bound over the file (bench/proc_text.h).
-std::string read_text(const std::string& path, size_t limit = bench::kSmallProcText) {
-  return bench::read_proc_text(path, limit).value_or("");
+// Never blocks on a FIFO and never takes in a device bound over the file (platform/proc_text.h).
+std::string read_text(const std::string& path, size_t limit = kSmallProcText) {
+  return read_proc_text(path, limit).value_or("");
 }
 
 // The start of a file of one short value, as sysfs keeps them.
@@ -256,4 +256,21 @@ MachineDescription detect_machine(const std::string& root) {
   return m;
 }
 
-}  // namespace cli
+MachineTexts machine_texts(const MachineDescription& m) {
+  const std::pair<const char*, const std::string*> parts[] = {
+      {"cpu", &m.cpu}, {"gpu", &m.gpu}, {"memory", &m.memory}, {"os", &m.os}};
+  MachineTexts texts;
+  for (int i = 0; i < kModuleTextCount; ++i)
+    for (const auto& [key, text] : parts)
+      if (std::string(kModuleTexts[i].key) == key)
+        texts[i] = utf8_prefix(*text, static_cast<size_t>(kModuleTexts[i].limit));
+  return texts;
+}
+
+std::vector<std::string> detected_first(const std::string& detected, const std::vector<std::string>& items) {
+  if (detected.empty()) return items;
+  std::vector<std::string> list{detected};
+  for (const std::string& item : items)
+    if (item != detected) list.push_back(item);
+  return list;
+}

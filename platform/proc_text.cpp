@@ -1,4 +1,4 @@
-#include "bench/proc_text.h"
+#include "platform/proc_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-
-namespace bench {
 
 std::optional<std::string> read_proc_text(const std::string& path, size_t limit) {
   // O_NONBLOCK: opening a FIFO without a writer would wait; O_NOCTTY: a terminal bound over it.
@@ -38,5 +36,3 @@ std::optional<std::string> read_proc_text(const std::string& path, size_t limit)
   s.resize(used);
   return s;
 }
-
-}  // namespace bench
