@@ -21,7 +21,7 @@ std::string x_server_name();
 
 // The screen a full-screen window covers when shown now (the one that holds the main window, the
 // first while there is none): its size in pixels and the colour depth of the windows drawn on
-// it, in bits; nothing while no display is open (platform/forms.cpp).
+// it, in bits; nothing while no display is open (platform/fltk_forms.cpp).
 struct ScreenSize {
   int width, height, depth;
 };

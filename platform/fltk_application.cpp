@@ -51,7 +51,7 @@ std::string ExtractFilePath(const std::string& path) {
 namespace {
 
 // Every event passes here: combo boxes see their arrow keys first, and the hints follow the
-// pointer (platform/hint.cpp).
+// pointer (platform/fltk_hint.cpp).
 int dispatch_event(int event, Fl_Window* w) {
   if (combo_box_key(event)) return 1;
   int handled = Fl::handle_(event, w);
@@ -109,7 +109,7 @@ void TApplication::Initialize() {
   Fl_Window::default_xclass(kWindowClass);
   fl_open_display();
   set_ui_scale(read_desktop_scale().value);
-  // The program's own hints take the toolkit's place (platform/hint.cpp).
+  // The program's own hints take the toolkit's place (platform/fltk_hint.cpp).
   Fl_Tooltip::disable();
   Fl::event_dispatch(dispatch_event);
 }

@@ -67,7 +67,7 @@ std::string toolkit_label(const std::string& text, bool shortcuts);
 void draw_literal(const std::string& text, int x, int y, int w, int h, Fl_Align align);
 void measure_literal(const std::string& text, Fl_Font font, int size, int& w, int& h);
 
-// The hints (platform/hint.cpp): every event the application handles passes here after its
+// The hints (platform/fltk_hint.cpp): every event the application handles passes here after its
 // window, so that a hint comes and goes with the pointer.
 void follow_pointer_for_hints(int event);
 // Off while the application is busy: a shown hint goes and none comes.
