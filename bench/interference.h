@@ -45,6 +45,11 @@ struct Interference {
   // Other programs' time on hardware siblings of the processors the test ran on, times
   // kSharedCoreWeight.
   double shared_core = 0;
+  // For a processor test, whose thread never sleeps: the time it was neither on a processor nor
+  // waiting for one, less the time a quota held it. Only a stopped program (a signal, a
+  // debugger, a suspended machine, memory paged in from disk) shows here. Nothing for a
+  // drawing test, whose thread waits for the X server.
+  std::optional<double> stopped;
   Cause cause = Cause::kOtherPrograms;
 };
 

@@ -106,7 +106,7 @@ class Run {
     o.repetition = n;
     const ProbeTimes before = probe();
     bench_.interference().begin(subject(row, draws));
-    const int32_t rate = bench_.run_test(row);
+    const int32_t rate = bench_.run_test(row, o.pace);
     o.interference = bench_.interference().end();
     const ProbeTimes after = probe();
     o.slowdown = test_slowdown_percent(before, after, fastest_, draws);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/interference.h"
+#include "bench/mereni.h"
 
 namespace bench {
 
@@ -45,9 +46,9 @@ class Workbench {
   virtual bool test_window_stayed_visible() = 0;
   // Lets the test window handle the messages waiting for it.
   virtual void process_test_window() = 0;
-  // Calls the test function of the row and returns its rate; drawing tests draw in the open
-  // test window.
-  virtual int32_t run_test(int row) = 0;
+  // Calls the test function of the row and returns its rate, its pace in `pace`; drawing tests
+  // draw in the open test window.
+  virtual int32_t run_test(int row, Pace& pace) = 0;
   // The local X server's process, when it can be known.
   virtual std::optional<int> x_server_pid() = 0;
   // Under a Wayland session, the compositor that shows the X server's windows.
@@ -82,6 +83,7 @@ struct Outcome {
   // How much slower than the run's fastest probe the processor ran around the test, percent.
   std::optional<double> slowdown;
   std::string skipped;  // why, for kSkipped
+  Pace pace;             // of the test that ran
   bool counted() const { return verdict == Verdict::kCounted; }
   // A test that could not start has one outcome, whatever the number of repetitions.
   bool started() const {

@@ -13,15 +13,15 @@ class TForm2;
 
 namespace bench {
 
-extern template int32_t test_quicksort<TickClock>();
-extern template int32_t test_transpozice<TickClock>();
-extern template int32_t test_scitani<TickClock>();
-extern template int32_t test_nasobeni<TickClock>();
-extern template int32_t test_obdelniky<TickClock, TForm2>(TForm2&);
-extern template int32_t test_elipsy<TickClock, TForm2>(TForm2&);
-extern template int32_t test_pixely<TickClock, TForm2>(TForm2&);
-extern template int32_t test_horizontaly<TickClock, TForm2>(TForm2&);
-extern template int32_t test_vertikaly<TickClock, TForm2>(TForm2&);
-extern template int32_t test_rotace<TickClock, TForm2>(TForm2&);
+extern template int32_t test_quicksort<TickClock>(Pace&);
+extern template int32_t test_transpozice<TickClock>(Pace&);
+extern template int32_t test_scitani<TickClock>(Pace&);
+extern template int32_t test_nasobeni<TickClock>(Pace&);
+extern template int32_t test_obdelniky<TickClock, TForm2>(TForm2&, Pace&);
+extern template int32_t test_elipsy<TickClock, TForm2>(TForm2&, Pace&);
+extern template int32_t test_pixely<TickClock, TForm2>(TForm2&, Pace&);
+extern template int32_t test_horizontaly<TickClock, TForm2>(TForm2&, Pace&);
+extern template int32_t test_vertikaly<TickClock, TForm2>(TForm2&, Pace&);
+extern template int32_t test_rotace<TickClock, TForm2>(TForm2&, Pace&);
 
 }  // namespace bench

@@ -18,16 +18,16 @@ binary=${1:?usage: check_loop_placement.sh BINARY}
 # Demangled names of the timed functions as objdump -C prints them; * stands for any text.
 timed=(
   'quicksort(int, int)'
-  'int bench::test_quicksort<TickClock>()'
-  'int bench::test_transpozice<TickClock>()'
-  'int bench::test_aritmetiky<TickClock, bench::Soucet>()'
-  'int bench::test_aritmetiky<TickClock, bench::Soucin>()'
-  'int bench::radky_55x35<TickClock, TForm2, *>(TForm2&, int, *)'
-  'int bench::radky_55x35<TickClock, TForm2, *>(TForm2&, int, *)'
-  'int bench::test_pixely<TickClock, TForm2>(TForm2&)'
-  'int bench::test_horizontaly<TickClock, TForm2>(TForm2&)'
-  'int bench::test_vertikaly<TickClock, TForm2>(TForm2&)'
-  'int bench::test_rotace<TickClock, TForm2>(TForm2&)'
+  'int bench::test_quicksort<TickClock>(bench::Pace&)'
+  'int bench::test_transpozice<TickClock>(bench::Pace&)'
+  'int bench::test_aritmetiky<TickClock, bench::Soucet>(bench::Pace&)'
+  'int bench::test_aritmetiky<TickClock, bench::Soucin>(bench::Pace&)'
+  'int bench::radky_55x35<TickClock, TForm2, *>(TForm2&, int, *, bench::Pace&)'
+  'int bench::radky_55x35<TickClock, TForm2, *>(TForm2&, int, *, bench::Pace&)'
+  'int bench::test_pixely<TickClock, TForm2>(TForm2&, bench::Pace&)'
+  'int bench::test_horizontaly<TickClock, TForm2>(TForm2&, bench::Pace&)'
+  'int bench::test_vertikaly<TickClock, TForm2>(TForm2&, bench::Pace&)'
+  'int bench::test_rotace<TickClock, TForm2>(TForm2&, bench::Pace&)'
 )
 
 objdump -d --no-show-raw-insn -C "$binary" | awk -v names="$(printf '%s\n' "${timed[@]}")" '

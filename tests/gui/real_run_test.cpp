@@ -37,16 +37,16 @@ const int kAddition = bench::find_test("addition");
 
 int tries = 0;  // calls of the two real tests: a disturbed test runs again
 
-int32_t counted_addition(TForm2*) {
+int32_t counted_addition(TForm2*, bench::Pace& pace) {
   ++tries;
-  return real()[kAddition].run(nullptr);
+  return real()[kAddition].run(nullptr, pace);
 }
 
-int32_t watched_rectangles(TForm2* window) {
+int32_t watched_rectangles(TForm2* window, bench::Pace& pace) {
   ++tries;
   seen.shown = Form2 && Form2->Visible();
   int32_t start = GetTickCount();
-  int32_t rate = real()[kRectangles].run(window);
+  int32_t rate = real()[kRectangles].run(window, pace);
   seen.elapsed_ms = GetTickCount() - start;
   TCanvas* c = Form2->Canvas;
   seen.black_after = c->GetPixel(1, 0) == clBlack && c->GetPixel(Form2->Width() / 2, Form2->Height() / 2) == clBlack &&

@@ -35,7 +35,7 @@ const bench::TestRow<TForm2>* scripted() { return bench::test_table<FakeClock, T
 std::function<void(int row)> before_test;     // a user's action while the run waits
 std::function<void(int row)> at_first_check;  // runs inside a test at its first time check
 
-int32_t fast(int row, TForm2* window) {
+int32_t fast(int row, TForm2* window, bench::Pace& pace) {
   Form1UnderTest* f = the_form;
   Seen s{row,
          f->lbl_informace->Caption(),
@@ -52,7 +52,7 @@ int32_t fast(int row, TForm2* window) {
     FakeClock::on_read = [row] {
       if (FakeClock::reads == 2) at_first_check(row);
     };
-  return scripted()[row].run(window);
+  return scripted()[row].run(window, pace);
 }
 
 class RunTest : public gui::GuiTest {

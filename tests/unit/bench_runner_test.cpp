@@ -13,6 +13,7 @@
 #include "bench/runner.h"
 #include "tests/support/english.h"
 #include "tests/support/scripted_interference.h"
+#include "tests/support/scripted_pace.h"
 
 namespace {
 
@@ -70,9 +71,10 @@ class LoggingBench : public bench::Workbench {
     return !hidden_during.count(running_row);
   }
   void process_test_window() override { events.push_back("window messages"); }
-  int32_t run_test(int row) override {
+  int32_t run_test(int row, bench::Pace& pace) override {
     events.push_back("run " + std::to_string(row));
     running_row = row;
+    pace = steady_pace(1000 + row);
     return 1000 + row;
   }
   std::optional<int> x_server_pid() override { return 77; }

@@ -23,6 +23,7 @@
 #include "tests/support/module_fixtures.h"
 #include "tests/support/recording_window.h"
 #include "tests/support/scripted_interference.h"
+#include "tests/support/scripted_pace.h"
 #include "tests/support/temp_folder.h"
 
 namespace cli_test {
@@ -75,7 +76,7 @@ class ScriptedBench : public bench::Workbench {
   bool watch_test_window() override { return true; }
   bool test_window_stayed_visible() override { return !off_screen.count(ran.back()); }
   void process_test_window() override {}
-  int32_t run_test(int row) override {
+  int32_t run_test(int row, bench::Pace& pace) override {
     EXPECT_TRUE(load.measuring()) << "a test runs inside its load measurement";
     ran.push_back(table()[row].key);
     if (while_running) while_running();
@@ -83,13 +84,14 @@ class ScriptedBench : public bench::Workbench {
     if (!canned.empty()) {
       rate = canned.front();
       canned.pop_front();
+      pace = steady_pace(rate);
     } else {
       constexpr uint32_t kChecks = 199;  // two hundred steps of quicksort: enough for a rate above 0
       FakeClock::reset();
       FakeClock::jump_read = kChecks + 2;
       FakeClock::jump_to = 10000 + 1000 * row;
       RecordingWindow w(200, 100);
-      rate = table()[row].run(table()[row].draws() ? &w : nullptr);
+      rate = table()[row].run(table()[row].draws() ? &w : nullptr, pace);
     }
     returned.push_back(rate);
     return rate;
