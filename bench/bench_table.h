@@ -30,28 +30,27 @@ constexpr Declared<Timed> declare(const Test& test, Timed timed) {
   return {test, timed};
 }
 
-// The result slots are result::Index values (db/modul.h), which cli/model.cpp checks.
 inline constexpr auto kDeclaredTests = std::make_tuple(
-    declare({"quicksort", N_("Třídění pole - Quicksort"), N_("Provádí se test: Quicksort..."), Group::kProcessor, 1},
+    declare({"quicksort", N_("Třídění pole - Quicksort"), N_("Provádí se test: Quicksort..."), Group::kProcessor},
             [](auto clock, auto*, Pace& pace) { return test_quicksort<decltype(clock)>(pace); }),
-    declare({"transposition", N_("Transponování matice"), N_("Provádí se test: Transpozice matice..."),
-             Group::kProcessor, 2},
-            [](auto clock, auto*, Pace& pace) { return test_transpozice<decltype(clock)>(pace); }),
-    declare({"addition", N_("Sčítání čísel"), N_("Provádí se test: Sčítání..."), Group::kProcessor, 3},
+    declare(
+        {"transposition", N_("Transponování matice"), N_("Provádí se test: Transpozice matice..."), Group::kProcessor},
+        [](auto clock, auto*, Pace& pace) { return test_transpozice<decltype(clock)>(pace); }),
+    declare({"addition", N_("Sčítání čísel"), N_("Provádí se test: Sčítání..."), Group::kProcessor},
             [](auto clock, auto*, Pace& pace) { return test_scitani<decltype(clock)>(pace); }),
-    declare({"multiplication", N_("Násobení čísel"), N_("Provádí se test: Násobení..."), Group::kProcessor, 4},
+    declare({"multiplication", N_("Násobení čísel"), N_("Provádí se test: Násobení..."), Group::kProcessor},
             [](auto clock, auto*, Pace& pace) { return test_nasobeni<decltype(clock)>(pace); }),
-    declare({"rectangles", N_("Obdélníky"), nullptr, Group::kDrawing, 6},
+    declare({"rectangles", N_("Obdélníky"), nullptr, Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_obdelniky<decltype(clock)>(*w, pace); }),
-    declare({"ellipses", N_("Elipsy"), nullptr, Group::kDrawing, 7},
+    declare({"ellipses", N_("Elipsy"), nullptr, Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_elipsy<decltype(clock)>(*w, pace); }),
-    declare({"pixels", N_("Pixely"), nullptr, Group::kDrawing, 8},
+    declare({"pixels", N_("Pixely"), nullptr, Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_pixely<decltype(clock)>(*w, pace); }),
-    declare({"hlines", N_("Horizontály"), nullptr, Group::kDrawing, 9},
+    declare({"hlines", N_("Horizontály"), nullptr, Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_horizontaly<decltype(clock)>(*w, pace); }),
-    declare({"vlines", N_("Vertikály"), nullptr, Group::kDrawing, 10},
+    declare({"vlines", N_("Vertikály"), nullptr, Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_vertikaly<decltype(clock)>(*w, pace); }),
-    declare({"rotation", N_("Rotace"), nullptr, Group::kDrawing, 11},
+    declare({"rotation", N_("Rotace"), nullptr, Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_rotace<decltype(clock)>(*w, pace); }));
 
 static_assert(std::tuple_size_v<decltype(kDeclaredTests)> == kTestCount, "kTestCount counts the declared tests");

@@ -1,8 +1,8 @@
 #include "bench/run_status.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "bench/outcome.h"
 #include "platform/translation.h"
 
 namespace bench {
@@ -19,74 +19,7 @@ std::string names(const std::vector<std::string>& items) {
   return s;
 }
 
-// A reason that tests did not count, as one sentence in each form Czech needs: the tests named
-// for one test and for more, or counted for one test, for two to four and for five or more
-// (nullptr: as for two to four). Each is given {tests} (the names), {count} and {percent}
-// (the worst figure, for reasons with figures).
-struct Reason {
-  const char* named_one;
-  const char* named_more;
-  const char* counted_one;
-  const char* counted_few;
-  const char* counted_five;
-};
-
-constexpr Reason kBusy = {
-    // TRANSLATORS: this and the sentences after it say at a run's end why tests did not count.
-    // {tests} is the list of test names with their figures, {count} the number of tests,
-    // {percent} the worst figure ("37 %"); any sentence may use any of the three.
-    N_("Počítač byl během testu vytížen jinými programy: {tests}"),
-    N_("Počítač byl během testů vytížen jinými programy: {tests}"),
-    N_("Počítač byl vytížen jinými programy během {count} testu ({percent})"),
-    N_("Počítač byl vytížen jinými programy během {count} testů (až {percent})"),
-    nullptr,
-};
-constexpr Reason kCpuLimit = {
-    N_("Systém omezil procesorový čas programu během testu: {tests}"),
-    N_("Systém omezil procesorový čas programu během testů: {tests}"),
-    N_("Systém omezil procesorový čas programu během {count} testu ({percent})"),
-    N_("Systém omezil procesorový čas programu během {count} testů (až {percent})"),
-    nullptr,
-};
-constexpr Reason kSharedCore = {
-    N_("Jádro procesoru bylo během testu sdíleno s jinými programy: {tests}"),
-    N_("Jádro procesoru bylo během testů sdíleno s jinými programy: {tests}"),
-    N_("Jádro procesoru bylo sdíleno s jinými programy během {count} testu ({percent})"),
-    N_("Jádro procesoru bylo sdíleno s jinými programy během {count} testů (až {percent})"),
-    nullptr,
-};
-constexpr Reason kSlowed = {
-    N_("Procesor byl během testu zpomalen: {tests}"),
-    N_("Procesor byl během testů zpomalen: {tests}"),
-    N_("Procesor byl zpomalen během {count} testu ({percent})"),
-    N_("Procesor byl zpomalen během {count} testů (až {percent})"),
-    nullptr,
-};
-constexpr Reason kNotQuiet = {
-    N_("Počítač zůstal vytížen jinými programy, neproběhl test: {tests}"),
-    N_("Počítač zůstal vytížen jinými programy, neproběhly testy: {tests}"),
-    N_("Počítač zůstal vytížen jinými programy, neproběhl {count} test"),
-    N_("Počítač zůstal vytížen jinými programy, neproběhly {count} testy"),
-    N_("Počítač zůstal vytížen jinými programy, neproběhlo {count} testů"),
-};
-constexpr Reason kWindowNotVisible = {
-    N_("Testovací okno nebylo celé vidět během testu: {tests}"),
-    N_("Testovací okno nebylo celé vidět během testů: {tests}"),
-    N_("Testovací okno nebylo celé vidět během {count} testu"),
-    N_("Testovací okno nebylo celé vidět během {count} testů"),
-    nullptr,
-};
-constexpr Reason kWindowNotShown = {
-    N_("Testovací okno se nepodařilo celé zobrazit, neproběhl test: {tests}"),
-    N_("Testovací okno se nepodařilo celé zobrazit, neproběhly testy: {tests}"),
-    N_("Testovací okno se nepodařilo celé zobrazit, neproběhl {count} test"),
-    N_("Testovací okno se nepodařilo celé zobrazit, neproběhly {count} testy"),
-    N_("Testovací okno se nepodařilo celé zobrazit, neproběhlo {count} testů"),
-};
-
 }  // namespace
-
-int shown_percent(double percent) { return static_cast<int>(std::ceil(percent - 1e-9)); }
 
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
                             const std::function<bool(const std::string&)>& fits, bool load_checked) {
@@ -97,42 +30,29 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
            said;
   }
   struct Group {
-    const Reason& reason;
     std::vector<std::string> items = {};
     double worst = 0;
   };
-  Group groups[] = {{kBusy},     {kCpuLimit},         {kSharedCore},    {kSlowed},
-                    {kNotQuiet}, {kWindowNotVisible}, {kWindowNotShown}};
-  auto add = [&](Group& g, int row, std::optional<double> figure) {
-    g.items.push_back(label(row) + (figure ? " (" + percent_text(*figure) + ")" : ""));
-    g.worst = std::max(g.worst, figure.value_or(0));
-  };
+  Group groups[kReasons.size()];
   for (const Outcome& o : outcomes) {
-    switch (o.verdict) {
-      case Verdict::kBusy: {
-        const Cause c = o.interference ? o.interference->cause : Cause::kOtherPrograms;
-        add(groups[c == Cause::kCpuLimit ? 1 : c == Cause::kSharedCore ? 2 : 0], o.row,
-            o.interference ? o.interference->percent : 100.0);
-        break;
-      }
-      case Verdict::kSlowed: add(groups[3], o.row, o.slowdown.value_or(0)); break;
-      case Verdict::kNotQuiet: add(groups[4], o.row, std::nullopt); break;
-      case Verdict::kWindowNotVisible: add(groups[5], o.row, std::nullopt); break;
-      case Verdict::kWindowNotShown: add(groups[6], o.row, std::nullopt); break;
-      case Verdict::kCounted:
-      case Verdict::kSkipped: break;
-    }
+    const std::optional<Reason> reason = reason_of(o);
+    if (!reason) continue;
+    const std::optional<double> figure = row_of(*reason).figure(o);
+    Group& g = groups[static_cast<size_t>(*reason)];
+    g.items.push_back(label(o.row) + (figure ? " (" + percent_text(*figure) + ")" : ""));
+    g.worst = std::max(g.worst, figure.value_or(0));
   }
   struct Forms {
     std::string named, counted;
   };
   std::vector<Forms> present;
   size_t tests = 0;
-  for (const Group& g : groups) {
+  for (size_t i = 0; i < kReasons.size(); ++i) {
+    const Group& g = groups[i];
     if (g.items.empty()) continue;
     const size_t n = g.items.size();
     tests += n;
-    const Reason& r = g.reason;
+    const StatusForms& r = kReasons[i].window;
     const char* counted = n == 1 ? r.counted_one : n < 5 || !r.counted_five ? r.counted_few : r.counted_five;
     auto sentence = [&](const char* czech) {
       return filled(

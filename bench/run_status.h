@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/outcome.h"
 #include "bench/runner.h"
 #include "bench/tests.h"
 
 namespace bench {
-
-// Whole percent, rounded up, so that any figure above the limit of 5 % reads as more than 5.
-int shown_percent(double percent);
 
 // The most detailed form that `fits` accepts: each test named (with its figure when other
 // programs took its time), else a count of the tests for one reason or both. `label` names a row as the reader

@@ -1,6 +1,6 @@
 // What a test is, apart from how it runs: what the window, the command line and the reports
-// call it, its group and where a module keeps its rate. The ten tests themselves are declared
-// in bench/bench_table.h, each once with its timed function.
+// call it and its group; a module keeps its rate at its row's place in kMeasuredResults (db/modul.h). The ten tests
+// themselves are declared in bench/bench_table.h, each once with its timed function.
 #pragma once
 
 namespace bench {
@@ -16,7 +16,6 @@ struct Test {
   const char* label;   // the check box caption and the reports' name of the test
   const char* status;  // the status text while a processor test runs; drawing tests show none
   Group group;
-  int result;  // where a module record keeps its rate: a result::Index of db/modul.h
   constexpr bool draws() const { return group == Group::kDrawing; }  // needs the test window
 };
 

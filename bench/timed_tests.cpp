@@ -6,15 +6,12 @@
 
 namespace bench {
 
-template int32_t test_quicksort<TickClock>(Pace&);
-template int32_t test_transpozice<TickClock>(Pace&);
-template int32_t test_scitani<TickClock>(Pace&);
-template int32_t test_nasobeni<TickClock>(Pace&);
-template int32_t test_obdelniky<TickClock, TForm2>(TForm2&, Pace&);
-template int32_t test_elipsy<TickClock, TForm2>(TForm2&, Pace&);
-template int32_t test_pixely<TickClock, TForm2>(TForm2&, Pace&);
-template int32_t test_horizontaly<TickClock, TForm2>(TForm2&, Pace&);
-template int32_t test_vertikaly<TickClock, TForm2>(TForm2&, Pace&);
-template int32_t test_rotace<TickClock, TForm2>(TForm2&, Pace&);
+#define TIMED_CPU(test, code) template int32_t test<TickClock>(Pace&);
+#define TIMED_DRAWING(test, code) template int32_t test<TickClock, TForm2>(TForm2&, Pace&);
+#define TIMED_HELPER(code)
+#include "bench/timed_tests.def"
+#undef TIMED_CPU
+#undef TIMED_DRAWING
+#undef TIMED_HELPER
 
 }  // namespace bench

@@ -2,6 +2,7 @@
 // window) are compiled in one place only, bench/timed_tests.cpp, with flags that put every loop
 // of them on a 64-byte boundary. Every other file that uses them takes that one copy, so where
 // a loop lies never depends on which file the linker took it from or on what else is linked.
+// The list of them is bench/timed_tests.def.
 #pragma once
 #include <cstdint>
 
@@ -13,15 +14,12 @@ class TForm2;
 
 namespace bench {
 
-extern template int32_t test_quicksort<TickClock>(Pace&);
-extern template int32_t test_transpozice<TickClock>(Pace&);
-extern template int32_t test_scitani<TickClock>(Pace&);
-extern template int32_t test_nasobeni<TickClock>(Pace&);
-extern template int32_t test_obdelniky<TickClock, TForm2>(TForm2&, Pace&);
-extern template int32_t test_elipsy<TickClock, TForm2>(TForm2&, Pace&);
-extern template int32_t test_pixely<TickClock, TForm2>(TForm2&, Pace&);
-extern template int32_t test_horizontaly<TickClock, TForm2>(TForm2&, Pace&);
-extern template int32_t test_vertikaly<TickClock, TForm2>(TForm2&, Pace&);
-extern template int32_t test_rotace<TickClock, TForm2>(TForm2&, Pace&);
+#define TIMED_CPU(test, code) extern template int32_t test<TickClock>(Pace&);
+#define TIMED_DRAWING(test, code) extern template int32_t test<TickClock, TForm2>(TForm2&, Pace&);
+#define TIMED_HELPER(code)
+#include "bench/timed_tests.def"
+#undef TIMED_CPU
+#undef TIMED_DRAWING
+#undef TIMED_HELPER
 
 }  // namespace bench

@@ -108,7 +108,7 @@ class CsvReporter : public RunReporter {
     out_ << std::flush;
   }
 
-  void test_done(const TestFigures& t) override {
+  void test_done(const TestSummary& t) override {
     Record r = machine_;
     r.test = t.test->key;
     r.label = field(tr(t.test->label));

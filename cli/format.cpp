@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 namespace cli {
 namespace {
@@ -225,11 +227,10 @@ std::string readable_number(double v, int min_decimals) {
   return buf;
 }
 
-std::string percent_rounded_up(double p) {
-  char buf[32];
-  // The small allowance keeps 5.0 from reading 5.1 after binary rounding; no "-0.0" either.
-  std::snprintf(buf, sizeof buf, "%.1f", std::max(0.0, std::ceil(p * 10 - 1e-6) / 10));
-  return buf;
+std::string count_word(int n) {
+  static const char* const kWords[] = {"no",    "one",   "two",  "three", "four",   "five",  "six",
+                                       "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+  return n >= 0 && n < static_cast<int>(std::size(kWords)) ? kWords[n] : std::to_string(n);
 }
 
 std::string iso8601_local(std::time_t t) {
@@ -241,11 +242,6 @@ std::string iso8601_local(std::time_t t) {
   // strftime writes the offset as +0100; ISO 8601's extended form has +01:00.
   if (s.size() >= 5) s.insert(s.size() - 2, ":");
   return s;
-}
-
-Spread spread_of(std::vector<int32_t> rates) {
-  std::sort(rates.begin(), rates.end());
-  return {rates.front(), rates[(rates.size() - 1) / 2], rates.back()};
 }
 
 }  // namespace cli

@@ -42,16 +42,9 @@ std::string exact_number(double v);
 // For people: at least `min_decimals` decimals, and as many more as three significant
 // digits need, so that a small ratio never reads as 0.
 std::string readable_number(double v, int min_decimals);
-// A share in percent with one decimal, rounded up, so that a figure above a limit never
-// reads as the limit.
-std::string percent_rounded_up(double p);
+// A count as an English sentence writes it: "four", "ten"; digits from 13 on.
+std::string count_word(int n);
 // The local time with its offset from UTC, 2026-12-15T11:17:00+01:00.
 std::string iso8601_local(std::time_t t);
-
-struct Spread {
-  int32_t min, median, max;
-};
-// The median of an even count is the lower middle one, so the result is always a measured rate.
-Spread spread_of(std::vector<int32_t> rates);
 
 }  // namespace cli

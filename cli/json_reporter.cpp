@@ -45,7 +45,7 @@ class JsonReporter : public RunReporter {
     out_ << head(header) << module_head(machine) << std::flush;
   }
 
-  void test_done(const TestFigures& t) override {
+  void test_done(const TestSummary& t) override {
     const bool counted = t.status == TestStatus::kCounted;
     auto number = [&](int32_t v) { return counted ? std::to_string(v) : std::string("null"); };
     std::string s = figure_head(t.test->key, tr(t.test->label), first_) + number(t.result) +

@@ -4,27 +4,21 @@
 #include "platform/translation.h"
 
 namespace cli {
-namespace {
 
-// Each test keeps its rate where the module file keeps it: in the order of kMeasuredResults.
-constexpr bool result_slots_in_file_order() {
-  for (int i = 0; i < bench::kTestCount; ++i)
-    if (bench::kTests[i].result != kMeasuredResults[i]) return false;
-  return bench::kTestCount == kMeasuredResultCount && bench::kCpuTestCount == kCpuResultCount;
-}
-static_assert(result_slots_in_file_order(), "a test's result slot is its place in kMeasuredResults (db/modul.h)");
-
-}  // namespace
+// Each row of the test table keeps its rate at its place in kMeasuredResults, the processor tests first.
+static_assert(bench::kTestCount == kMeasuredResultCount && bench::kCpuTestCount == kCpuResultCount,
+              "kMeasuredResults (db/modul.h) has a slot for every row of the test table, the processor tests first");
 
 std::array<Figure, kFigureCount> figures() {
   std::array<Figure, kFigureCount> f{};
   for (int i = 0; i < bench::kTestCount; ++i)
-    f[i] = {bench::kTests[i].key, tr(bench::kTests[i].label), static_cast<result::Index>(bench::kTests[i].result),
-            false};
+    f[i] = {bench::kTests[i].key, tr(bench::kTests[i].label), kMeasuredResults[i], false};
   f[bench::kTestCount] = {"cpu_score", "processor score", result::kMarks, true};
   f[bench::kTestCount + 1] = {"gfx_score", "graphics score", result::kMarksGfx, true};
   return f;
 }
+
+result::Index result_slot(const bench::Test& test) { return kMeasuredResults[&test - bench::kTests.data()]; }
 
 int64_t figure_value(const modul& m, const Figure& f) {
   const uint32_t v = m.vysledek[f.index];

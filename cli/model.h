@@ -8,6 +8,8 @@
 #include <string>
 
 #include "bench/bench_table.h"
+#include "bench/outcome.h"
+#include "bench/summary.h"
 #include "db/module_texts.h"
 #include "db/moduly.h"
 
@@ -27,6 +29,9 @@ struct Figure {
 
 inline constexpr int kFigureCount = bench::kTestCount + 2;
 std::array<Figure, kFigureCount> figures();
+
+// Where a module keeps the rate of a test of bench::kTests.
+result::Index result_slot(const bench::Test& test);
 
 // A figure as it is written: rates are signed 32-bit numbers everywhere, scores unsigned sums.
 int64_t figure_value(const modul& m, const Figure& f);
@@ -56,20 +61,12 @@ struct Header {
 
 // ---- zorvan run -------------------------------------------------------------------------
 
-enum class TestStatus { kCounted, kNotCounted, kSkipped };
+// One test of a run as the reporters print it (bench/summary.h); its status by the key name
+// every format writes.
+using bench::percent_rounded_up;
+using bench::TestStatus;
+using bench::TestSummary;
 const char* status_name(TestStatus s);
-
-// One test of a run, after all its repetitions.
-struct TestFigures {
-  const bench::Test* test = nullptr;
-  TestStatus status = TestStatus::kCounted;
-  int32_t result = 0, min = 0, median = 0, max = 0;  // when counted
-  int runs = 0;                                      // counted runs
-  int not_counted = 0;                               // runs that did not count
-  std::optional<double> interference;                // percent, the largest of the runs behind the result
-  bool x_server_measured = true;                     // for a drawing test with a figure
-  std::string reason;                                // why it did not count or was skipped
-};
 
 // A score of a group that is not complete is no score.
 struct ScoreFigures {

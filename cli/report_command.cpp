@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "bench/tests.h"
 #include "cli/commands.h"
 #include "cli/format.h"
 #include "cli/module_source.h"
@@ -11,28 +12,31 @@
 namespace cli {
 namespace {
 
-const char* const kReportHelp =
-    "Usage: zorvan report [-r] [--format text|csv|json|html] MODULE...\n"
-    "\n"
-    "Shows module files side by side: the description, the ten rates and both scores.\n"
-    "A MODULE of '-' is read from standard input.\n"
-    "\n"
-    "-r, --relative   also give every rate and score as a ratio to the first module's\n"
-    "                 (none where the first has 0): in text in brackets after each\n"
-    "                 figure, in csv and json beside it, in html as a percentage\n"
-    "                 beside each bar\n"
-    "--format F       text (default), csv, json, or html: one page of bar charts that\n"
-    "                 needs nothing else to open\n"
-    "                 (zorvan report --format html *.zvn > report.html)\n"
-    "\n"
-    "Text keeps within the terminal's width (COLUMNS, else the terminal's, else 80):\n"
-    "modules side by side while they fit, else one module a line. In csv a text of a\n"
-    "module that begins with = + - @, a tab or a CR gets an apostrophe in front, so\n"
-    "that a spreadsheet shows it as text and never runs it as a formula.\n"
-    "\n"
-    "A module that cannot be read, or is empty, is named on stderr with the reason\n"
-    "and the others are still shown; the exit status is then 1. A file that does not\n"
-    "look like a module is shown as the window would load it, with a warning on stderr.\n";
+std::string report_help() {
+  return "Usage: zorvan report [-r] [--format text|csv|json|html] MODULE...\n"
+         "\n"
+         "Shows module files side by side: the description, the " +
+         count_word(bench::kTestCount) +
+         " rates and both scores.\n"
+         "A MODULE of '-' is read from standard input.\n"
+         "\n"
+         "-r, --relative   also give every rate and score as a ratio to the first module's\n"
+         "                 (none where the first has 0): in text in brackets after each\n"
+         "                 figure, in csv and json beside it, in html as a percentage\n"
+         "                 beside each bar\n"
+         "--format F       text (default), csv, json, or html: one page of bar charts that\n"
+         "                 needs nothing else to open\n"
+         "                 (zorvan report --format html *.zvn > report.html)\n"
+         "\n"
+         "Text keeps within the terminal's width (COLUMNS, else the terminal's, else 80):\n"
+         "modules side by side while they fit, else one module a line. In csv a text of a\n"
+         "module that begins with = + - @, a tab or a CR gets an apostrophe in front, so\n"
+         "that a spreadsheet shows it as text and never runs it as a formula.\n"
+         "\n"
+         "A module that cannot be read, or is empty, is named on stderr with the reason\n"
+         "and the others are still shown; the exit status is then 1. A file that does not\n"
+         "look like a module is shown as the window would load it, with a warning on stderr.\n";
+}
 
 const std::vector<Option> kReportOptions = {
     {"--help", "-h", false}, {"--relative", "-r", false}, {"--format", nullptr, true}};
@@ -42,7 +46,8 @@ const std::vector<Option> kReportOptions = {
 Exit report_command(int argc, char** argv, Io& io) {
   Parsed p;
   Format format;
-  if (auto e = begin_command({"report", kReportOptions, kReportHelp, true}, argc, argv, io.out, p, format)) return *e;
+  if (auto e = begin_command({"report", kReportOptions, report_help().c_str(), true}, argc, argv, io.out, p, format))
+    return *e;
   if (p.operands.empty()) return usage("report needs at least one module file (or '-' for standard input)");
   if (std::count(p.operands.begin(), p.operands.end(), "-") > 1)
     return usage("standard input ('-') can be read only once");

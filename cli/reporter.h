@@ -26,7 +26,7 @@ class Reporter {
 class RunReporter : public Reporter {
  public:
   virtual void run_started(const Header& header, const ModuleView& machine) = 0;
-  virtual void test_done(const TestFigures& test) = 0;
+  virtual void test_done(const TestSummary& test) = 0;
   virtual void run_finished(const ScoreFigures& cpu, const ScoreFigures& gfx) = 0;
   // In place of run_finished when the run was interrupted: what was printed becomes whole.
   virtual void run_interrupted() = 0;

@@ -113,7 +113,7 @@ class TextReporter : public RunReporter {
     out_ << "\n" << std::flush;
   }
 
-  void test_done(const TestFigures& t) override {
+  void test_done(const TestSummary& t) override {
     std::string line = column(t.test->key, kKeyWidth) + column(tr(t.test->label), kLabelWidth);
     if (t.status == TestStatus::kSkipped) {
       line += "skipped: " + t.reason;

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Prints the instructions of the ten timed test functions (and quicksort, which the sorting
-# test calls) of a built zorvan, sorted by name, without addresses, displacements of data and
-# alignment padding, so that two builds can be compared with diff: the timed loops must not
+# Prints the instructions of the timed functions (bench/timed_tests.def) of a built zorvan,
+# sorted by name, without addresses, displacements of data and alignment padding, so that two builds can be compared with diff: the timed loops must not
 # change when code around them does.
 #
 #   perf/timed_code.sh build/zorvan > before.txt; ...; perf/timed_code.sh build/zorvan | diff before.txt -
 set -euo pipefail
 binary=${1:-build/zorvan}
-pattern='^[0-9a-f]+ <(int bench::(test_quicksort|test_transpozice|test_aritmetiky|test_pixely|test_horizontaly|test_vertikaly|test_rotace|radky_55x35)<TickClock|quicksort\\(int, int\\)>:$)'
+source "$(dirname "$0")/../scripts/timed_functions.sh"
+# Read by awk from the environment, where backslashes stay as they are.
+TIMED_PATTERNS=$(timed_function_patterns)
+export TIMED_PATTERNS
 objdump -d --no-show-raw-insn -C "$binary" |
-  awk -v pat="$pattern" '
-    /^[0-9a-f]+ <.*>:$/ { keep = ($0 ~ pat) && ($0 !~ /NamesOnlyWindow/); if (keep) { sub(/^[0-9a-f]+ /, ""); print ""; print } next }
+  awk '
+    BEGIN {
+      n = split(ENVIRON["TIMED_PATTERNS"], pats, "\n")
+      for (i = 1; i <= n; i++) pats[i] = "^[0-9a-f]+ <" pats[i] ">:$"
+    }
+    /^[0-9a-f]+ <.*>:$/ {
+      keep = 0
+      for (i = 1; i <= n; i++) if ($0 ~ pats[i]) keep = 1
+      if (keep) { sub(/^[0-9a-f]+ /, ""); print ""; print }
+      next
+    }
     keep && NF == 0 { keep = 0; next }
     keep {
       sub(/^ *[0-9a-f]+:\t/, "")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads the disassembly of the shipped binary and fails when the timed code is placed where its
-# speed would depend on the link. For each of the eleven timed functions:
+# speed would depend on the link. For each timed function (bench/timed_tests.def):
 #  - the function starts on a 64-byte boundary, so every offset in it is the compiler's alone;
 #  - every loop (a backward jump and its target) starts on a 64-byte boundary, so a loop of up to
 #    64 bytes lies within one block. Two layouts count as the start of a loop too: a jump back
@@ -15,22 +15,12 @@
 set -euo pipefail
 binary=${1:?usage: check_loop_placement.sh BINARY}
 
-# Demangled names of the timed functions as objdump -C prints them; * stands for any text.
-timed=(
-  'quicksort(int, int)'
-  'int bench::test_quicksort<TickClock>(bench::Pace&)'
-  'int bench::test_transpozice<TickClock>(bench::Pace&)'
-  'int bench::test_aritmetiky<TickClock, bench::Soucet>(bench::Pace&)'
-  'int bench::test_aritmetiky<TickClock, bench::Soucin>(bench::Pace&)'
-  'int bench::radky_55x35<TickClock, TForm2, *>(TForm2&, int, *, bench::Pace&)'
-  'int bench::radky_55x35<TickClock, TForm2, *>(TForm2&, int, *, bench::Pace&)'
-  'int bench::test_pixely<TickClock, TForm2>(TForm2&, bench::Pace&)'
-  'int bench::test_horizontaly<TickClock, TForm2>(TForm2&, bench::Pace&)'
-  'int bench::test_vertikaly<TickClock, TForm2>(TForm2&, bench::Pace&)'
-  'int bench::test_rotace<TickClock, TForm2>(TForm2&, bench::Pace&)'
-)
+source "$(dirname "$0")/timed_functions.sh"
+# Read by awk from the environment, where backslashes stay as they are.
+TIMED_NAMES=$(timed_function_names) TIMED_PATTERNS=$(timed_function_patterns)
+export TIMED_NAMES TIMED_PATTERNS
 
-objdump -d --no-show-raw-insn -C "$binary" | awk -v names="$(printf '%s\n' "${timed[@]}")" '
+objdump -d --no-show-raw-insn -C "$binary" | awk '
 function hex(s,   v, i) {
   v = 0
   s = tolower(s)
@@ -92,13 +82,9 @@ function check(   k, m, t, e, j, size, how, straight) {
   }
 }
 BEGIN {
-  n = split(names, want, "\n")
-  for (i = 1; i <= n; i++) {
-    pat = want[i]
-    gsub(/[][()<>.+?^$|{}\\]/, "\\\\&", pat)
-    gsub(/\*/, ".*", pat)
-    pats[i] = "^" pat "$"
-  }
+  n = split(ENVIRON["TIMED_NAMES"], want, "\n")
+  split(ENVIRON["TIMED_PATTERNS"], pats, "\n")
+  for (i = 1; i <= n; i++) pats[i] = "^" pats[i] "$"
 }
 /^[0-9a-f]+ <.*>:$/ {
   check()

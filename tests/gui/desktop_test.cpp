@@ -1,5 +1,5 @@
 // How the windows meet the desktop: the class and names a window manager reads, and runs of the
-// drawing tests as a user starts them on a desktop (platform/forms.cpp).
+// drawing tests as a user starts them on a desktop (platform/fltk_forms.cpp).
 #include "tests/gui/gui_support.h"  // GoogleTest before the X headers and their macros
 
 #include <unistd.h>

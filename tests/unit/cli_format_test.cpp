@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/outcome.h"
+#include "bench/summary.h"
 #include "cli/format.h"
 
 namespace {
@@ -17,7 +19,7 @@ TEST(CliFormat, SpreadCsvAndJson) {
   } spreads[] = {
       {{7}, 7, 7, 7}, {{4, 1, 3, 2}, 1, 2, 4}, {{5, 5, 1}, 1, 5, 5}, {{-3, 2147483647, 0}, -3, 0, 2147483647}};
   for (const auto& s : spreads) {
-    const cli::Spread got = cli::spread_of(s.rates);
+    const bench::Spread got = bench::spread_of(s.rates);
     EXPECT_EQ(got.min, s.min);
     EXPECT_EQ(got.median, s.median);
     EXPECT_EQ(got.max, s.max);
@@ -92,9 +94,9 @@ TEST(CliFormat, NumbersKeepTheirPrecision) {
   } readable[] = {{2, 2, "2.00"},         {0.5, 2, "0.500"}, {1.0 / 3, 2, "0.333"}, {0.001, 2, "0.00100"},
                   {1234.5, 2, "1234.50"}, {0, 2, "0.00"},    {100, 1, "100.0"},     {0.0123, 1, "0.0123"}};
   for (const auto& r : readable) EXPECT_EQ(cli::readable_number(r.v, r.decimals), r.text) << r.v;
-  EXPECT_EQ(cli::percent_rounded_up(5.0), "5.0");
-  EXPECT_EQ(cli::percent_rounded_up(5.01), "5.1");
-  EXPECT_EQ(cli::percent_rounded_up(-0.0), "0.0");
+  EXPECT_EQ(bench::percent_rounded_up(5.0), "5.0");
+  EXPECT_EQ(bench::percent_rounded_up(5.01), "5.1");
+  EXPECT_EQ(bench::percent_rounded_up(-0.0), "0.0");
 }
 
 // ISO 8601 with the offset of the local zone, in its extended form.

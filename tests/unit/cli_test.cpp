@@ -613,7 +613,7 @@ TEST_F(Cli, AMachineThatStaysBusyEndsTheRunNamingEveryTest) {
 // A run that is interrupted leaves whole output: JSON closed with the tests so far, the module
 // marked as interrupted; CSV whole records; text a last line that says so.
 TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
-  cli::TestFigures t;
+  cli::TestSummary t;
   t.test = &bench::kTests[2];
   t.result = t.min = t.median = t.max = 1234;
   t.runs = 1;

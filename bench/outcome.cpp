@@ -1,0 +1,181 @@
+#include "bench/outcome.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "bench/interference.h"
+#include "platform/translation.h"
+
+namespace bench {
+namespace {
+
+std::optional<double> no_figure(const Outcome&) { return std::nullopt; }
+// A busy test's measure is always there; a test handed in without one lost all its time.
+std::optional<double> interference_figure(const Outcome& o) {
+  return o.interference ? o.interference->percent : 100.0;
+}
+std::optional<double> slowdown_figure(const Outcome& o) { return o.slowdown.value_or(0); }
+
+// Other programs' load, a slowed processor, a machine that stayed busy, then the test window.
+constexpr int kRankBusy = 5, kRankSlowed = 4, kRankNotQuiet = 3, kRankWindowNotShown = 2, kRankWindowNotVisible = 1;
+
+}  // namespace
+
+constexpr std::array<ReasonRow, 7> kReasons = {{
+    {Reason::kOtherPrograms,
+     interference_figure,
+     kRankBusy,
+     {
+         // TRANSLATORS: this and the sentences after it say at a run's end why tests did not count.
+         // {tests} is the list of test names with their figures, {count} the number of tests,
+         // {percent} the worst figure ("37 %"); any sentence may use any of the three.
+         N_("Počítač byl během testu vytížen jinými programy: {tests}"),
+         N_("Počítač byl během testů vytížen jinými programy: {tests}"),
+         N_("Počítač byl vytížen jinými programy během {count} testu ({percent})"),
+         N_("Počítač byl vytížen jinými programy během {count} testů (až {percent})"),
+         nullptr,
+     },
+     "other programs took {percent} % of its time, more than {limit} %",
+     kMaxInterferencePercent},
+    {Reason::kCpuLimit,
+     interference_figure,
+     kRankBusy,
+     {
+         N_("Systém omezil procesorový čas programu během testu: {tests}"),
+         N_("Systém omezil procesorový čas programu během testů: {tests}"),
+         N_("Systém omezil procesorový čas programu během {count} testu ({percent})"),
+         N_("Systém omezil procesorový čas programu během {count} testů (až {percent})"),
+         nullptr,
+     },
+     "the system limited this program's processor time: {percent} %, more than {limit} %",
+     kMaxInterferencePercent},
+    {Reason::kSharedCore,
+     interference_figure,
+     kRankBusy,
+     {
+         N_("Jádro procesoru bylo během testu sdíleno s jinými programy: {tests}"),
+         N_("Jádro procesoru bylo během testů sdíleno s jinými programy: {tests}"),
+         N_("Jádro procesoru bylo sdíleno s jinými programy během {count} testu ({percent})"),
+         N_("Jádro procesoru bylo sdíleno s jinými programy během {count} testů (až {percent})"),
+         nullptr,
+     },
+     "another program shared this processor's core: {percent} %, more than {limit} %",
+     kMaxInterferencePercent},
+    {Reason::kSlowed,
+     slowdown_figure,
+     kRankSlowed,
+     {
+         N_("Procesor byl během testu zpomalen: {tests}"),
+         N_("Procesor byl během testů zpomalen: {tests}"),
+         N_("Procesor byl zpomalen během {count} testu ({percent})"),
+         N_("Procesor byl zpomalen během {count} testů (až {percent})"),
+         nullptr,
+     },
+     "the processor ran {percent} % slower: frequency scaling, thermal limits or a shared host",
+     0},
+    {Reason::kNotQuiet,
+     no_figure,
+     kRankNotQuiet,
+     {
+         N_("Počítač zůstal vytížen jinými programy, neproběhl test: {tests}"),
+         N_("Počítač zůstal vytížen jinými programy, neproběhly testy: {tests}"),
+         N_("Počítač zůstal vytížen jinými programy, neproběhl {count} test"),
+         N_("Počítač zůstal vytížen jinými programy, neproběhly {count} testy"),
+         N_("Počítač zůstal vytížen jinými programy, neproběhlo {count} testů"),
+     },
+     "other programs kept the machine busy; the test did not run",
+     0},
+    {Reason::kWindowNotVisible,
+     no_figure,
+     kRankWindowNotVisible,
+     {
+         N_("Testovací okno nebylo celé vidět během testu: {tests}"),
+         N_("Testovací okno nebylo celé vidět během testů: {tests}"),
+         N_("Testovací okno nebylo celé vidět během {count} testu"),
+         N_("Testovací okno nebylo celé vidět během {count} testů"),
+         nullptr,
+     },
+     "the test window was not wholly visible",
+     0},
+    {Reason::kWindowNotShown,
+     no_figure,
+     kRankWindowNotShown,
+     {
+         N_("Testovací okno se nepodařilo celé zobrazit, neproběhl test: {tests}"),
+         N_("Testovací okno se nepodařilo celé zobrazit, neproběhly testy: {tests}"),
+         N_("Testovací okno se nepodařilo celé zobrazit, neproběhl {count} test"),
+         N_("Testovací okno se nepodařilo celé zobrazit, neproběhly {count} testy"),
+         N_("Testovací okno se nepodařilo celé zobrazit, neproběhlo {count} testů"),
+     },
+     "the test window could not be shown wholly on screen; the test did not run",
+     0},
+}};
+
+namespace {
+
+constexpr bool rows_in_reason_order() {
+  for (size_t i = 0; i < kReasons.size(); ++i)
+    if (static_cast<size_t>(kReasons[i].reason) != i) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<Reason> reason_of(const Outcome& o) {
+  switch (o.verdict) {
+    case Verdict::kBusy:
+      switch (o.interference ? o.interference->cause : Cause::kOtherPrograms) {
+        case Cause::kCpuLimit:
+          return Reason::kCpuLimit;
+        case Cause::kSharedCore:
+          return Reason::kSharedCore;
+        case Cause::kOtherPrograms:
+          break;
+      }
+      return Reason::kOtherPrograms;
+    case Verdict::kSlowed:
+      return Reason::kSlowed;
+    case Verdict::kNotQuiet:
+      return Reason::kNotQuiet;
+    case Verdict::kWindowNotVisible:
+      return Reason::kWindowNotVisible;
+    case Verdict::kWindowNotShown:
+      return Reason::kWindowNotShown;
+    case Verdict::kCounted:
+    case Verdict::kSkipped:
+      break;
+  }
+  return std::nullopt;
+}
+
+const ReasonRow& row_of(Reason reason) {
+  static_assert(rows_in_reason_order(), "kReasons has one row for each reason, in the order of Reason");
+  return kReasons[static_cast<size_t>(reason)];
+}
+
+std::string reason_sentence(const Outcome& o) {
+  const std::optional<Reason> reason = reason_of(o);
+  if (!reason) return o.skipped;
+  const ReasonRow& row = row_of(*reason);
+  const std::optional<double> figure = row.figure(o);
+  return filled(row.sentence,
+                {{"{percent}", figure ? percent_rounded_up(*figure) : ""}, {"{limit}", limit_text(row.limit)}});
+}
+
+int shown_percent(double percent) { return static_cast<int>(std::ceil(percent - 1e-9)); }
+
+std::string percent_rounded_up(double p) {
+  char buf[32];
+  // The small allowance keeps 5.0 from reading 5.1 after binary rounding; no "-0.0" either.
+  std::snprintf(buf, sizeof buf, "%.1f", std::max(0.0, std::ceil(p * 10 - 1e-6) / 10));
+  return buf;
+}
+
+std::string limit_text(double limit) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%g", limit);
+  return buf;
+}
+
+}  // namespace bench
