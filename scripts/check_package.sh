@@ -66,7 +66,10 @@ if grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" 2>/dev/nul
 fi
 
 # The English texts, where an installed copy looks for them.
-dpkg -c "$deb" | grep -q ' \./usr/share/locale/en/LC_MESSAGES/zorvan\.mo$' || fail "the package holds no English catalogue"
+# The listing is read whole first: grep -q would stop reading at the match, and the broken pipe
+# would fail the listing under pipefail whenever the catalogue is not among its last lines.
+contents=$(dpkg -c "$deb")
+grep -q ' \./usr/share/locale/en/LC_MESSAGES/zorvan\.mo$' <<<"$contents" || fail "the package holds no English catalogue"
 
 # Every path the package holds, without the leading "." of the archive.
 mapfile -t paths < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^\.\?$')
