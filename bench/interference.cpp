@@ -1,7 +1,5 @@
 #include "bench/interference.h"
 
-#include "bench/speed_probe.h"
-
 #include <dirent.h>
 #include <time.h>
 #include <unistd.h>
@@ -268,8 +266,6 @@ std::optional<Interference> InterferenceMeter::sample(const Subject& subject) {
   }
   return end();
 }
-
-ProbeTimes InterferenceMeter::probe() { return probe_processor(); }
 
 ProcInterferenceMeter::ProcInterferenceMeter(std::string root, std::function<uint64_t()> now_ns, long ticks_per_second)
     : root_(std::move(root)), now_ns_(now_ns ? std::move(now_ns) : monotonic_ns) {

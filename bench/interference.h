@@ -1,8 +1,6 @@
 // How much of a test's time other programs took from it: measured around the call of the test
 // function, never inside its timed loop, from the scheduler's counters in /proc.
 #pragma once
-#include "bench/speed_probe.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,9 +77,6 @@ class InterferenceMeter {
   // The load as a test would meet it now: measured while this thread keeps a processor busy
   // for kQuietSampleMs.
   virtual std::optional<Interference> sample(const Subject& subject);
-  // Times short fixed computations whose speed depends on the processor core alone
-  // (bench/speed_probe.h); smaller figures are a faster processor.
-  virtual ProbeTimes probe();
   // Whether figures can be had here at all; asked once, before the first test.
   virtual bool measurable() { return true; }
 };

@@ -11,7 +11,9 @@ namespace {
 // Keeps a figure and its percent sign on one line.
 const char* const kNbsp = "\u00a0";
 
-std::string percent_text(double p) { return std::to_string(shown_percent(p)) + kNbsp + "%"; }
+std::string percent_text(double p, bool lower_is_worse) {
+  return std::to_string(shown_percent(p, lower_is_worse)) + kNbsp + "%";
+}
 
 std::string names(const std::vector<std::string>& items) {
   std::string s;
@@ -31,16 +33,17 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
   }
   struct Group {
     std::vector<std::string> items = {};
-    double worst = 0;
+    std::optional<double> worst = {};
   };
   Group groups[kReasons.size()];
   for (const Outcome& o : outcomes) {
     const std::optional<Reason> reason = reason_of(o);
     if (!reason) continue;
-    const std::optional<double> figure = row_of(*reason).figure(o);
+    const ReasonRow& row = row_of(*reason);
+    const std::optional<double> figure = row.figure(o);
     Group& g = groups[static_cast<size_t>(*reason)];
-    g.items.push_back(label(o.row) + (figure ? " (" + percent_text(*figure) + ")" : ""));
-    g.worst = std::max(g.worst, figure.value_or(0));
+    g.items.push_back(label(o.row) + (figure ? " (" + percent_text(*figure, row.lower_is_worse) + ")" : ""));
+    if (figure && (!g.worst || worse(row, *figure, *g.worst))) g.worst = figure;
   }
   struct Forms {
     std::string named, counted;
@@ -57,7 +60,9 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
     auto sentence = [&](const char* czech) {
       return filled(
           tr(czech),
-          {{"{tests}", names(g.items)}, {"{count}", std::to_string(n)}, {"{percent}", percent_text(g.worst)}});
+          {{"{tests}", names(g.items)},
+           {"{count}", std::to_string(n)},
+           {"{percent}", percent_text(g.worst.value_or(0), kReasons[i].lower_is_worse)}});
     };
     present.push_back({sentence(n == 1 ? r.named_one : r.named_more), sentence(counted)});
   }

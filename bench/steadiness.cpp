@@ -2,8 +2,8 @@
 
 namespace bench {
 
-double min_steady_percent(Group group) {
-  return group == Group::kDrawing ? kMinSteadyPercentDrawing : kMinSteadyPercentCpu;
+double min_steady_percent(bool draws) {
+  return draws ? kMinSteadyPercentDrawing : kMinSteadyPercentCpu;
 }
 
 std::vector<double> slice_rates(const Pace& pace) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "bench/mereni.h"
-#include "bench/tests.h"
 
 namespace bench {
 
@@ -16,7 +15,8 @@ namespace bench {
 constexpr double kMinSteadyPercentCpu = 85.0;
 constexpr double kMinSteadyPercentDrawing = 80.0;
 
-double min_steady_percent(Group group);
+// For a test that draws, or for a processor test.
+double min_steady_percent(bool draws);
 
 // Operations per second of each slice of the pace.
 std::vector<double> slice_rates(const Pace& pace);

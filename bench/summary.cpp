@@ -18,7 +18,7 @@ const Outcome* most_telling(const std::vector<Outcome>& runs) {
     if (!reason) continue;
     const ReasonRow& row = row_of(*reason);
     const double figure = row.figure(o).value_or(0);
-    if (!best || row.rank > best_rank || (row.rank == best_rank && figure > best_figure)) {
+    if (!best || row.rank > best_rank || (row.rank == best_rank && worse(row, figure, best_figure))) {
       best = &o;
       best_rank = row.rank;
       best_figure = figure;

@@ -1,6 +1,7 @@
 // Paces as a test would keep them, from the rate of each quarter second, so that what a run
 // makes of a steady, a wandering or a stopped test is decided without running one.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -27,4 +28,8 @@ inline std::vector<double> operator+(std::vector<double> a, const std::vector<do
   return a;
 }
 
-inline bench::Pace steady_pace(double rate) { return pace_of(slices(bench::kSliceCount, rate)); }
+// Whole operations in every slice, so that even a rate of a few per second is steady.
+inline bench::Pace steady_pace(double rate) {
+  const double whole = std::max(1.0, std::round(rate * bench::kSliceMs / 1000.0));
+  return pace_of(slices(bench::kSliceCount, whole * 1000.0 / bench::kSliceMs));
+}
