@@ -24,7 +24,18 @@ std::string names(const std::vector<std::string>& items) {
 }  // namespace
 
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
-                            const std::function<bool(const std::string&)>& fits, bool load_checked) {
+                            const std::function<bool(const std::string&)>& fits, bool load_checked,
+                            std::optional<double> machine_unsteady) {
+  if (machine_unsteady) {
+    const std::string said =
+        " " + filled(tr("Rychlost tohoto počítače se během několika sekund měnila až o {percent} (sdílený nebo "
+                        "virtuální počítač, úspora energie nebo tepelné limity); ustálené výsledky teď nelze "
+                        "změřit."),
+                     {{"{percent}", percent_text(*machine_unsteady, false)}});
+    return finished_status(
+               outcomes, label, [&](const std::string& t) { return fits(t + said); }, load_checked) +
+           said;
+  }
   if (!load_checked) {
     const std::string said = std::string(" ") + tr("Vytížení počítače jinými programy nebylo možné ověřit.");
     return finished_status(
@@ -91,6 +102,20 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
   for (unsigned m : masks)
     if (fits(text(m))) return text(m);
   return text(masks.back());
+}
+
+std::string result_hint(const Outcome& o, const std::string& label) {
+  const std::optional<Reason> reason = reason_of(o);
+  if (!reason) return "";
+  const ReasonRow& row = row_of(*reason);
+  const std::optional<double> figure = row.figure(o);
+  const std::string item = label + (figure ? " (" + percent_text(*figure, row.lower_is_worse) + ")" : "");
+  const std::string why = filled(tr(row.window.named_one), {{"{tests}", item}, {"{count}", "1"}});
+  if (!o.started()) return why + ".";
+  // TRANSLATORS: the hint of a result that did not count; {rate} is the rate measured, in
+  // operations per second, {why} the reason as the finished status gives it.
+  return filled(tr("Naměřeno {rate} za sekundu, výsledek se nezapočítal. {why}."),
+                {{"{rate}", std::to_string(o.measured)}, {"{why}", why}});
 }
 
 std::string test_status(const Test& test, int try_number) {

@@ -635,6 +635,45 @@ TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
             "could not be checked.");
 }
 
+// A machine that could not hold still is said once, after what did not count, in either
+// language; a result that did not count says in its hint what was measured and why.
+TEST(RunStatus, MachineThatCannotHoldStillAndTheHintsOfResultsThatDidNotCount) {
+  auto label = [](int row) { return std::string(row == 2 ? "Sčítání čísel" : "N"); };
+  auto all = [](const std::string&) { return true; };
+  Outcome unsteady = outcome(2, Verdict::kUnsteady, 55.08);
+  unsteady.measured = 201234567;
+  EXPECT_EQ(bench::finished_status({unsteady}, label, all, true, 44.9),
+            "Dokončeno. Rychlost počítače se během testu měnila, nejpomalejší čtvrtsekunda v procentech nejrychlejší: "
+            "Sčítání čísel (55\u00a0%) – výsledek nebyl uložen. Rychlost tohoto počítače se během několika sekund "
+            "měnila až o 45\u00a0% (sdílený nebo virtuální počítač, úspora energie nebo tepelné limity); ustálené "
+            "výsledky teď nelze změřit.");
+  // Where the names do not fit, they give way before the machine's sentence does.
+  const std::string counted = bench::finished_status({unsteady, outcome(3, Verdict::kUnsteady, 70)}, label,
+                                                     [](const std::string& t) { return t.size() < 330; }, true, 30);
+  EXPECT_NE(counted.find("během 2 testů"), std::string::npos) << counted;
+  EXPECT_NE(counted.find("až o 30\u00a0%"), std::string::npos) << counted;
+
+  const struct {
+    Outcome o;
+    std::string czech, english;
+  } hints[] = {
+      {unsteady,
+       "Naměřeno 201234567 za sekundu, výsledek se nezapočítal. Rychlost počítače se během testu měnila, nejpomalejší "
+       "čtvrtsekunda v procentech nejrychlejší: Sčítání čísel (55\u00a0%).",
+       "Measured 201234567 per second; the result did not count. The computer's speed changed during 1 test, slowest "
+       "quarter second as a percent of the fastest: Sčítání čísel (55\u00a0%)."},
+      {outcome(2, Verdict::kNotQuiet), "Počítač zůstal vytížen jinými programy, neproběhl test: Sčítání čísel.",
+       "The computer stayed busy; this test did not run: Sčítání čísel."},
+      {outcome(2, Verdict::kCounted), "", ""},
+  };
+  for (const auto& h : hints) EXPECT_EQ(bench::result_hint(h.o, "Sčítání čísel"), h.czech);
+  EnglishTexts english;
+  for (const auto& h : hints) EXPECT_EQ(bench::result_hint(h.o, "Sčítání čísel"), h.english);
+  EXPECT_NE(bench::finished_status({}, label, all, true, 44.9)
+                .find("This computer's speed changed by up to 45\u00a0% within seconds"),
+            std::string::npos);
+}
+
 // The status while a run goes on: the running test and its try, and the wait for quiet, in
 // both languages.
 TEST(RunStatus, RunningTestAndWaitInEitherLanguage) {
