@@ -54,6 +54,7 @@ class ScriptedBench : public bench::Workbench {
   bool display_open = false;
   std::string server_name = "Xvfb";
   std::deque<int32_t> canned;        // used first when not empty
+  std::deque<bench::Pace> paces;     // the paces of the canned rates in turn; steady when none is left
   std::set<std::string> off_screen;  // drawing tests whose window leaves the screen
   std::vector<std::string> ran;      // keys, in order
   std::vector<int32_t> returned;     // rates, in order
@@ -84,7 +85,8 @@ class ScriptedBench : public bench::Workbench {
     if (!canned.empty()) {
       rate = canned.front();
       canned.pop_front();
-      pace = steady_pace(rate);
+      pace = paces.empty() ? steady_pace(rate) : paces.front();
+      if (!paces.empty()) paces.pop_front();
     } else {
       constexpr uint32_t kChecks = 199;  // two hundred steps of quicksort: enough for a rate above 0
       FakeClock::reset();
