@@ -129,6 +129,7 @@ class Cli : public TempFolderTest {
     io.stdin_fd = stdin_fd;
     io.fifo_quiet_limit_ms = fifo_quiet_limit_ms;
     io.columns = [this] { return columns; };
+    io.utf8 = utf8;
     io.wall_clock = [] { return kStart; };
     const int status = cli::cli_main(static_cast<int>(argv.size()), argv.data(), io);
     return {status, out.str(), err.str()};
@@ -164,6 +165,7 @@ class Cli : public TempFolderTest {
   std::string root_ = "/nonexistent";
   int fifo_quiet_limit_ms = 30000;
   size_t columns = 80;  // the terminal's width, as a report is told it
+  bool utf8 = true;     // whether the output's locale is UTF-8
 };
 
 // RFC 4180 records: quoted fields may hold commas, quotes and line ends. Fails the test on

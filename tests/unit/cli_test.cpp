@@ -587,6 +587,134 @@ TEST_F(Cli, SaveModuleRefusesIncompleteResultsAndKeepsTheOldFile) {
       << r.out;
 }
 
+// A JSON array of `n` times the same number.
+std::string numbers(int n, const std::string& number) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? "," : "") + number;
+  return s;
+}
+
+// Every format carries the evidence of a test that counted on its second try and of one that
+// never counted: the rate each measured, its steadiness, its pace and, in JSON, every try.
+// The rate of the one that did not count is in no result and no score.
+TEST_F(Cli, EveryFormatShowsWhatEachTestMeasuredCountedOrNot) {
+  using I = ScriptedInterference;
+  const std::string wandered = "its speed changed during the test: slowest quarter second at ";
+  const std::string busy = "other programs took 37.0 % of its time, more than 5 %";
+  const struct {
+    const char* format;
+    bool utf8;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"text",
+       true,
+       {"\naddition        Sčítání čísel                   1000       1000 100.0 %    0.0 %  (min 1000, max 1000, 1 "
+        "run; 1 try not counted)\n                ████████████████████████████████████████\n",
+        "\nmultiplication  Násobení čísel                   n/a       2000   0.0 %   37.0 %  not counted: " + busy +
+            "\n                ████████▇▇▇▇▇▇▇▇▅▅▅▅▅▅▅▅▃▃▃▃▃▃▃▃▁▁▁▁▁▁▁▁\n",
+        "\nprocessor score                          n/a (not counted: multiplication)\n"}},
+      {"text",
+       false,
+       {"\naddition        Sčítání čísel                   1000       1000 100.0 %    0.0 %  (min 1000, max 1000, 1 "
+        "run; 1 try not counted)\n                ########################################\n",
+        "\nmultiplication  Násobení čísel                   n/a       2000   0.0 %   37.0 %  not counted: " + busy +
+            "\n                ########********========::::::::        \n"}},
+      {"csv",
+       true,
+       {",addition,Sčítání čísel,operations per second,1000,1000,1000,1000,1,1,1000,100.0,0.0,,counted,,,",
+        ",multiplication,Násobení čísel,operations per second,,,,,0,2,2000,0.0,37.0,,not counted,\"" + busy + "\",,",
+        ",cpu_score,processor score,points,,,,,,,,,,,,not counted: multiplication,,"}},
+      {"json",
+       true,
+       {"\"addition\":{\"label\":\"Sčítání čísel\",\"result\":1000,\"min\":1000,\"median\":1000,\"max\":1000,"
+        "\"runs\":1,\"tries_not_counted\":1,\"measured\":1000,\"steadiness\":100.0,\"interference\":0.0,"
+        "\"status\":\"counted\",\"reason\":null,\"pace\":[" +
+            numbers(40, "1000") +
+            "],\"tries\":[{\"repetition\":1,\"try\":1,\"measured\":800,\"steadiness\":60.0,\"interference\":0.0,"
+            "\"reason\":\"" +
+            wandered +
+            "60.0 % of the fastest\"},{\"repetition\":1,\"try\":2,\"measured\":1000,\"steadiness\":100.0,"
+            "\"interference\":0.0,\"reason\":null}]}",
+        "\"multiplication\":{\"label\":\"Násobení čísel\",\"result\":null,\"min\":null,\"median\":null,\"max\":null,"
+        "\"runs\":0,\"tries_not_counted\":2,\"measured\":2000,\"steadiness\":0.0,\"interference\":37.0,"
+        "\"status\":\"not counted\",\"reason\":\"" +
+            busy + "\",\"pace\":[" + numbers(8, "4000") + "," + numbers(8, "3000") + "," + numbers(8, "2000") + "," +
+            numbers(8, "1000") + "," + numbers(8, "0") +
+            "],\"tries\":[{\"repetition\":1,\"try\":1,\"measured\":3950,\"steadiness\":50.0,\"interference\":0.0,"
+            "\"reason\":\"" +
+            wandered +
+            "50.0 % of the fastest\"},{\"repetition\":1,\"try\":2,\"measured\":2000,\"steadiness\":0.0,"
+            "\"interference\":37.0,\"reason\":\"" +
+            busy + "\"}]}",
+        "\"cpu_score\":{\"label\":\"processor score\",\"result\":null,\"reason\":\"not counted: multiplication\"}",
+        "],\"machine_unsteady\":null}\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + (c.utf8 ? "" : " in ASCII"));
+    utf8 = c.utf8;
+    bench.canned = {100, 200, 800, 1000, 3950, 2000};
+    bench.paces = {pace_of(slices(40, 100)),
+                   pace_of(slices(40, 200)),
+                   pace_of(slices(20, 1000) + slices(20, 600)),
+                   pace_of(slices(40, 1000)),
+                   pace_of(slices(39, 4000) + slices(1, 2000)),
+                   pace_of(slices(8, 4000) + slices(8, 3000) + slices(8, 2000) + slices(8, 1000) + slices(8, 0))};
+    bench.load.figures[3] = {I::percent(0), I::percent(37)};
+    const Result r = call({"run", "cpu", "--retries", "1", "--format", c.format});
+    EXPECT_EQ(r.status, cli::kExitNotAllCounted);
+    EXPECT_EQ(r.err, "zorvan: 1 of 4 tests did not count\n") << "no machine-level finding: a steady try came between";
+    for (const std::string& part : c.parts) EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
+    if (std::string(c.format) == "json") {
+      EXPECT_TRUE(valid_json(r.out));
+    }
+  }
+}
+
+// Tries in a row that wandered: the machine cannot hold still. It is said once on stderr, when
+// found, and in every format; its tests are not tried again, and the run exits 3.
+TEST_F(Cli, AMachineThatCannotHoldStillIsSaidOnce) {
+  const std::string finding =
+      "this computer's speed changed by up to 40.0 % within seconds (a shared or virtual host, power saving or "
+      "thermal limits); steady figures cannot be measured now";
+  const struct {
+    const char* format;
+    bool terminal;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"text",
+       false,
+       {"\ngraphics score                           n/a (needs the six drawing tests)\n" + finding + "\n"}},
+      {"text", true, {"\n" + finding + "\n"}},
+      {"csv", false, {",quicksort,", ",transposition,", ",addition,", ",cpu_score,", ",gfx_score,"}},
+      {"json", false, {"\n],\"machine_unsteady\":40.0}\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + (c.terminal ? " on a terminal" : ""));
+    bench.ran.clear();
+    bench.canned = {100, 80, 90, 300, 400};
+    bench.paces = {pace_of(slices(20, 1000) + slices(20, 600)), pace_of(slices(20, 1000) + slices(20, 800)),
+                   pace_of(slices(20, 1000) + slices(20, 700)), pace_of(slices(40, 300)),
+                   pace_of(slices(20, 1000) + slices(20, 500))};
+    const Result r = call({"run", "cpu", "--format", c.format}, c.terminal);
+    EXPECT_EQ(r.status, cli::kExitNotAllCounted);
+    EXPECT_EQ(bench.ran,
+              (std::vector<std::string>{"quicksort", "quicksort", "transposition", "addition", "multiplication"}))
+        << "after the finding no test is tried again";
+    const std::string line = (c.terminal ? "\r\033[Kzorvan: " : "zorvan: ") + finding + "\n";
+    EXPECT_TRUE(contains(r.err, line)) << r.err;
+    EXPECT_EQ(r.err.find(finding), r.err.rfind(finding)) << "said once: " << r.err;
+    EXPECT_TRUE(ends_with(r.err, "zorvan: 3 of 4 tests did not count\n")) << r.err;
+    for (const std::string& part : c.parts) EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
+    if (std::string(c.format) == "csv") {
+      // Found during the first test: every record carries it.
+      for (const auto& row : csv_rows(r.out)) EXPECT_EQ(row.at("machine_unsteady"), "40.0") << row.at("test");
+    }
+    if (std::string(c.format) == "json") {
+      EXPECT_TRUE(valid_json(r.out));
+    }
+  }
+}
+
 // On a terminal a countdown line stands on stderr while a test runs and is wiped after it;
 // stdout holds the chosen format and nothing else, terminal or not.
 TEST_F(Cli, CountdownGoesToATerminalOnStderrAndNeverIntoTheData) {
