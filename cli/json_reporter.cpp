@@ -1,5 +1,6 @@
 // One JSON document for scripts: the program's version, the units, then the modules, each
-// with its seven texts and its twelve figures under their keys.
+// with its seven texts and its twelve figures under their keys; a run's tests carry the
+// evidence of their tries, and the run ends with what it found of the machine.
 #include <ostream>
 
 #include "cli/format.h"
