@@ -130,7 +130,7 @@ if ! grep -q 'the test did not run$' <<<"$out"; then
     fail "no pace under addition"
 fi
 [[ $out != *$'\r'* && $out != *$'\e'* ]] || fail "stdout carries terminal controls"
-grep -Eq 'addition (\[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/terminal.txt" ||
+grep -Eq 'addition( \[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/terminal.txt" ||
   fail "no countdown on the terminal: $(cat -v "$tmp/terminal.txt")"
 
 # Interrupted: the conventional status, JSON closed and marked, CSV of whole records.
