@@ -63,6 +63,14 @@ class CommandLineHost : public bench::RunHost {
             << (left_ms + 999) / 1000 << " s more" << std::flush;
     waiting_shown_ = true;
   }
+  // Said once, between the countdown and the test's line, so that the user knows at once why
+  // the run stops trying again.
+  void machine_unsteady(double percent) override {
+    countdown_.reset();
+    std::lock_guard<std::mutex> lock(output_);
+    io_.err << "zorvan: " << machine_unsteady_sentence(percent) << "\n" << std::flush;
+    reporter_.machine_unsteady(percent);
+  }
   void finished(const bench::Outcome& o) override {
     countdown_.reset();
     // A test that never started leaves its waiting line behind.
@@ -127,7 +135,7 @@ std::vector<TestSummary> measure(const RunRequest& run, Format format, Io& io) {
   ModuleView machine;
   machine.file = run.save.value_or("");
   for (int i = 0; i < kModuleTextCount; ++i) machine.texts[i] = cp1250_to_utf8(run.texts[i]);
-  std::unique_ptr<RunReporter> reporter = make_run_reporter(format, io.out);
+  std::unique_ptr<RunReporter> reporter = make_run_reporter(format, io.out, io.utf8);
   bool started = false;
   std::optional<InterruptGuard> guard(std::in_place, [&](int) {
     if (started) reporter->run_interrupted();

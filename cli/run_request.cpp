@@ -91,12 +91,16 @@ std::string run_help() {
          "\n"
          "Each test also keeps its pace: its rate in every quarter second. A test counts only\n"
          "when it ran at one speed throughout, its slowest quarter second at least " +
-         bench::limit_text(bench::kMinSteadyPercentCpu) + " %\n"
+         bench::limit_text(bench::kMinSteadyPercentCpu) +
+         " %\n"
          "of its fastest (" +
          bench::limit_text(bench::kMinSteadyPercentDrawing) +
          " % for a drawing test); a steady test counts however fast it\n"
          "was. Every test shows its measured rate, its steadiness and its pace, also when it\n"
-         "did not count; a result, a score or a module holds only rates that counted.\n"
+         "did not count; a result, a score or a module holds only rates that counted. Text\n"
+         "names them result, measured, steady and load (the interference) and draws the pace\n"
+         "beneath, in block characters where the locale is UTF-8, else in ASCII; CSV has no\n"
+         "pace; JSON also lists every try.\n"
          "\n"
          "Before each test the run waits, 30 s at most in all, until other programs leave the\n"
          "processor (never for a limit on this program's processor time, which waiting does not\n"
@@ -141,8 +145,9 @@ std::string run_help() {
          "                      Longer texts are cut to their field's length, as the window's boxes do.\n"
          "\n"
          "Exit status: 0 when every test asked for counted (and the module was saved if asked),\n"
-         "3 when some did not count (each is named with the reason), 1 when no test could run\n"
-         "or the module was not saved, 2 for a wrong command line, 130 or 143 when interrupted.\n";
+         "3 when some did not count (each is named with the reason; so on a machine that cannot\n"
+         "hold still), 1 when no test could run or the module was not saved, 2 for a wrong\n"
+         "command line, 130 or 143 when interrupted.\n";
 }
 
 const std::vector<Option> kRunOptions = {
