@@ -32,6 +32,8 @@ class Run {
         bench_.close_test_window();
       }
     }
+    // Said at the end, with the largest change of the whole run: later tests may wander further.
+    if (machine_unsteady_) host_.machine_unsteady(largest_change_);
     return std::move(outcomes_);
   }
 
@@ -87,18 +89,14 @@ class Run {
   }
 
   // Tries in a row whose pace wandered with nothing else to blame mark a machine that cannot
-  // hold still; it is said once, and its tests are tried no more.
+  // hold still: its tests are tried no more, and the run says so once, at its end.
   void follow_steadiness(const Outcome& o) {
     if (o.verdict == Verdict::kUnsteady) {
       ++unsteady_in_a_row_;
       largest_change_ = std::max(largest_change_, 100.0 - o.steadiness->percent);
-      if (unsteady_in_a_row_ >= kUnsteadyTriesOfAWanderingMachine && !machine_unsteady_) {
-        machine_unsteady_ = true;
-        host_.machine_unsteady(largest_change_);
-      }
+      if (unsteady_in_a_row_ >= kUnsteadyTriesOfAWanderingMachine) machine_unsteady_ = true;
     } else if (o.steadiness && o.steadiness->percent >= min_steady_percent(o.row >= kCpuTestCount)) {
       unsteady_in_a_row_ = 0;
-      largest_change_ = 0;
     }
   }
 
@@ -183,7 +181,7 @@ class Run {
   std::optional<int> server_, compositor_;
   int32_t wait_left_ms_;
   int unsteady_in_a_row_ = 0;
-  double largest_change_ = 0;  // of those tries, in percent of the fastest quarter second
+  double largest_change_ = 0;  // of the run's tries that wandered, in percent of the fastest quarter second
   bool machine_unsteady_ = false;
   std::vector<Outcome> outcomes_;
 };

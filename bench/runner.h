@@ -115,8 +115,9 @@ class RunHost {
   // The machine is busy and the run waits for quiet before the test, at most `left_ms` more.
   virtual void waiting(int /*row*/, int /*repetition*/, int32_t /*left_ms*/) {}
   virtual void finished(const Outcome& /*outcome*/) {}
-  // Said once in a run, when tries in a row wandered with nothing else to blame: the machine's
-  // speed changed by up to `percent` within seconds, and no test is tried again.
+  // Said once, at the end of a run in which tries in a row wandered with nothing else to blame
+  // (from then on no test was tried again): the machine's speed changed by up to `percent`
+  // within seconds.
   virtual void machine_unsteady(double /*percent*/) {}
   // After every test, and in place of a test that is not wanted: the user may act here.
   virtual void between_tests() {}

@@ -63,8 +63,7 @@ class CommandLineHost : public bench::RunHost {
             << (left_ms + 999) / 1000 << " s more" << std::flush;
     waiting_shown_ = true;
   }
-  // Said once, between the countdown and the test's line, so that the user knows at once why
-  // the run stops trying again.
+  // Said once, after the last test and before the scores, with the largest change of the run.
   void machine_unsteady(double percent) override {
     countdown_.reset();
     std::lock_guard<std::mutex> lock(output_);

@@ -168,7 +168,7 @@ TEST(CliFormat, TheSummaryKeepsTheEvidenceOfEveryTry) {
     return o;
   };
   using V = bench::Verdict;
-  const bench::Pace steady = pace_of(slices(40, 1000)), wandering = pace_of(slices(20, 1000) + slices(20, 600));
+  const bench::Pace wandering = pace_of(slices(20, 1000) + slices(20, 600));
   const bench::Pace last = pace_of({400, 400, 300});
   const bench::Test& addition = bench::kTests[2];
 

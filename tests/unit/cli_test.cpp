@@ -670,11 +670,12 @@ TEST_F(Cli, EveryFormatShowsWhatEachTestMeasuredCountedOrNot) {
   }
 }
 
-// Tries in a row that wandered: the machine cannot hold still. It is said once on stderr, when
-// found, and in every format; its tests are not tried again, and the run exits 3.
+// Tries in a row that wandered: the machine cannot hold still. Its tests are not tried again, it
+// is said once on stderr after the last test, with the largest change of the whole run, and in
+// every format; the run exits 3.
 TEST_F(Cli, AMachineThatCannotHoldStillIsSaidOnce) {
   const std::string finding =
-      "this computer's speed changed by up to 40.0 % within seconds (a shared or virtual host, power saving or "
+      "this computer's speed changed by up to 50.0 % within seconds (a shared or virtual host, power saving or "
       "thermal limits); steady figures cannot be measured now";
   const struct {
     const char* format;
@@ -686,7 +687,7 @@ TEST_F(Cli, AMachineThatCannotHoldStillIsSaidOnce) {
        {"\ngraphics score                           n/a (needs the six drawing tests)\n" + finding + "\n"}},
       {"text", true, {"\n" + finding + "\n"}},
       {"csv", false, {",quicksort,", ",transposition,", ",addition,", ",cpu_score,", ",gfx_score,"}},
-      {"json", false, {"\n],\"machine_unsteady\":40.0}\n"}},
+      {"json", false, {"\n],\"machine_unsteady\":50.0}\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.format) + (c.terminal ? " on a terminal" : ""));
@@ -700,14 +701,15 @@ TEST_F(Cli, AMachineThatCannotHoldStillIsSaidOnce) {
     EXPECT_EQ(bench.ran,
               (std::vector<std::string>{"quicksort", "quicksort", "transposition", "addition", "multiplication"}))
         << "after the finding no test is tried again";
-    const std::string line = (c.terminal ? "\r\033[Kzorvan: " : "zorvan: ") + finding + "\n";
-    EXPECT_TRUE(contains(r.err, line)) << r.err;
+    EXPECT_TRUE(ends_with(r.err, "zorvan: " + finding + "\nzorvan: 3 of 4 tests did not count\n")) << r.err;
     EXPECT_EQ(r.err.find(finding), r.err.rfind(finding)) << "said once: " << r.err;
     EXPECT_TRUE(ends_with(r.err, "zorvan: 3 of 4 tests did not count\n")) << r.err;
     for (const std::string& part : c.parts) EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
     if (std::string(c.format) == "csv") {
-      // Found during the first test: every record carries it.
-      for (const auto& row : csv_rows(r.out)) EXPECT_EQ(row.at("machine_unsteady"), "40.0") << row.at("test");
+      // Said at the run's end: the scores' records carry it.
+      for (const auto& row : csv_rows(r.out))
+        EXPECT_EQ(row.at("machine_unsteady"), row.at("test").find("score") != std::string::npos ? "50.0" : "")
+            << row.at("test");
     }
     if (std::string(c.format) == "json") {
       EXPECT_TRUE(valid_json(r.out));
