@@ -1,5 +1,6 @@
 #include "app/run_handlers.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,14 +71,19 @@ class TForm1::RunHost : public bench::RunHost {
     form_.lbl_informace->Update();
     form_.antifreeze->Process();
   }
-  // Keeps a result in slot 0 and shows it at once; a result that does not count is 0 and "n/a".
+  // Keeps a result in slot 0 and shows it at once; a result that does not count is 0 and "n/a",
+  // with a hint that gives the rate measured and why it did not count.
   void finished(const bench::Outcome& o) override {
     set_result(0, o.row, o.counted() ? static_cast<uint32_t>(o.rate) : 0);
     TLabel* label = form_.*kTestControls[o.row].label;
     label->SetCaption(o.counted() ? std::to_string(o.rate) : "n/a");
+    label->SetHint(bench::result_hint(o, tr(rows_[o.row].label)));
+    label->SetShowHint(!o.counted());
     label->Update();
   }
   void between_tests() override { form_.antifreeze->Process(); }
+  void machine_unsteady(double percent) override { unsteady = percent; }
+  std::optional<double> unsteady;
 
  private:
   TForm1& form_;
@@ -99,7 +105,10 @@ void TForm1::btn_spustitClick(TObject*) {
   const BusyWhileRunning busy;
   btn_spustit->SetEnabled(false);
   for (const TestControls& c : kTestControls)
-    if ((this->*c.box)->Checked()) (this->*c.label)->SetCaption("n/a");
+    if ((this->*c.box)->Checked()) {
+      (this->*c.label)->SetCaption("n/a");
+      (this->*c.label)->SetShowHint(false);
+    }
   for (const TestControls& c : kTestControls) (this->*c.label)->Update();
 
   TestWindowBench bench(rows, *run_interference, false);
@@ -108,6 +117,7 @@ void TForm1::btn_spustitClick(TObject*) {
 
   lbl_informace->SetCaption(bench::finished_status(
       outcomes, [rows](int row) { return std::string(tr(rows[row].label)); },
-      [this](const std::string& text) { return lbl_informace->Fits(text); }, run_interference->measurable()));
+      [this](const std::string& text) { return lbl_informace->Fits(text); }, run_interference->measurable(),
+      host.unsteady));
   btn_spustit->SetEnabled(true);
 }

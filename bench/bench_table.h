@@ -17,8 +17,8 @@
 
 namespace bench {
 
-// A test and its timed function, called with a value of the clock's type and the window to
-// draw on, which the processor tests ignore.
+// A test and its timed function, called with a value of the clock's type, the window to draw
+// on, which the processor tests ignore, and the pace it keeps.
 template <class Timed>
 struct Declared {
   Test test;
@@ -32,26 +32,26 @@ constexpr Declared<Timed> declare(const Test& test, Timed timed) {
 
 inline constexpr auto kDeclaredTests = std::make_tuple(
     declare({"quicksort", N_("Třídění pole - Quicksort"), N_("Provádí se test: Quicksort..."), Group::kProcessor},
-            [](auto clock, auto*) { return test_quicksort<decltype(clock)>(); }),
+            [](auto clock, auto*, Pace& pace) { return test_quicksort<decltype(clock)>(pace); }),
     declare(
         {"transposition", N_("Transponování matice"), N_("Provádí se test: Transpozice matice..."), Group::kProcessor},
-        [](auto clock, auto*) { return test_transpozice<decltype(clock)>(); }),
+        [](auto clock, auto*, Pace& pace) { return test_transpozice<decltype(clock)>(pace); }),
     declare({"addition", N_("Sčítání čísel"), N_("Provádí se test: Sčítání..."), Group::kProcessor},
-            [](auto clock, auto*) { return test_scitani<decltype(clock)>(); }),
+            [](auto clock, auto*, Pace& pace) { return test_scitani<decltype(clock)>(pace); }),
     declare({"multiplication", N_("Násobení čísel"), N_("Provádí se test: Násobení..."), Group::kProcessor},
-            [](auto clock, auto*) { return test_nasobeni<decltype(clock)>(); }),
+            [](auto clock, auto*, Pace& pace) { return test_nasobeni<decltype(clock)>(pace); }),
     declare({"rectangles", N_("Obdélníky"), nullptr, Group::kDrawing},
-            [](auto clock, auto* w) { return test_obdelniky<decltype(clock)>(*w); }),
+            [](auto clock, auto* w, Pace& pace) { return test_obdelniky<decltype(clock)>(*w, pace); }),
     declare({"ellipses", N_("Elipsy"), nullptr, Group::kDrawing},
-            [](auto clock, auto* w) { return test_elipsy<decltype(clock)>(*w); }),
+            [](auto clock, auto* w, Pace& pace) { return test_elipsy<decltype(clock)>(*w, pace); }),
     declare({"pixels", N_("Pixely"), nullptr, Group::kDrawing},
-            [](auto clock, auto* w) { return test_pixely<decltype(clock)>(*w); }),
+            [](auto clock, auto* w, Pace& pace) { return test_pixely<decltype(clock)>(*w, pace); }),
     declare({"hlines", N_("Horizontály"), nullptr, Group::kDrawing},
-            [](auto clock, auto* w) { return test_horizontaly<decltype(clock)>(*w); }),
+            [](auto clock, auto* w, Pace& pace) { return test_horizontaly<decltype(clock)>(*w, pace); }),
     declare({"vlines", N_("Vertikály"), nullptr, Group::kDrawing},
-            [](auto clock, auto* w) { return test_vertikaly<decltype(clock)>(*w); }),
+            [](auto clock, auto* w, Pace& pace) { return test_vertikaly<decltype(clock)>(*w, pace); }),
     declare({"rotation", N_("Rotace"), nullptr, Group::kDrawing},
-            [](auto clock, auto* w) { return test_rotace<decltype(clock)>(*w); }));
+            [](auto clock, auto* w, Pace& pace) { return test_rotace<decltype(clock)>(*w, pace); }));
 
 static_assert(std::tuple_size_v<decltype(kDeclaredTests)> == kTestCount, "kTestCount counts the declared tests");
 
@@ -84,14 +84,14 @@ static_assert(processor_tests_first(), "the first kCpuTestCount tests are the pr
 template <class Window>
 struct TestRow : Test {
   // The processor tests ignore the window and may be given nullptr.
-  int32_t (*run)(Window* window);
+  int32_t (*run)(Window* window, Pace& pace);
 };
 
 namespace detail {
 
 template <class Clock, class Window, size_t I>
-int32_t run_declared(Window* window) {
-  return std::get<I>(kDeclaredTests).timed(Clock{}, window);
+int32_t run_declared(Window* window, Pace& pace) {
+  return std::get<I>(kDeclaredTests).timed(Clock{}, window, pace);
 }
 
 template <class Clock, class Window, size_t... I>

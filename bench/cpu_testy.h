@@ -57,16 +57,16 @@ inline void transponuj(int32_t* m) {
 }
 
 template <class Clock>
-[[gnu::noinline]] int32_t test_quicksort() {
+[[gnu::noinline]] int32_t test_quicksort(Pace& pace) {
   NahodnaCisla nahoda(static_cast<uint32_t>(std::time(nullptr)));
   uint32_t pocet = 0;
-  Mereni<Clock> mereni;
+  Mereni<Clock> mereni(pace);
   do {
     for (int32_t k = 0; k < 1000; ++k) pole[k] = nahoda.dalsi();
     quicksort(0, 999);
     pouzij_pamet(pole);
     pocet = pocet + 1;
-    mereni.kontrola_casu();
+    mereni.kontrola_casu(pocet);
   } while (mereni.bezi());
   return mereni.rychlost(pocet);
 }
@@ -84,18 +84,18 @@ inline std::unique_ptr<int32_t[], FreePageAligned> new_page_aligned_matrix() {
 }
 
 template <class Clock>
-[[gnu::noinline]] int32_t test_transpozice() {
+[[gnu::noinline]] int32_t test_transpozice(Pace& pace) {
   // Allocated and filled before the start reading: none of it is measured.
   const auto matice = new_page_aligned_matrix();
   napln_matici(matice.get());
   int32_t pocet = 0;
-  Mereni<Clock> mereni;
+  Mereni<Clock> mereni(pace);
   do {
     transponuj(matice.get());
     pouzij_pamet(matice.get());
     // Signed counter, wrapping like the 32-bit register it stands for.
     pocet = static_cast<int32_t>(static_cast<uint32_t>(pocet) + 1u);
-    mereni.kontrola_casu();
+    mereni.kontrola_casu(static_cast<uint32_t>(pocet));
   } while (mereni.bezi());
   return mereni.rychlost(pocet);
 }
@@ -103,20 +103,21 @@ template <class Clock>
 // The addition and multiplication tests, which differ only in `Op`. n, m and t are volatile so
 // that every iteration increments n and m in memory, loads both, computes and stores t, and
 // loads n for the comparison; none of it can be kept in registers, merged across iterations or
-// dropped although t is never read. n is loaded before m, as in `n + m`.
+// dropped although t is never read. n is loaded before m, as in `n + m`. The pace takes the
+// count as loaded for the sum, so keeping it loads n no more often.
 template <class Clock, class Op>
-[[gnu::noinline]] int32_t test_aritmetiky() {
+[[gnu::noinline]] int32_t test_aritmetiky(Pace& pace) {
   volatile uint32_t n = 0;
   volatile uint32_t m = 0;
   [[maybe_unused]] volatile uint32_t t = 0;
-  Mereni<Clock> mereni;
+  Mereni<Clock> mereni(pace);
   do {
     n = n + 1;
     m = m + 1;
     const uint32_t a = n;
     const uint32_t b = m;
     t = Op::apply(a, b);
-    if (n >= kScitaniBezHodin) mereni.kontrola_casu();
+    if (n >= kScitaniBezHodin) mereni.kontrola_casu(a);
   } while (mereni.bezi());
   return mereni.rychlost(static_cast<uint32_t>(n));
 }
@@ -130,13 +131,13 @@ struct Soucin {
 };
 
 template <class Clock>
-int32_t test_scitani() {
-  return test_aritmetiky<Clock, Soucet>();
+int32_t test_scitani(Pace& pace) {
+  return test_aritmetiky<Clock, Soucet>(pace);
 }
 
 template <class Clock>
-int32_t test_nasobeni() {
-  return test_aritmetiky<Clock, Soucin>();
+int32_t test_nasobeni(Pace& pace) {
+  return test_aritmetiky<Clock, Soucin>(pace);
 }
 
 }  // namespace bench

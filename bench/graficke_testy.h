@@ -21,11 +21,11 @@ void smaz_testovaci_okno(Okno& okno) {
 // Rectangles and ellipses share their walk: rows 35 high, 25 apart, one pixel further right
 // per step; `okraj` is how far before the right edge a row ends.
 template <class Clock, class Okno, class Kresli>
-[[gnu::noinline]] int32_t radky_55x35(Okno& okno, int32_t okraj, Kresli kresli) {
+[[gnu::noinline]] int32_t radky_55x35(Okno& okno, int32_t okraj, Kresli kresli, Pace& pace) {
   int32_t x = 1;
   int32_t radek = 1;
   uint32_t pocet = 1;
-  Mereni<Clock> mereni;
+  Mereni<Clock> mereni(pace);
   do {
     pocet = pocet + 1;
     okno.Canvas->Brush->Color = static_cast<TColor>(pocet);
@@ -34,7 +34,7 @@ template <class Clock, class Okno, class Kresli>
     if (rarely(x >= okno.Width() - okraj)) {
       radek = radek + 1;
       x = 1;
-      mereni.kontrola_casu();
+      mereni.kontrola_casu(pocet);
     }
     if (rarely(radek >= okno.Height() / 25 + 1)) {
       radek = 1;
@@ -46,26 +46,26 @@ template <class Clock, class Okno, class Kresli>
 }
 
 template <class Clock, class Okno>
-int32_t test_obdelniky(Okno& okno) {
+int32_t test_obdelniky(Okno& okno, Pace& pace) {
   return radky_55x35<Clock>(okno, 45,
-                            [&okno](int x1, int y1, int x2, int y2) { okno.Canvas->FillRect(Rect(x1, y1, x2, y2)); });
+                            [&okno](int x1, int y1, int x2, int y2) { okno.Canvas->FillRect(Rect(x1, y1, x2, y2)); }, pace);
 }
 
 // The pen stays psClear from the window's preparation, so the ellipses have no outline.
 template <class Clock, class Okno>
-int32_t test_elipsy(Okno& okno) {
+int32_t test_elipsy(Okno& okno, Pace& pace) {
   return radky_55x35<Clock>(okno, 55,
-                            [&okno](int x1, int y1, int x2, int y2) { okno.Canvas->Ellipse(x1, y1, x2, y2); });
+                            [&okno](int x1, int y1, int x2, int y2) { okno.Canvas->Ellipse(x1, y1, x2, y2); }, pace);
 }
 
 // Column 0 and row 0 are never set.
 template <class Clock, class Okno>
-[[gnu::noinline]] int32_t test_pixely(Okno& okno) {
+[[gnu::noinline]] int32_t test_pixely(Okno& okno, Pace& pace) {
   okno.Canvas->Pen->Style = psSolid;
   int32_t x = 1;
   int32_t y = 1;
   uint32_t pocet = 1;
-  Mereni<Clock> mereni;
+  Mereni<Clock> mereni(pace);
   do {
     pocet = pocet + 1;
     okno.Canvas->SetPixel(x, y, static_cast<TColor>(pocet));
@@ -73,7 +73,7 @@ template <class Clock, class Okno>
     if (rarely(x >= okno.Width())) {
       y = y + 1;
       x = 1;
-      mereni.kontrola_casu();
+      mereni.kontrola_casu(pocet);
     }
     if (rarely(y >= okno.Height())) {
       y = 1;
@@ -87,11 +87,11 @@ template <class Clock, class Okno>
 
 // Each sweep paints over the previous one; the window is cleared only at the end.
 template <class Clock, class Okno>
-[[gnu::noinline]] int32_t test_horizontaly(Okno& okno) {
+[[gnu::noinline]] int32_t test_horizontaly(Okno& okno, Pace& pace) {
   okno.Canvas->Pen->Style = psSolid;
   int32_t y = 1;
   uint32_t pocet = 1;
-  Mereni<Clock> mereni;
+  Mereni<Clock> mereni(pace);
   do {
     pocet = pocet + 1;
     okno.Canvas->Pen->Color = static_cast<TColor>(pocet);
@@ -100,7 +100,7 @@ template <class Clock, class Okno>
     y = y + 1;
     if (rarely(y >= okno.Height())) {
       y = 1;
-      mereni.kontrola_casu();
+      mereni.kontrola_casu(pocet);
     }
   } while (mereni.bezi());
   bench::smaz_testovaci_okno(okno);
@@ -109,11 +109,11 @@ template <class Clock, class Okno>
 }
 
 template <class Clock, class Okno>
-[[gnu::noinline]] int32_t test_vertikaly(Okno& okno) {
+[[gnu::noinline]] int32_t test_vertikaly(Okno& okno, Pace& pace) {
   okno.Canvas->Pen->Style = psSolid;
   int32_t x = 1;
   uint32_t pocet = 1;
-  Mereni<Clock> mereni;
+  Mereni<Clock> mereni(pace);
   do {
     pocet = pocet + 1;
     okno.Canvas->Pen->Color = static_cast<TColor>(pocet);
@@ -122,7 +122,7 @@ template <class Clock, class Okno>
     x = x + 1;
     if (rarely(x >= okno.Width())) {
       x = 1;
-      mereni.kontrola_casu();
+      mereni.kontrola_casu(pocet);
     }
   } while (mereni.bezi());
   bench::smaz_testovaci_okno(okno);
@@ -133,7 +133,7 @@ template <class Clock, class Okno>
 // A line through the centre turning by half a turn per cycle of Width + Height lines; the
 // colour changes every 20 lines and the pen colour is set on every line all the same.
 template <class Clock, class Okno>
-[[gnu::noinline]] int32_t test_rotace(Okno& okno) {
+[[gnu::noinline]] int32_t test_rotace(Okno& okno, Pace& pace) {
   int32_t x1 = 0;
   int32_t y1 = 0;
   int32_t x2 = okno.Width();
@@ -141,7 +141,7 @@ template <class Clock, class Okno>
   TColor barva = 0;
   uint32_t pocet = 1;
   okno.Canvas->Pen->Style = psSolid;
-  Mereni<Clock> mereni;
+  Mereni<Clock> mereni(pace);
   do {
     pocet = pocet + 1;
     okno.Canvas->Pen->Color = barva;
@@ -153,7 +153,7 @@ template <class Clock, class Okno>
     if (rarely(x1 >= okno.Width())) {
       x1 = okno.Width();
       y1 = y1 + 1;
-      mereni.kontrola_casu();
+      mereni.kontrola_casu(pocet);
     }
     if (rarely(x2 < 0)) {
       x2 = 0;

@@ -1,7 +1,5 @@
 #include "bench/interference.h"
 
-#include "bench/speed_probe.h"
-
 #include <dirent.h>
 #include <time.h>
 #include <unistd.h>
@@ -281,8 +279,6 @@ std::optional<Interference> InterferenceMeter::sample(const Subject& subject) {
   return end();
 }
 
-ProbeTimes InterferenceMeter::probe() { return probe_processor(); }
-
 ProcInterferenceMeter::ProcInterferenceMeter(std::string root, std::function<uint64_t()> now_ns, long ticks_per_second)
     : root_(std::move(root)), now_ns_(now_ns ? std::move(now_ns) : monotonic_ns) {
   if (ticks_per_second <= 0) ticks_per_second = sysconf(_SC_CLK_TCK);
@@ -311,7 +307,10 @@ std::optional<Interference> ProcInterferenceMeter::end() {
   const ProcSample after = sample(true);
   if (!after.own_wait_ns || !before_.own_wait_ns) return std::nullopt;
   Interference r = interference_between(before_, after, ns_per_tick_, siblings_.value_or(CoreSiblings{}));
-  if (!subject_.draws) r.server_measured = true;
+  if (!subject_.draws)
+    r.server_measured = true;
+  else
+    r.stopped.reset();
   return r;
 }
 

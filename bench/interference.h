@@ -1,8 +1,6 @@
 // How much of a test's time other programs took from it: measured around the call of the test
 // function, never inside its timed loop, from the scheduler's counters in /proc.
 #pragma once
-#include "bench/speed_probe.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -45,6 +43,11 @@ struct Interference {
   // Other programs' time on hardware siblings of the processors the test ran on, times
   // kSharedCoreWeight.
   double shared_core = 0;
+  // For a processor test, whose thread never sleeps: the time it was neither on a processor nor
+  // waiting for one, less the time a quota held it. Only a stopped program (a signal, a
+  // debugger, a suspended machine, memory paged in from disk) shows here. Nothing for a
+  // drawing test, whose thread waits for the X server.
+  std::optional<double> stopped;
   Cause cause = Cause::kOtherPrograms;
 };
 
@@ -74,9 +77,6 @@ class InterferenceMeter {
   // The load as a test would meet it now: measured while this thread keeps a processor busy
   // for kQuietSampleMs.
   virtual std::optional<Interference> sample(const Subject& subject);
-  // Times short fixed computations whose speed depends on the processor core alone
-  // (bench/speed_probe.h); smaller figures are a faster processor.
-  virtual ProbeTimes probe();
   // Whether figures can be had here at all; asked once, before the first test.
   virtual bool measurable() { return true; }
 };

@@ -94,6 +94,12 @@ Interference interference_between(const ProcSample& before, const ProcSample& af
   }
   if (known) r.shared_core = std::min(100.0, kSharedCoreWeight * share(minus(sibling_busy, ours_elsewhere)));
 
+  if (before.own_thread && before.own_thread == after.own_thread) {
+    const uint64_t accounted = delta_of(before.own_cpu_ns, after.own_cpu_ns, *after.own_thread) +
+                               minus(*after.own_wait_ns, *before.own_wait_ns);
+    r.stopped = std::max(0.0, percent(minus(wall, accounted)) - r.limited);
+  }
+
   const double others_part = percent(lost + steal);
   r.percent = std::min(100.0, others_part + r.limited + r.shared_core);
   if (r.limited > others_part && r.limited >= r.shared_core)

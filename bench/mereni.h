@@ -1,6 +1,7 @@
 // Every test runs its step until 10000 ms have passed on a millisecond clock and returns the
 // count of its operations per second. Clock is any type with `static int32_t now()`.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -10,6 +11,21 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "rates are defined in x87 extended precision (64-bit significand)");
 
 constexpr int32_t kDelkaMereniMs = 10000;
+
+// A test's pace is its count each time another quarter second of its measurement has passed:
+// short enough to show a host that changes speed every second or two, long beside the clock's
+// 4 ms step (1.6 % of a slice).
+constexpr int32_t kSliceMs = 250;
+constexpr int kSliceCount = kDelkaMereniMs / kSliceMs;
+
+// Kept at the time checks a test makes anyway, so it costs no clock reading; a fixed array, so
+// it costs no allocation. Slice k ends at the first check at least kSliceMs after slice k-1
+// ended (the start reading for the first), and the last one at the check that ends the test.
+struct Pace {
+  int slices = 0;
+  std::array<uint32_t, kSliceCount> counts{};  // the test's count at the end of each slice
+  std::array<int32_t, kSliceCount> ends_ms{};  // milliseconds from the start reading to that check
+};
 
 // For the conditions that end a row, a sweep or a measurement: they hold once in hundreds of
 // steps or less, and saying so lets the compiler lay each loop out around the way that goes on
@@ -45,19 +61,38 @@ inline int32_t rychlost(int32_t pocet, int32_t start, int32_t konec) {
   return rychlost_z(static_cast<long double>(pocet), start, konec);
 }
 
+// Keeps the count where a slice ends and returns where the next one ends. Out of line, and
+// given the pace alone, so the measurement's own state stays in registers in the test's loop.
+[[gnu::noinline]] inline int32_t keep_slice(Pace& pace, uint32_t pocet, int32_t uplynulo) {
+  // Slice ends are never less than a slice apart and the last one is the end of the test, so
+  // there are at most kSliceCount of them; only a check after the end could find no room.
+  if (pace.slices < kSliceCount) {
+    pace.counts[pace.slices] = pocet;
+    pace.ends_ms[pace.slices] = uplynulo;
+    ++pace.slices;
+  }
+  const int32_t next = (uplynulo / kSliceMs + 1) * kSliceMs;
+  return next < kDelkaMereniMs ? next : kDelkaMereniMs;
+}
+
 // One measurement: the start reading is taken on construction, so set-up goes before it.
 template <class Clock>
 class Mereni {
  public:
-  Mereni() : start_(Clock::now()), konec_(start_) {}
+  explicit Mereni(Pace& pace) : pace_(pace), start_(Clock::now()), konec_(start_) { pace_.slices = 0; }
 
   bool bezi() const { return bezi_; }
 
-  // The second reading is taken only when the first one has ended the measurement.
-  void kontrola_casu() {
-    if (rarely(cas_vyprsel(uplynulo_ms(start_, Clock::now())))) {
-      bezi_ = false;
-      konec_ = Clock::now();
+  // The second reading is taken only when the first one has ended the measurement. `pocet` is
+  // the test's count so far, kept when a slice of its pace ends.
+  void kontrola_casu(uint32_t pocet) {
+    const int32_t uplynulo = uplynulo_ms(start_, Clock::now());
+    if (rarely(uplynulo >= next_slice_ms_)) {
+      next_slice_ms_ = keep_slice(pace_, pocet, uplynulo);
+      if (cas_vyprsel(uplynulo)) {
+        bezi_ = false;
+        konec_ = Clock::now();
+      }
     }
   }
 
@@ -68,8 +103,10 @@ class Mereni {
   int32_t konec() const { return konec_; }
 
  private:
+  Pace& pace_;
   int32_t start_;
   int32_t konec_;
+  int32_t next_slice_ms_ = kSliceMs;
   bool bezi_ = true;
 };
 

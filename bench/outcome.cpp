@@ -15,16 +15,24 @@ std::optional<double> no_figure(const Outcome&) { return std::nullopt; }
 std::optional<double> interference_figure(const Outcome& o) {
   return o.interference ? o.interference->percent : 100.0;
 }
-std::optional<double> slowdown_figure(const Outcome& o) { return o.slowdown.value_or(0); }
+std::optional<double> stopped_figure(const Outcome& o) {
+  return o.interference ? o.interference->stopped : std::nullopt;
+}
+std::optional<double> steadiness_figure(const Outcome& o) {
+  return o.steadiness ? std::optional<double>(o.steadiness->percent) : std::nullopt;
+}
 
-// Other programs' load, a slowed processor, a machine that stayed busy, then the test window.
-constexpr int kRankBusy = 5, kRankSlowed = 4, kRankNotQuiet = 3, kRankWindowNotShown = 2, kRankWindowNotVisible = 1;
+// Other programs' load, a stopped program, a pace that wandered, a machine that stayed busy,
+// then the test window.
+constexpr int kRankBusy = 6, kRankStopped = 5, kRankUnsteady = 4, kRankNotQuiet = 3, kRankWindowNotShown = 2,
+              kRankWindowNotVisible = 1;
 
 }  // namespace
 
-constexpr std::array<ReasonRow, 7> kReasons = {{
+constexpr std::array<ReasonRow, 8> kReasons = {{
     {Reason::kOtherPrograms,
      interference_figure,
+     false,
      kRankBusy,
      {
          // TRANSLATORS: this and the sentences after it say at a run's end why tests did not count.
@@ -40,6 +48,7 @@ constexpr std::array<ReasonRow, 7> kReasons = {{
      kMaxInterferencePercent},
     {Reason::kCpuLimit,
      interference_figure,
+     false,
      kRankBusy,
      {
          N_("Systém omezil procesorový čas programu během testu: {tests}"),
@@ -52,6 +61,7 @@ constexpr std::array<ReasonRow, 7> kReasons = {{
      kMaxInterferencePercent},
     {Reason::kSharedCore,
      interference_figure,
+     false,
      kRankBusy,
      {
          N_("Jádro procesoru bylo během testu sdíleno s jinými programy: {tests}"),
@@ -62,20 +72,37 @@ constexpr std::array<ReasonRow, 7> kReasons = {{
      },
      "another program shared this processor's core: {percent} %, more than {limit} %",
      kMaxInterferencePercent},
-    {Reason::kSlowed,
-     slowdown_figure,
-     kRankSlowed,
+    {Reason::kStopped,
+     stopped_figure,
+     false,
+     kRankStopped,
      {
-         N_("Procesor byl během testu zpomalen: {tests}"),
-         N_("Procesor byl během testů zpomalen: {tests}"),
-         N_("Procesor byl zpomalen během {count} testu ({percent})"),
-         N_("Procesor byl zpomalen během {count} testů (až {percent})"),
+         N_("Program byl během testu pozastaven: {tests}"),
+         N_("Program byl během testů pozastaven: {tests}"),
+         N_("Program byl pozastaven během {count} testu ({percent})"),
+         N_("Program byl pozastaven během {count} testů (až {percent})"),
          nullptr,
      },
-     "the processor ran {percent} % slower: frequency scaling, thermal limits or a shared host",
+     "the program was stopped for {percent} % of its time, more than {limit} %",
+     kMaxStoppedPercent},
+    {Reason::kUnsteady,
+     steadiness_figure,
+     true,
+     kRankUnsteady,
+     {
+         // TRANSLATORS: the figures of this reason are the slowest quarter second of a test as a
+         // percent of its fastest ("62 %").
+         N_("Rychlost počítače se během testu měnila, nejpomalejší čtvrtsekunda v procentech nejrychlejší: {tests}"),
+         N_("Rychlost počítače se během testů měnila, nejpomalejší čtvrtsekunda v procentech nejrychlejší: {tests}"),
+         N_("Rychlost počítače se měnila během {count} testu (nejpomalejší čtvrtsekunda na {percent} nejrychlejší)"),
+         N_("Rychlost počítače se měnila během {count} testů (nejpomalejší čtvrtsekunda až na {percent} nejrychlejší)"),
+         nullptr,
+     },
+     "its speed changed during the test: slowest quarter second at {percent} % of the fastest",
      0},
     {Reason::kNotQuiet,
      no_figure,
+     false,
      kRankNotQuiet,
      {
          N_("Počítač zůstal vytížen jinými programy, neproběhl test: {tests}"),
@@ -88,6 +115,7 @@ constexpr std::array<ReasonRow, 7> kReasons = {{
      0},
     {Reason::kWindowNotVisible,
      no_figure,
+     false,
      kRankWindowNotVisible,
      {
          N_("Testovací okno nebylo celé vidět během testu: {tests}"),
@@ -100,6 +128,7 @@ constexpr std::array<ReasonRow, 7> kReasons = {{
      0},
     {Reason::kWindowNotShown,
      no_figure,
+     false,
      kRankWindowNotShown,
      {
          N_("Testovací okno se nepodařilo celé zobrazit, neproběhl test: {tests}"),
@@ -134,8 +163,10 @@ std::optional<Reason> reason_of(const Outcome& o) {
           break;
       }
       return Reason::kOtherPrograms;
-    case Verdict::kSlowed:
-      return Reason::kSlowed;
+    case Verdict::kStopped:
+      return Reason::kStopped;
+    case Verdict::kUnsteady:
+      return Reason::kUnsteady;
     case Verdict::kNotQuiet:
       return Reason::kNotQuiet;
     case Verdict::kWindowNotVisible:
@@ -160,10 +191,15 @@ std::string reason_sentence(const Outcome& o) {
   const ReasonRow& row = row_of(*reason);
   const std::optional<double> figure = row.figure(o);
   return filled(row.sentence,
-                {{"{percent}", figure ? percent_rounded_up(*figure) : ""}, {"{limit}", limit_text(row.limit)}});
+                {{"{percent}", !figure                ? ""
+                               : row.lower_is_worse ? percent_rounded_down(*figure)
+                                                    : percent_rounded_up(*figure)},
+                 {"{limit}", limit_text(row.limit)}});
 }
 
-int shown_percent(double percent) { return static_cast<int>(std::ceil(percent - 1e-9)); }
+int shown_percent(double percent, bool lower_is_worse) {
+  return static_cast<int>(lower_is_worse ? std::floor(percent + 1e-9) : std::ceil(percent - 1e-9));
+}
 
 std::string percent_rounded_up(double p) {
   char buf[32];
@@ -171,6 +207,14 @@ std::string percent_rounded_up(double p) {
   std::snprintf(buf, sizeof buf, "%.1f", std::max(0.0, std::ceil(p * 10 - 1e-6) / 10));
   return buf;
 }
+
+std::string percent_rounded_down(double p) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", std::max(0.0, std::floor(p * 10 + 1e-6) / 10));
+  return buf;
+}
+
+bool worse(const ReasonRow& row, double a, double b) { return row.lower_is_worse ? a < b : a > b; }
 
 std::string limit_text(double limit) {
   char buf[16];

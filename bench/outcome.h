@@ -16,7 +16,8 @@ enum class Reason {
   kOtherPrograms,
   kCpuLimit,
   kSharedCore,
-  kSlowed,
+  kStopped,
+  kUnsteady,
   kNotQuiet,
   kWindowNotVisible,
   kWindowNotShown,
@@ -38,6 +39,8 @@ struct ReasonRow {
   Reason reason;
   // The figure the reason shows (percent), read from the outcome; nothing for a reason without one.
   std::optional<double> (*figure)(const Outcome&);
+  // Whether a smaller figure is the worse one (a steadiness) rather than a larger (a share lost).
+  bool lower_is_worse;
   // Of a test's tries that did not count, the command line names the one of the highest rank,
   // and among those the largest figure: what the user can act on before what followed from it.
   int rank;
@@ -49,7 +52,7 @@ struct ReasonRow {
   double limit;
 };
 
-extern const std::array<ReasonRow, 7> kReasons;
+extern const std::array<ReasonRow, 8> kReasons;
 
 // Why an outcome did not count; nothing for a counted or skipped test.
 std::optional<Reason> reason_of(const Outcome& o);
@@ -58,11 +61,16 @@ const ReasonRow& row_of(Reason reason);
 // The command line's sentence for an outcome that did not count; a skipped test's own reason.
 std::string reason_sentence(const Outcome& o);
 
-// Whole percent, rounded up, so that any figure above the limit of 5 % reads as more than 5.
-int shown_percent(double percent);
+// Whole percent, rounded up, so that any figure above the limit of 5 % reads as more than 5; or,
+// for a figure where lower is worse, rounded down.
+int shown_percent(double percent, bool lower_is_worse = false);
 // A share in percent with one decimal, rounded up, so that a figure above a limit never
 // reads as the limit.
 std::string percent_rounded_up(double p);
+// Likewise rounded down, for a figure that must not read as a limit it fell below.
+std::string percent_rounded_down(double p);
+// Whether figure a of a reason tells of more trouble than figure b.
+bool worse(const ReasonRow& row, double a, double b);
 // A limit as the command line writes it: 5, 15, 2.5.
 std::string limit_text(double limit);
 

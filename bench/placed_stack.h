@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bench/mereni.h"
+
 namespace bench {
 
 // The offset within its 4096-byte page at which the test is called: in the upper half, well
@@ -18,14 +20,14 @@ namespace bench {
 constexpr std::uintptr_t kTimedFrameOffset = 0xC00;
 
 template <class Arg>
-[[gnu::noinline]] int32_t run_on_placed_stack(int32_t (*test)(Arg*), Arg* arg) {
+[[gnu::noinline]] int32_t run_on_placed_stack(int32_t (*test)(Arg*, Pace&), Arg* arg, Pace& pace) {
   std::uintptr_t sp;
   __asm__ volatile("mov %%rsp, %0" : "=r"(sp));
   // Moves the stack pointer down to the offset; a multiple of 16 keeps it aligned.
   const std::size_t gap = (sp - kTimedFrameOffset) & 0xFF0;
   char* room = static_cast<char*>(alloca(gap));
   __asm__ volatile("" : : "r"(room) : "memory");
-  return test(arg);
+  return test(arg, pace);
 }
 
 }  // namespace bench

@@ -11,7 +11,9 @@ namespace {
 // Keeps a figure and its percent sign on one line.
 const char* const kNbsp = "\u00a0";
 
-std::string percent_text(double p) { return std::to_string(shown_percent(p)) + kNbsp + "%"; }
+std::string percent_text(double p, bool lower_is_worse) {
+  return std::to_string(shown_percent(p, lower_is_worse)) + kNbsp + "%";
+}
 
 std::string names(const std::vector<std::string>& items) {
   std::string s;
@@ -22,7 +24,18 @@ std::string names(const std::vector<std::string>& items) {
 }  // namespace
 
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
-                            const std::function<bool(const std::string&)>& fits, bool load_checked) {
+                            const std::function<bool(const std::string&)>& fits, bool load_checked,
+                            std::optional<double> machine_unsteady) {
+  if (machine_unsteady) {
+    const std::string said =
+        " " + filled(tr("Rychlost tohoto počítače se během několika sekund měnila až o {percent} (sdílený nebo "
+                        "virtuální počítač, úspora energie nebo tepelné limity); ustálené výsledky teď nelze "
+                        "změřit."),
+                     {{"{percent}", percent_text(*machine_unsteady, false)}});
+    return finished_status(
+               outcomes, label, [&](const std::string& t) { return fits(t + said); }, load_checked) +
+           said;
+  }
   if (!load_checked) {
     const std::string said = std::string(" ") + tr("Vytížení počítače jinými programy nebylo možné ověřit.");
     return finished_status(
@@ -31,16 +44,17 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
   }
   struct Group {
     std::vector<std::string> items = {};
-    double worst = 0;
+    std::optional<double> worst = {};
   };
   Group groups[kReasons.size()];
   for (const Outcome& o : outcomes) {
     const std::optional<Reason> reason = reason_of(o);
     if (!reason) continue;
-    const std::optional<double> figure = row_of(*reason).figure(o);
+    const ReasonRow& row = row_of(*reason);
+    const std::optional<double> figure = row.figure(o);
     Group& g = groups[static_cast<size_t>(*reason)];
-    g.items.push_back(label(o.row) + (figure ? " (" + percent_text(*figure) + ")" : ""));
-    g.worst = std::max(g.worst, figure.value_or(0));
+    g.items.push_back(label(o.row) + (figure ? " (" + percent_text(*figure, row.lower_is_worse) + ")" : ""));
+    if (figure && (!g.worst || worse(row, *figure, *g.worst))) g.worst = figure;
   }
   struct Forms {
     std::string named, counted;
@@ -57,7 +71,9 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
     auto sentence = [&](const char* czech) {
       return filled(
           tr(czech),
-          {{"{tests}", names(g.items)}, {"{count}", std::to_string(n)}, {"{percent}", percent_text(g.worst)}});
+          {{"{tests}", names(g.items)},
+           {"{count}", std::to_string(n)},
+           {"{percent}", percent_text(g.worst.value_or(0), kReasons[i].lower_is_worse)}});
     };
     present.push_back({sentence(n == 1 ? r.named_one : r.named_more), sentence(counted)});
   }
@@ -86,6 +102,20 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
   for (unsigned m : masks)
     if (fits(text(m))) return text(m);
   return text(masks.back());
+}
+
+std::string result_hint(const Outcome& o, const std::string& label) {
+  const std::optional<Reason> reason = reason_of(o);
+  if (!reason) return "";
+  const ReasonRow& row = row_of(*reason);
+  const std::optional<double> figure = row.figure(o);
+  const std::string item = label + (figure ? " (" + percent_text(*figure, row.lower_is_worse) + ")" : "");
+  const std::string why = filled(tr(row.window.named_one), {{"{tests}", item}, {"{count}", "1"}});
+  if (!o.started()) return why + ".";
+  // TRANSLATORS: the hint of a result that did not count; {rate} is the rate measured, in
+  // operations per second, {why} the reason as the finished status gives it.
+  return filled(tr("Naměřeno {rate} za sekundu, výsledek se nezapočítal. {why}."),
+                {{"{rate}", std::to_string(o.measured)}, {"{why}", why}});
 }
 
 std::string test_status(const Test& test, int try_number) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,15 @@ namespace bench {
 // The most detailed form that `fits` accepts: each test named (with its figure when other
 // programs took its time), else a count of the tests for one reason or both. `label` names a row as the reader
 // reads it (tr() of the test's label).
-// Without a measure of other programs' load, it says that the load could not be checked.
+// Without a measure of other programs' load, it says that the load could not be checked; on a
+// machine that could not hold still (RunHost::machine_unsteady), it says that once, last.
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
-                            const std::function<bool(const std::string&)>& fits, bool load_checked = true);
+                            const std::function<bool(const std::string&)>& fits, bool load_checked = true,
+                            std::optional<double> machine_unsteady = std::nullopt);
+
+// The hint of a result label that shows "n/a": the rate measured, when the test ran, and why it
+// did not count, in the words of the finished status. Empty for a counted test.
+std::string result_hint(const Outcome& o, const std::string& label);
 
 // While a processor test runs: its status, with the try's number from the second try on; empty
 // for a drawing test, which shows none.

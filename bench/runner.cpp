@@ -7,15 +7,11 @@
 namespace bench {
 namespace {
 
-// Probes at the start give the run a fastest one before its first test.
-constexpr int kStartProbes = 3;
-
 class Run {
  public:
   Run(Workbench& bench, RunHost& host) : bench_(bench), host_(host), wait_left_ms_(kQuietWaitBudgetMs) {}
 
   std::vector<Outcome> all() {
-    for (int i = 0; i < kStartProbes; ++i) probe();
     for (int row = 0; row < kCpuTestCount && !host_.stopped(); ++row) row_turn(row, false);
 
     bool any_drawing = false;
@@ -36,6 +32,8 @@ class Run {
         bench_.close_test_window();
       }
     }
+    // Said at the end, with the largest change of the whole run: later tests may wander further.
+    if (machine_unsteady_) host_.machine_unsteady(largest_change_);
     return std::move(outcomes_);
   }
 
@@ -50,22 +48,55 @@ class Run {
     if (times == 0) between(draws);
   }
 
-  // Runs a test until it counts or has had its tries, each on a quiet machine; false when the
-  // machine never became quiet, and then no later repetition of the row is tried either.
+  // Runs a test until it counts, has had its tries or another try cannot help, each on a quiet
+  // machine; false when the machine never became quiet, and then no later repetition of the row
+  // is tried either.
   bool tries(int row, int n, bool draws) {
     const int most = 1 + std::max(0, host_.retries());
+    std::vector<Outcome> earlier;
     for (int t = 1;; ++t) {
       if (!await_quiet(row, n, draws)) {
-        if (!host_.stopped()) not_started(row, n, Verdict::kNotQuiet, "");
+        if (!host_.stopped()) not_started(row, n, Verdict::kNotQuiet, "", std::move(earlier));
         return false;
       }
       host_.starting(row, n, t);
       Outcome o = draws ? drawing(row, n) : measured(row, n, false);
       o.tries = t;
-      if (!o.disturbed() || t >= most || host_.stopped()) {
+      follow_steadiness(o);
+      if (!worth_another_try(o) || t >= most || host_.stopped()) {
+        o.earlier_tries = std::move(earlier);
         record(o);
         return true;
       }
+      earlier.push_back(std::move(o));
+    }
+  }
+
+  // Another try helps when what disturbed this one may be gone by then: other programs, a
+  // stop, a pace that wandered on a machine not yet known to wander. A limit on the program's
+  // processor time stays, and a test window that was covered says nothing of the machine.
+  bool worth_another_try(const Outcome& o) const {
+    switch (o.verdict) {
+      case Verdict::kBusy:
+        return o.interference && o.interference->cause != Cause::kCpuLimit;
+      case Verdict::kStopped:
+        return true;
+      case Verdict::kUnsteady:
+        return !machine_unsteady_;
+      default:
+        return false;
+    }
+  }
+
+  // Tries in a row whose pace wandered with nothing else to blame mark a machine that cannot
+  // hold still: its tests are tried no more, and the run says so once, at its end.
+  void follow_steadiness(const Outcome& o) {
+    if (o.verdict == Verdict::kUnsteady) {
+      ++unsteady_in_a_row_;
+      largest_change_ = std::max(largest_change_, 100.0 - o.steadiness->percent);
+      if (unsteady_in_a_row_ >= kUnsteadyTriesOfAWanderingMachine) machine_unsteady_ = true;
+    } else if (o.steadiness && o.steadiness->percent >= min_steady_percent(o.row >= kCpuTestCount)) {
+      unsteady_in_a_row_ = 0;
     }
   }
 
@@ -75,12 +106,13 @@ class Run {
   }
 
   // Samples the load as the test would meet it until one sample is quiet, within what is left
-  // of the run's time for waiting; with none left, one sample decides.
+  // of the run's time for waiting; with none left, one sample decides. A limit on the program's
+  // processor time does not pass by waiting: under one the test runs and is judged.
   bool await_quiet(int row, int n, bool draws) {
     for (;;) {
       const std::optional<Interference> sample =
           bench_.interference().sample(subject(row, draws));
-      if (!sample || sample->percent <= kQuietPercent) return true;
+      if (!sample || sample->percent <= kQuietPercent || sample->cause == Cause::kCpuLimit) return true;
       if (wait_left_ms_ <= 0) return false;
       wait_left_ms_ -= kQuietSampleMs;
       host_.waiting(row, n, std::max(wait_left_ms_, int32_t{0}));
@@ -92,29 +124,22 @@ class Run {
     return draws ? Subject{row, true, server_, compositor_} : Subject{row, false, std::nullopt, std::nullopt};
   }
 
-  ProbeTimes probe() {
-    const ProbeTimes t = bench_.interference().probe();
-    keep_fastest(fastest_, t);
-    return t;
-  }
-
-  // The measure of other programs' load is taken only around the call of the test function,
-  // and the processor's speed just outside it.
+  // The measure of other programs' load is taken only around the call of the test function.
   Outcome measured(int row, int n, bool draws) {
     Outcome o;
     o.row = row;
     o.repetition = n;
-    const ProbeTimes before = probe();
     bench_.interference().begin(subject(row, draws));
-    const int32_t rate = bench_.run_test(row);
+    o.measured = bench_.run_test(row, o.pace);
     o.interference = bench_.interference().end();
-    const ProbeTimes after = probe();
-    o.slowdown = test_slowdown_percent(before, after, fastest_, draws);
+    o.steadiness = steadiness_of(o.pace);
     if (o.interference && too_busy(*o.interference))
       o.verdict = Verdict::kBusy;
-    else if (o.slowdown && *o.slowdown > kMaxSlowdownPercent)
-      o.verdict = Verdict::kSlowed;
-    if (o.counted()) o.rate = rate;
+    else if (o.interference && o.interference->stopped && *o.interference->stopped > kMaxStoppedPercent)
+      o.verdict = Verdict::kStopped;
+    else if (o.steadiness && o.steadiness->percent < min_steady_percent(draws))
+      o.verdict = Verdict::kUnsteady;
+    if (o.counted()) o.rate = o.measured;
     return o;
   }
 
@@ -135,12 +160,14 @@ class Run {
     return o;
   }
 
-  void not_started(int row, int n, Verdict verdict, const std::string& why) {
+  void not_started(int row, int n, Verdict verdict, const std::string& why, std::vector<Outcome> earlier = {}) {
     Outcome o;
     o.row = row;
     o.repetition = n;
     o.verdict = verdict;
     o.skipped = why;
+    o.tries = static_cast<int>(earlier.size());
+    o.earlier_tries = std::move(earlier);
     record(o);
   }
 
@@ -153,7 +180,9 @@ class Run {
   RunHost& host_;
   std::optional<int> server_, compositor_;
   int32_t wait_left_ms_;
-  ProbeTimes fastest_{};
+  int unsteady_in_a_row_ = 0;
+  double largest_change_ = 0;  // of the run's tries that wandered, in percent of the fastest quarter second
+  bool machine_unsteady_ = false;
   std::vector<Outcome> outcomes_;
 };
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "bench/interference.h"
+#include "bench/mereni.h"
+#include "bench/steadiness.h"
 
 namespace bench {
 
@@ -18,12 +20,15 @@ constexpr double kQuietPercent = 2.0;
 // The time a run waits for quiet, in all; once it is spent a test runs only when its first
 // sample finds the machine quiet, so a machine that stays busy ends the run soon.
 constexpr int32_t kQuietWaitBudgetMs = 30000;
-// A test that other programs or a slowed processor disturbed runs again, this many more times
-// unless the run is told otherwise.
+// A disturbed test runs again, this many more times unless the run is told otherwise, while
+// another try can help.
 constexpr int kDefaultRetries = 2;
-// A test whose processor-speed probes ran this much slower than the run's fastest probe is
-// not counted (docs/performance.md has the data behind the figure).
-constexpr double kMaxSlowdownPercent = 15.0;
+// A processor test whose thread was stopped for more than this share of its time is not
+// counted: its thread never sleeps, so an idle machine shows well below it.
+constexpr double kMaxStoppedPercent = 1.0;
+// A run in which this many tries in a row did not run at a steady pace, with nothing else to
+// blame, is on a machine that cannot hold still: its tests are tried no more.
+constexpr int kUnsteadyTriesOfAWanderingMachine = 2;
 
 // The screen the drawing tests draw on, which the test window covers whole: what they can do
 // in ten seconds depends on its size.
@@ -52,9 +57,9 @@ class Workbench {
   virtual bool test_window_stayed_visible() = 0;
   // Lets the test window handle the messages waiting for it.
   virtual void process_test_window() = 0;
-  // Calls the test function of the row and returns its rate; drawing tests draw in the open
-  // test window.
-  virtual int32_t run_test(int row) = 0;
+  // Calls the test function of the row and returns its rate, its pace in `pace`; drawing tests
+  // draw in the open test window.
+  virtual int32_t run_test(int row, Pace& pace) = 0;
   // The local X server's process, when it can be known.
   virtual std::optional<int> x_server_pid() = 0;
   // Under a Wayland session, the compositor that shows the X server's windows.
@@ -73,31 +78,34 @@ enum class Verdict {
   kWindowNotVisible,  // the test window was not wholly visible for the whole test
   kWindowNotShown,    // the test window never came wholly on screen: the test did not run
   kBusy,              // other programs took more than kMaxInterferencePercent of its time
-  kSlowed,            // the processor ran more than kMaxSlowdownPercent slower around it
+  kStopped,           // a processor test's thread was stopped for more than kMaxStoppedPercent
+  kUnsteady,          // its pace wandered: the slowest quarter second fell below the limit
   kNotQuiet,          // the machine did not become quiet before it: the test did not run
   kSkipped,           // a drawing test where nothing can be drawn
 };
 
-// One run of one test: its last try.
+// One run of one test: its last try, with the tries before it.
 struct Outcome {
   int row = 0;
   int repetition = 1;  // 1-based
   int tries = 1;       // how often it was run, the last one included
   Verdict verdict = Verdict::kCounted;
   int32_t rate = 0;  // 0 unless counted: a rate that does not count is never handed on
+  // The rate by the measurement rule whether it counted or not, for the evidence only; 0 for
+  // a test that did not run.
+  int32_t measured = 0;
   // Nothing when not measured: a skipped test, a test window already off screen, or /proc
   // that cannot be read (then the test counts as it would have before the measure existed).
   std::optional<Interference> interference;
-  // How much slower than the run's fastest probe the processor ran around the test, percent.
-  std::optional<double> slowdown;
-  std::string skipped;  // why, for kSkipped
+  Pace pace;                              // of the test that ran
+  std::optional<Steadiness> steadiness;   // of its pace; nothing for a pace too short to judge
+  std::string skipped;                    // why, for kSkipped
+  std::vector<Outcome> earlier_tries;     // in order, each without tries of its own
   bool counted() const { return verdict == Verdict::kCounted; }
   // A test that could not start has one outcome, whatever the number of repetitions.
   bool started() const {
     return verdict != Verdict::kSkipped && verdict != Verdict::kWindowNotShown && verdict != Verdict::kNotQuiet;
   }
-  // Disturbed by the machine, so worth another try on a quiet one.
-  bool disturbed() const { return verdict == Verdict::kBusy || verdict == Verdict::kSlowed; }
 };
 
 // The side of the run that the user sees: the window's controls or the command line's output.
@@ -116,6 +124,10 @@ class RunHost {
   // The machine is busy and the run waits for quiet before the test, at most `left_ms` more.
   virtual void waiting(int /*row*/, int /*repetition*/, int32_t /*left_ms*/) {}
   virtual void finished(const Outcome& /*outcome*/) {}
+  // Said once, at the end of a run in which tries in a row wandered with nothing else to blame
+  // (from then on no test was tried again): the machine's speed changed by up to `percent`
+  // within seconds.
+  virtual void machine_unsteady(double /*percent*/) {}
   // After every test, and in place of a test that is not wanted: the user may act here.
   virtual void between_tests() {}
 };

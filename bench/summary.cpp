@@ -1,8 +1,10 @@
 #include "bench/summary.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "bench/outcome.h"
+#include "bench/steadiness.h"
 
 namespace bench {
 namespace {
@@ -18,13 +20,50 @@ const Outcome* most_telling(const std::vector<Outcome>& runs) {
     if (!reason) continue;
     const ReasonRow& row = row_of(*reason);
     const double figure = row.figure(o).value_or(0);
-    if (!best || row.rank > best_rank || (row.rank == best_rank && figure > best_figure)) {
+    if (!best || row.rank > best_rank || (row.rank == best_rank && worse(row, figure, best_figure))) {
       best = &o;
       best_rank = row.rank;
       best_figure = figure;
     }
   }
   return best;
+}
+
+// A try that ran keeps a pace; one whose window was off screen before it began measured nothing.
+bool measured_something(const Outcome& o) { return o.pace.slices > 0; }
+
+TryFigures figures_of(const Outcome& o) {
+  TryFigures f;
+  f.repetition = o.repetition;
+  f.number = o.tries;
+  if (measured_something(o)) f.measured = o.measured;
+  if (o.steadiness) f.steadiness = o.steadiness->percent;
+  if (o.interference) f.interference = o.interference->percent;
+  if (!o.counted()) f.reason = reason_sentence(o);
+  return f;
+}
+
+// What the runs' tries show, counted or not: the evidence beside the result.
+void add_evidence(const std::vector<Outcome>& runs, bool any_counted, TestSummary& t) {
+  std::vector<int32_t> measured;
+  const Outcome* last = nullptr;
+  for (const Outcome& o : runs) {
+    for (const Outcome& earlier : o.earlier_tries) {
+      t.tries.push_back(figures_of(earlier));
+      if (measured_something(earlier)) last = &earlier;
+    }
+    if (o.started()) t.tries.push_back(figures_of(o));
+    if (measured_something(o)) {
+      measured.push_back(o.measured);
+      last = &o;
+    }
+    if (o.steadiness && (!any_counted || o.counted()))
+      t.steadiness = std::min(t.steadiness.value_or(o.steadiness->percent), o.steadiness->percent);
+  }
+  for (const TryFigures& f : t.tries) t.tries_not_counted += !f.reason.empty();
+  if (!measured.empty()) t.measured = spread_of(measured).median;
+  if (last)
+    for (double rate : slice_rates(last->pace)) t.pace.push_back(std::llround(rate));
 }
 
 }  // namespace
@@ -44,10 +83,7 @@ TestSummary summarise(const Test& test, const std::vector<Outcome>& runs) {
       t.reason = o.skipped;
       continue;
     }
-    if (o.counted())
-      rates.push_back(o.rate);
-    else
-      ++t.not_counted;
+    if (o.counted()) rates.push_back(o.rate);
   }
   if (t.status == TestStatus::kSkipped) return t;
   t.runs = static_cast<int>(rates.size());
@@ -72,6 +108,7 @@ TestSummary summarise(const Test& test, const std::vector<Outcome>& runs) {
     t.x_server_measured = t.x_server_measured && o.interference->server_measured;
   }
   if (!all_measured && !rates.empty()) t.interference.reset();
+  add_evidence(runs, !rates.empty(), t);
   return t;
 }
 

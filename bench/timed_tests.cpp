@@ -6,8 +6,8 @@
 
 namespace bench {
 
-#define TIMED_CPU(test, code) template int32_t test<TickClock>();
-#define TIMED_DRAWING(test, code) template int32_t test<TickClock, TForm2>(TForm2&);
+#define TIMED_CPU(test, code) template int32_t test<TickClock>(Pace&);
+#define TIMED_DRAWING(test, code) template int32_t test<TickClock, TForm2>(TForm2&, Pace&);
 #define TIMED_HELPER(code)
 #include "bench/timed_tests.def"
 #undef TIMED_CPU

@@ -14,8 +14,8 @@ class TForm2;
 
 namespace bench {
 
-#define TIMED_CPU(test, code) extern template int32_t test<TickClock>();
-#define TIMED_DRAWING(test, code) extern template int32_t test<TickClock, TForm2>(TForm2&);
+#define TIMED_CPU(test, code) extern template int32_t test<TickClock>(Pace&);
+#define TIMED_DRAWING(test, code) extern template int32_t test<TickClock, TForm2>(TForm2&, Pace&);
 #define TIMED_HELPER(code)
 #include "bench/timed_tests.def"
 #undef TIMED_CPU

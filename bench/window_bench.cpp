@@ -41,8 +41,8 @@ void TestWindowBench::process_test_window() {
   if (window_) window_->antifreeze->Process();
 }
 
-int32_t TestWindowBench::run_test(int row) {
-  return bench::run_on_placed_stack(rows_[row].run, rows_[row].draws() ? window_.get() : nullptr);
+int32_t TestWindowBench::run_test(int row, bench::Pace& pace) {
+  return bench::run_on_placed_stack(rows_[row].run, rows_[row].draws() ? window_.get() : nullptr, pace);
 }
 
 std::optional<int> TestWindowBench::x_server_pid() { return ::x_server_pid(); }

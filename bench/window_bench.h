@@ -19,7 +19,7 @@ class TestWindowBench : public bench::Workbench {
   bool watch_test_window() override;
   bool test_window_stayed_visible() override;
   void process_test_window() override;
-  int32_t run_test(int row) override;
+  int32_t run_test(int row, bench::Pace& pace) override;
   std::optional<int> x_server_pid() override;
   std::optional<int> compositor_pid() override;
   std::string x_server_name() override;

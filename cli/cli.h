@@ -30,6 +30,8 @@ struct Io {
   std::function<std::time_t()> wall_clock = [] { return std::time(nullptr); };
   // How wide a text report may be: COLUMNS, else the terminal's width, else 80.
   std::function<size_t()> columns = [] { return output_columns(std::getenv("COLUMNS"), 1); };
+  // Whether the output may hold characters beyond ASCII for a run's pace.
+  bool utf8 = utf8_locale(std::getenv);
 };
 
 int cli_main(int argc, char** argv, Io& io);

@@ -24,8 +24,9 @@ std::string foreign_field(std::string_view bytes) { return csv_field(printable(s
 struct Record {
   std::string version, started, file;
   std::array<std::string, kModuleTextCount> texts;
-  std::string test, label, unit, result, min, median, max, runs, not_counted, interference, x_server_measured, status,
-      reason, ratio, x_server, cpu_scaling, interference_measurable, screen;
+  std::string test, label, unit, result, min, median, max, runs, tries_not_counted, measured, steadiness, interference,
+      x_server_measured, status, reason, ratio, x_server, cpu_scaling, interference_measurable, screen,
+      machine_unsteady;
 };
 
 // The columns in order: the header line and every record are written from this list alone.
@@ -46,7 +47,9 @@ constexpr Column kColumns[] = {
     {"median", &Record::median},
     {"max", &Record::max},
     {"runs", &Record::runs},
-    {"not_counted", &Record::not_counted},
+    {"tries_not_counted", &Record::tries_not_counted},
+    {"measured", &Record::measured},
+    {"steadiness", &Record::steadiness},
     {"interference", &Record::interference},
     {"x_server_measured", &Record::x_server_measured},
     {"status", &Record::status},
@@ -56,6 +59,7 @@ constexpr Column kColumns[] = {
     {"cpu_scaling", &Record::cpu_scaling},
     {"interference_measurable", &Record::interference_measurable},
     {"screen", &Record::screen},
+    {"machine_unsteady", &Record::machine_unsteady},
 };
 
 std::string line(const std::function<void(const Column&, std::vector<std::string>&)>& cells) {
@@ -113,7 +117,7 @@ class CsvReporter : public RunReporter {
   }
 
   void test_done(const TestSummary& t) override {
-    Record r = machine_;
+    Record r = run_record();
     r.test = t.test->key;
     r.label = foreign_field(tr(t.test->label));
     r.unit = kRateUnit;
@@ -124,7 +128,9 @@ class CsvReporter : public RunReporter {
       r.max = std::to_string(t.max);
     }
     r.runs = std::to_string(t.runs);
-    r.not_counted = std::to_string(t.not_counted);
+    r.tries_not_counted = std::to_string(t.tries_not_counted);
+    if (t.measured) r.measured = std::to_string(*t.measured);
+    if (t.steadiness) r.steadiness = percent_rounded_down(*t.steadiness);
     if (t.interference) r.interference = percent_rounded_up(*t.interference);
     if (t.test->draws() && t.interference) r.x_server_measured = t.x_server_measured ? "true" : "false";
     r.status = status_name(t.status);
@@ -137,7 +143,7 @@ class CsvReporter : public RunReporter {
     const ScoreFigures* scores[2] = {&cpu, &gfx};
     for (int i = 0; i < 2; ++i) {
       const Figure& fig = f[bench::kTestCount + i];
-      Record r = machine_;
+      Record r = run_record();
       r.test = fig.key;
       r.label = foreign_field(fig.label);
       r.unit = kScoreUnit;
@@ -171,6 +177,13 @@ class CsvReporter : public RunReporter {
   }
 
  private:
+  // The run's own columns, with what it has found of the machine so far.
+  Record run_record() const {
+    Record r = machine_;
+    if (machine_unsteady_) r.machine_unsteady = percent_rounded_up(*machine_unsteady_);
+    return r;
+  }
+
   std::ostream& out_;
   Record machine_;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +135,39 @@ size_t output_columns(const char* columns_variable, int fd) {
   winsize size{};
   if (isatty(fd) && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   return 80;
+}
+
+bool utf8_locale(const std::function<const char*(const char*)>& getenv) {
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = getenv(name);
+    if (v && *v) {
+      locale = v;
+      break;
+    }
+  }
+  const size_t dot = locale.find('.');
+  if (dot == std::string::npos) return false;
+  std::string codeset;
+  for (char c : locale.substr(dot + 1, locale.find('@', dot) - dot - 1))
+    if (c != '-') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return codeset == "utf8";
+}
+
+std::string sparkline(const std::vector<int64_t>& rates, bool utf8) {
+  static const char* const kBlocks[] = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+  static const char kAscii[] = " .:-=+*#";
+  constexpr int kLevels = static_cast<int>(std::size(kBlocks));
+  static_assert(std::size(kAscii) - 1 == kLevels, "one ASCII character for each block");
+  const int64_t fastest = rates.empty() ? 0 : *std::max_element(rates.begin(), rates.end());
+  std::string line;
+  for (int64_t rate : rates) {
+    const int level = fastest <= 0 ? 0
+                                   : static_cast<int>(std::clamp<double>(
+                                         std::floor(kLevels * static_cast<double>(rate) / fastest), 0, kLevels - 1));
+    line += utf8 ? std::string(kBlocks[level]) : std::string(1, kAscii[level]);
+  }
+  return line;
 }
 
 std::string exact_number(double v) {

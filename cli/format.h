@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,14 @@ std::string column(std::string_view utf8, size_t width, bool right_aligned = fal
 // The width of the output: COLUMNS when it is a positive number, else the width of the terminal
 // that fd is, else 80.
 size_t output_columns(const char* columns_variable, int fd);
+
+// Whether the output's characters are UTF-8: the codeset of the locale that LC_ALL, else
+// LC_CTYPE, else LANG names ("C.UTF-8", "cs_CZ.utf8"); anything else (C, POSIX, none,
+// ISO-8859-2) may show only ASCII.
+bool utf8_locale(const std::function<const char*(const char*)>& getenv);
+// A series of rates as a line of one character each, from the lowest block to the full one in
+// eight steps of an eighth of the largest rate; in ASCII, from a blank to '#'.
+std::string sparkline(const std::vector<int64_t>& rates, bool utf8);
 
 // The shortest decimal that reads back as the same double: full precision without noise.
 std::string exact_number(double v);

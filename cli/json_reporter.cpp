@@ -1,5 +1,6 @@
 // One JSON document for scripts: the program's version, the units, then the modules, each
-// with its seven texts and its twelve figures under their keys.
+// with its seven texts and its twelve figures under their keys; a run's tests carry the
+// evidence of their tries, and the run ends with what it found of the machine.
 #include <ostream>
 
 #include "cli/format.h"
@@ -44,6 +45,10 @@ std::string figure_head(const char* key, const char* label, bool first) {
 
 std::string figure_head(const Figure& f, bool first) { return figure_head(f.key, f.label, first); }
 
+std::string rate(const std::optional<int32_t>& r) { return r ? std::to_string(*r) : "null"; }
+std::string steadiness(const std::optional<double>& p) { return p ? percent_rounded_down(*p) : "null"; }
+std::string interference(const std::optional<double>& p) { return p ? percent_rounded_up(*p) : "null"; }
+
 class JsonReporter : public RunReporter {
  public:
   explicit JsonReporter(std::ostream& out) : out_(out) {}
@@ -55,14 +60,25 @@ class JsonReporter : public RunReporter {
   void test_done(const TestSummary& t) override {
     const bool counted = t.status == TestStatus::kCounted;
     auto number = [&](int32_t v) { return counted ? std::to_string(v) : std::string("null"); };
-    std::string s = figure_head(t.test->key, tr(t.test->label), first_) + number(t.result) +
-                    ",\"min\":" + number(t.min) + ",\"median\":" + number(t.median) + ",\"max\":" + number(t.max) +
-                    ",\"runs\":" + std::to_string(t.runs) + ",\"not_counted\":" + std::to_string(t.not_counted) +
-                    ",\"interference\":" + (t.interference ? percent_rounded_up(*t.interference) : "null");
+    std::string s =
+        figure_head(t.test->key, tr(t.test->label), first_) + number(t.result) + ",\"min\":" + number(t.min) +
+        ",\"median\":" + number(t.median) + ",\"max\":" + number(t.max) + ",\"runs\":" + std::to_string(t.runs) +
+        ",\"tries_not_counted\":" + std::to_string(t.tries_not_counted) + ",\"measured\":" + rate(t.measured) +
+        ",\"steadiness\":" + steadiness(t.steadiness) + ",\"interference\":" + interference(t.interference);
     if (t.test->draws() && t.interference)
       s += std::string(",\"x_server_measured\":") + (t.x_server_measured ? "true" : "false");
     s += std::string(",\"status\":") + str(status_name(t.status)) +
-         ",\"reason\":" + (counted ? std::string("null") : str(t.reason)) + "}";
+         ",\"reason\":" + (counted ? std::string("null") : str(t.reason)) + ",\"pace\":[";
+    for (size_t i = 0; i < t.pace.size(); ++i) s += (i ? "," : "") + std::to_string(t.pace[i]);
+    s += "],\"tries\":[";
+    for (size_t i = 0; i < t.tries.size(); ++i) {
+      const TryFigures& f = t.tries[i];
+      s += std::string(i ? "," : "") + "{\"repetition\":" + std::to_string(f.repetition) +
+           ",\"try\":" + std::to_string(f.number) + ",\"measured\":" + rate(f.measured) +
+           ",\"steadiness\":" + steadiness(f.steadiness) + ",\"interference\":" + interference(f.interference) +
+           ",\"reason\":" + (f.reason.empty() ? std::string("null") : str(f.reason)) + "}";
+    }
+    s += "]}";
     first_ = false;
     out_ << s << std::flush;
   }
@@ -76,11 +92,11 @@ class JsonReporter : public RunReporter {
       out_ << "}";
       first_ = false;
     }
-    out_ << "}}\n]}\n" << std::flush;
+    out_ << "}}\n" << run_tail() << std::flush;
   }
 
   // The tests so far, and the module marked as an interrupted run.
-  void run_interrupted() override { out_ << "},\"interrupted\":true}\n]}\n" << std::flush; }
+  void run_interrupted() override { out_ << "},\"interrupted\":true}\n" << run_tail() << std::flush; }
   // No module, and the document marked as an interrupted run.
   void run_interrupted_at_start(const Header& header) override {
     out_ << head(header) << "],\"interrupted\":true}\n" << std::flush;
@@ -106,6 +122,11 @@ class JsonReporter : public RunReporter {
   }
 
  private:
+  // The modules' end, then what the run found of the machine as a whole.
+  std::string run_tail() const {
+    return "],\"machine_unsteady\":" + (machine_unsteady_ ? percent_rounded_up(*machine_unsteady_) : "null") + "}\n";
+  }
+
   std::ostream& out_;
   bool first_ = true;
 };

@@ -70,10 +70,16 @@ std::string screen_text(const bench::ScreenSize& s);
 
 // One test of a run as the reporters print it (bench/summary.h); its status by the key name
 // every format writes.
+using bench::percent_rounded_down;
 using bench::percent_rounded_up;
 using bench::TestStatus;
 using bench::TestSummary;
+using bench::TryFigures;
 const char* status_name(TestStatus s);
+
+// The finding of a run whose tries in a row wandered, as stderr and the text say it: this
+// computer's speed changed by up to `percent` within seconds.
+std::string machine_unsteady_sentence(double percent);
 
 // A score of a group that is not complete is no score.
 struct ScoreFigures {

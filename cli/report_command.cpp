@@ -73,7 +73,7 @@ Exit report_command(int argc, char** argv, Io& io) {
   }
   if (!mods.empty()) {
     const Header header{kZorvanVersion, "report",     std::nullopt, p.has("--relative"),
-                        std::nullopt,   std::nullopt, std::nullopt};
+                        std::nullopt,   std::nullopt, std::nullopt, std::nullopt};
     make_reporter(format, io.out, io.columns())->report(header, mods);
   }
   // Each module that could not be read has been named already.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,16 +34,25 @@ class RunReporter : public Reporter {
   // In place of everything when the run was interrupted before run_started: a document of the
   // header alone, with no module, that says it was interrupted.
   virtual void run_interrupted_at_start(const Header& header) = 0;
+  // Once in a run, when its tries in a row wandered: this computer's speed changed by up to
+  // `percent` within seconds. What is printed after it carries the finding.
+  void machine_unsteady(double percent) { machine_unsteady_ = percent; }
+
+ protected:
+  std::optional<double> machine_unsteady_;
 };
 
-// Text keeps a report within `width` columns (a run prints its lines as they are).
-std::unique_ptr<RunReporter> make_text_reporter(std::ostream& out, size_t width = 80);
+// Text keeps a report within `width` columns.
+std::unique_ptr<RunReporter> make_text_reporter(std::ostream& out, size_t width);
+// A run prints its lines as they are, each test's pace in block characters when `utf8`, else
+// in ASCII.
+std::unique_ptr<RunReporter> make_text_run_reporter(std::ostream& out, bool utf8);
 std::unique_ptr<RunReporter> make_csv_reporter(std::ostream& out);
 std::unique_ptr<RunReporter> make_json_reporter(std::ostream& out);
 std::unique_ptr<Reporter> make_html_reporter(std::ostream& out);
 
 // The reporter of a format that can print a run; nothing for one that cannot (HTML).
-std::unique_ptr<RunReporter> make_run_reporter(Format f, std::ostream& out);
+std::unique_ptr<RunReporter> make_run_reporter(Format f, std::ostream& out, bool utf8);
 std::unique_ptr<Reporter> make_reporter(Format f, std::ostream& out, size_t text_width);
 
 }  // namespace cli

@@ -63,6 +63,13 @@ class CommandLineHost : public bench::RunHost {
             << (left_ms + 999) / 1000 << " s more" << std::flush;
     waiting_shown_ = true;
   }
+  // Said once, after the last test and before the scores, with the largest change of the run.
+  void machine_unsteady(double percent) override {
+    countdown_.reset();
+    std::lock_guard<std::mutex> lock(output_);
+    io_.err << "zorvan: " << machine_unsteady_sentence(percent) << "\n" << std::flush;
+    reporter_.machine_unsteady(percent);
+  }
   void finished(const bench::Outcome& o) override {
     countdown_.reset();
     // A test that never started leaves its waiting line behind.
@@ -195,9 +202,9 @@ Exit run_command(int argc, char** argv, Io& io) {
   const std::string help = run_help();
   if (auto e = begin_command({"run", kRunOptions, help.c_str(), false}, argc, argv, io.out, p, format)) return *e;
   // From here on a signal leaves a whole document, also one that came before the checks.
-  const std::unique_ptr<RunReporter> reporter = make_run_reporter(format, io.out);
+  const std::unique_ptr<RunReporter> reporter = make_run_reporter(format, io.out, io.utf8);
   Printed printed;
-  const Header at_start{kZorvanVersion, "run", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt};
+  const Header at_start{kZorvanVersion, "run", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   std::optional<InterruptGuard> guard(std::in_place, [&](int) {
     if (!printed.started)
       reporter->run_interrupted_at_start(at_start);

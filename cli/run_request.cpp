@@ -6,6 +6,7 @@
 #include "bench/mereni.h"
 #include "bench/outcome.h"
 #include "bench/runner.h"
+#include "bench/steadiness.h"
 #include "cli/format.h"
 #include "db/cp1250.h"
 #include "db/machine.h"
@@ -81,13 +82,32 @@ std::string run_help() {
          "processor cores. Above " +
          bench::limit_text(bench::kMaxInterferencePercent) +
          " % the rate is not counted, as in the window, nor is the rate\n"
-         "of a drawing test whose window was covered even in part, nor one around which the\n"
-         "processor ran more than " +
-         bench::limit_text(bench::kMaxSlowdownPercent) +
-         " % slower than at its fastest in the run. Before each test the\n"
-         "run waits, 30 s at most in all, until other programs leave the processor; a disturbed\n"
-         "test runs again. The output names the X server's process and the processors' frequency\n"
-         "scaling where they are known.\n"
+         "of a drawing test whose window was covered even in part, nor of a processor test whose\n"
+         "program was stopped for more than " +
+         bench::limit_text(bench::kMaxStoppedPercent) +
+         " % of its time.\n"
+         "\n"
+         "Each test also keeps its pace: its rate in every quarter second. A test counts only\n"
+         "when it ran at one speed throughout, its slowest quarter second at least " +
+         bench::limit_text(bench::kMinSteadyPercentCpu) +
+         " %\n"
+         "of its fastest (" +
+         bench::limit_text(bench::kMinSteadyPercentDrawing) +
+         " % for a drawing test); a steady test counts however fast it\n"
+         "was. Every test shows its measured rate, its steadiness and its pace, also when it\n"
+         "did not count; a result, a score or a module holds only rates that counted. Text\n"
+         "names them result, measured, steady and load (the interference) and draws the pace\n"
+         "beneath, in block characters where the locale is UTF-8, else in ASCII; CSV has no\n"
+         "pace; JSON also lists every try.\n"
+         "\n"
+         "Before each test the run waits, 30 s at most in all, until other programs leave the\n"
+         "processor (never for a limit on this program's processor time, which waiting does not\n"
+         "lift: the test runs and is judged). A test that other programs, a stop or a wandering\n"
+         "pace disturbed runs again, until " +
+         std::to_string(bench::kUnsteadyTriesOfAWanderingMachine) +
+         " tries in a row wandered: then the machine cannot\n"
+         "hold still, stderr says so once, and no test is tried again. The output names the X\n"
+         "server's process and the processors' frequency scaling where they are known.\n"
          "\n"
          "TESTS     " +
          key_list(bench::Group::kProcessor) +
@@ -103,8 +123,8 @@ std::string run_help() {
          "                      is the result (the lower middle one for an even count), min and\n"
          "                      max are shown; runs that differ by more than 5 % of the median\n"
          "                      are a warning on stderr\n"
-         "--retries N           how often a test that other programs or a slowed processor\n"
-         "                      disturbed runs again (0 to 9, default 2, as in the window)\n"
+         "--retries N           how often a disturbed test runs again (0 to 9, default 2, as in\n"
+         "                      the window)\n"
          "--format F            text (default), csv or json; stdout holds nothing else, and the\n"
          "                      countdown goes to stderr when that is a terminal\n"
          "--save-module FILE    write a module file of the results, as '" +
@@ -123,8 +143,9 @@ std::string run_help() {
          "                      Longer texts are cut to their field's length, as the window's boxes do.\n"
          "\n"
          "Exit status: 0 when every test asked for counted (and the module was saved if asked),\n"
-         "3 when some did not count (each is named with the reason), 1 when no test could run\n"
-         "or the module was not saved, 2 for a wrong command line, 130 or 143 when interrupted.\n";
+         "3 when some did not count (each is named with the reason; so on a machine that cannot\n"
+         "hold still), 1 when no test could run or the module was not saved, 2 for a wrong\n"
+         "command line, 130 or 143 when interrupted.\n";
 }
 
 const std::vector<Option> kRunOptions = {

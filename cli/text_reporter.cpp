@@ -12,8 +12,10 @@
 namespace cli {
 namespace {
 
-// The run pads to these widths: key, label, the rate, then the interference.
-constexpr size_t kKeyWidth = 16, kLabelWidth = 26, kRateWidth = 12, kInterferenceWidth = 9;
+// The run pads to these widths, 80 columns in all: key, label, the result, the measured rate,
+// the steadiness, then the interference; a rate of ten digits, the most a test gives, keeps a
+// blank before it, and a percent ("100.0 %") one more.
+constexpr size_t kKeyWidth = 16, kLabelWidth = 25, kRateWidth = 11, kSteadinessWidth = 8, kInterferenceWidth = 9;
 
 std::string first_line(const Header& h) {
   std::string s = "zorvan " + h.version + " " + h.command;
@@ -35,6 +37,14 @@ std::string path_tail(const std::string& p, size_t width) {
 }
 
 std::string runs_text(int n) { return std::to_string(n) + (n == 1 ? " run" : " runs"); }
+std::string tries_text(int n) { return std::to_string(n) + (n == 1 ? " try" : " tries"); }
+
+// The names over a run's columns, each over its figures.
+std::string run_columns() {
+  return without_trailing_blanks(column("test", kKeyWidth) + column("name", kLabelWidth) +
+                                 column("result", kRateWidth, true) + column("measured", kRateWidth, true) +
+                                 column("steady", kSteadinessWidth, true) + column("load", kInterferenceWidth, true));
+}
 
 // A report's widths: the names of its rows, the space between columns, and how far texts are
 // cut (never below the shortest width while modules stand side by side).
@@ -116,7 +126,7 @@ struct Column {
 
 class TextReporter : public RunReporter {
  public:
-  TextReporter(std::ostream& out, size_t width) : out_(out), width_(width) {}
+  TextReporter(std::ostream& out, size_t width, bool utf8) : out_(out), width_(width), utf8_(utf8) {}
 
   void run_started(const Header& header, const ModuleView& machine) override {
     out_ << first_line(header);
@@ -133,7 +143,7 @@ class TextReporter : public RunReporter {
       if (*value && !(*value)->empty()) out_ << column(label, kKeyWidth) << printable(**value) << "\n";
     if (header.interference_measurable == false)
       out_ << column("load check", kKeyWidth) << "not possible here: /proc/thread-self/schedstat cannot be read\n";
-    out_ << "\n" << std::flush;
+    out_ << "\n" << run_columns() << "\n" << std::flush;
   }
 
   void test_done(const TestSummary& t) override {
@@ -142,16 +152,21 @@ class TextReporter : public RunReporter {
       line += "skipped: " + printable(t.reason);
     } else {
       const bool counted = t.status == TestStatus::kCounted;
+      auto percent = [](const std::string& p) { return p + " %"; };
       line += column(counted ? std::to_string(t.result) : "n/a", kRateWidth, true);
-      line += column(t.interference ? percent_rounded_up(*t.interference) + " %" : "-", kInterferenceWidth, true);
+      line += column(t.measured ? std::to_string(*t.measured) : "-", kRateWidth, true);
+      line += column(t.steadiness ? percent(percent_rounded_down(*t.steadiness)) : "-", kSteadinessWidth, true);
+      line += column(t.interference ? percent(percent_rounded_up(*t.interference)) : "-", kInterferenceWidth, true);
       std::vector<std::string> notes;
       if (!counted) notes.push_back("not counted: " + t.reason);
-      if (counted && (t.runs > 1 || t.not_counted))
+      if (counted && (t.runs > 1 || t.tries_not_counted))
         notes.push_back("(min " + std::to_string(t.min) + ", max " + std::to_string(t.max) + ", " + runs_text(t.runs) +
-                        (t.not_counted ? "; " + std::to_string(t.not_counted) + " more not counted" : "") + ")");
+                        (t.tries_not_counted ? "; " + tries_text(t.tries_not_counted) + " not counted" : "") + ")");
       if (t.interference && !t.x_server_measured) notes.push_back("(the X server not measured)");
       for (const std::string& n : notes) line += "  " + n;
     }
+    // The pace stands under the test's name, a character a quarter second.
+    if (!t.pace.empty()) line += "\n" + std::string(kKeyWidth, ' ') + sparkline(t.pace, utf8_);
     out_ << line << "\n" << std::flush;
   }
 
@@ -160,6 +175,7 @@ class TextReporter : public RunReporter {
     for (const auto& [name, s] : scores)
       out_ << column(name, kKeyWidth + kLabelWidth)
            << (s->value ? column(std::to_string(*s->value), kRateWidth, true) : "n/a (" + s->reason + ")") << "\n";
+    if (machine_unsteady_) out_ << machine_unsteady_sentence(*machine_unsteady_) << "\n";
     out_ << std::flush;
   }
 
@@ -280,12 +296,19 @@ class TextReporter : public RunReporter {
 
   std::ostream& out_;
   size_t width_;
+  bool utf8_;
 };
 
 }  // namespace
 
 std::unique_ptr<RunReporter> make_text_reporter(std::ostream& out, size_t width) {
-  return std::make_unique<TextReporter>(out, width);
+  // A report draws no pace.
+  return std::make_unique<TextReporter>(out, width, false);
+}
+
+std::unique_ptr<RunReporter> make_text_run_reporter(std::ostream& out, bool utf8) {
+  // A run prints its lines as they are: the width decides nothing.
+  return std::make_unique<TextReporter>(out, 0, utf8);
 }
 
 }  // namespace cli

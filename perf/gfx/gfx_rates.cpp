@@ -129,7 +129,8 @@ Batch timed(xlib_reference::Loop& ref, Draw draw) {
 Batch canvas_batch(const GfxTest& t, xlib_reference::Loop& ref, uint32_t checks, int32_t& rate) {
   return timed(ref, [&](Batch& b) {
     LoopBudget::arm(checks);
-    rate = row_of(t).run(Form2);
+    bench::Pace pace;
+    rate = row_of(t).run(Form2, pace);
     b.allocations = LoopBudget::in_loop();
   });
 }
@@ -247,7 +248,8 @@ int main(int argc, char** argv) {
   Allocations first[kCount];
   for (int i = 0; i < kCount; ++i) {
     LoopBudget::arm(static_cast<uint32_t>(kGfx[i].period(W, H)));
-    row_of(kGfx[i]).run(Form2);
+    bench::Pace pace;
+    row_of(kGfx[i]).run(Form2, pace);
     first[i] = LoopBudget::in_loop();
   }
 

@@ -117,11 +117,18 @@ script -qec "'$zorvan' run addition >'$tmp/run.txt'" /dev/null </dev/null >"$tmp
 status=$?
 out=$(cat "$tmp/run.txt")
 echo "$out"
-# A busy machine (CI runs beside other jobs) may take more than 5 % of the test's time, slow
-# the processor or never become quiet: then no rate, status 3, and the reason with its figure.
+# A busy machine (CI runs beside other jobs) may take more than 5 % of the test's time, stop the
+# program, change its speed during the test or never become quiet: then no rate, status 3, and
+# the reason with its figure. A test that ran shows what it measured and its pace beneath.
 [[ $status == 0 || $status == 3 ]] || fail "zorvan run addition exited with $status"
-grep -Eq '^addition +.* ([1-9][0-9]* +[0-9]+\.[0-9] %|n/a +([0-9]+\.[0-9] %  not counted: other programs took [0-9]+\.[0-9] % of its time, more than 5 %|[0-9]+\.[0-9] %  not counted: the processor ran [0-9]+\.[0-9] % slower: .*|-  not counted: other programs kept the machine busy; the test did not run))$' <<<"$out" ||
+percent='[0-9]+\.[0-9] %'
+reasons="other programs took $percent of its time, more than 5 %|the system limited this program's processor time: $percent, more than 5 %|another program shared this processor's core: $percent, more than 5 %|the program was stopped for $percent of its time, more than 1 %|its speed changed during the test: slowest quarter second at $percent of the fastest"
+grep -Eq "^addition +.* ([1-9][0-9]* +[1-9][0-9]* +$percent +$percent( +\(min [0-9]+, max [0-9]+, 1 run; [0-9]+ tr(y|ies) not counted\))?|n/a +[1-9][0-9]* +$percent +$percent  not counted: ($reasons)|n/a +- +- +-  not counted: other programs kept the machine busy; the test did not run)\$" <<<"$out" ||
   fail "neither a positive rate nor a discard naming its reason for addition"
+if ! grep -q 'the test did not run$' <<<"$out"; then
+  grep -Eq "^ {16}((▁|▂|▃|▄|▅|▆|▇|█)+|[ .:=+*#-]+)\$" <<<"$(grep -A1 '^addition ' <<<"$out" | tail -n 1)" ||
+    fail "no pace under addition"
+fi
 [[ $out != *$'\r'* && $out != *$'\e'* ]] || fail "stdout carries terminal controls"
 grep -Eq 'addition( \[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/terminal.txt" ||
   fail "no countdown on the terminal: $(cat -v "$tmp/terminal.txt")"
@@ -135,7 +142,8 @@ for sig in INT TERM; do
   wait "$pid"; status=$?
   want=$([[ $sig == INT ]] && echo 130 || echo 143)
   [[ $status == "$want" ]] || fail "SIG$sig: status $status, not $want"
-  [[ $(tail -n 2 "$tmp/int.json") == *'},"interrupted":true}'$'\n'']}' ]] || fail "SIG$sig: JSON not closed: $(cat "$tmp/int.json")"
+  [[ $(tail -n 2 "$tmp/int.json") == *'},"interrupted":true}'$'\n''],"machine_unsteady":'*'}' ]] ||
+    fail "SIG$sig: JSON not closed: $(cat "$tmp/int.json")"
   [[ $(cat "$tmp/int.err") == "zorvan: interrupted" ]] || fail "SIG$sig: stderr '$(cat "$tmp/int.err")'"
 done
 # A signal that already waits as the program starts (blocked and pending across exec, as one that

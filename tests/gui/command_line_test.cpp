@@ -15,6 +15,7 @@
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 #include "tests/support/scripted_interference.h"
+#include "tests/support/scripted_pace.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ class CannedBench : public bench::Workbench {
   bool watch_test_window() override { return true; }
   bool test_window_stayed_visible() override { return true; }
   void process_test_window() override {}
-  int32_t run_test(int) override {
+  int32_t run_test(int, bench::Pace& pace) override {
     const int32_t r = rates_.front();
     rates_.pop_front();
+    pace = steady_pace(r);
     return r;
   }
   std::optional<int> x_server_pid() override { return std::nullopt; }

@@ -92,7 +92,7 @@ TEST_F(Desktop, TestWindowThatIsNeverShownEndsTheRunWithTheReason) {
   inspect::OtherClient manager;
   if (!manager.WithholdMaps()) GTEST_SKIP() << "a window manager runs here";
   int ran = 0;
-  gui::use_scripted_rows(*form, [&](int, TForm2*) { return ++ran; });
+  gui::use_scripted_rows(*form, [&](int, TForm2*, bench::Pace&) { return ++ran; });
   for (const TestControls& c : kTestControls) (form.get()->*c.box)->SetChecked(false);
   const int rows[] = {bench::find_test("pixels"), bench::find_test("rotation")};
   for (int row : rows) (form.get()->*kTestControls[row].box)->SetChecked(true);
@@ -144,12 +144,12 @@ TEST_F(Desktop, WindowTakenOffScreenDuringADrawingTestDiscardsIt) {
     SCOPED_TRACE(c.name);
     clear_table();
     inspect::OtherClient other;
-    gui::use_scripted_rows(*form, [&](int row, TForm2* window) {
+    gui::use_scripted_rows(*form, [&](int row, TForm2* window, bench::Pace& pace) {
       FakeClock::stop_after(20);
       FakeClock::on_read = [&, row] {
         if (FakeClock::reads == 2 && row == 5) c.act(other, Form2->Handle());
       };
-      return bench::test_table<FakeClock, TForm2>()[row].run(window);
+      return bench::test_table<FakeClock, TForm2>()[row].run(window, pace);
     });
     for (const TestControls& t : kTestControls) (form.get()->*t.box)->SetChecked(false);
     for (int row : {4, 5, 6}) (form.get()->*kTestControls[row].box)->SetChecked(true);

@@ -71,8 +71,8 @@ RowRun& current_row_run() {
 
 // A row's run is a plain function: one per row, each handing its row number on.
 template <int Row>
-int32_t scripted_row(TForm2* window) {
-  return current_row_run()(Row, window);
+int32_t scripted_row(TForm2* window, bench::Pace& pace) {
+  return current_row_run()(Row, window, pace);
 }
 
 template <int... Rows>

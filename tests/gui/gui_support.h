@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Zorvan.h"
+#include "bench/mereni.h"
 #include "bench/Zorvan_test_okno.h"
 #include "platform/testing/inspect.h"
 #include "platform/testing/seams.h"
@@ -88,7 +89,7 @@ std::string make_temp_dir();
 // `row_run(row, window)` for each row, which runs or replaces the row's own test.
 // The scripted rows come with a scripted measure of other programs' load, 0 % unless a test
 // gives figures, so that no window test depends on how busy the machine is.
-using RowRun = std::function<int32_t(int row, TForm2* window)>;
+using RowRun = std::function<int32_t(int row, TForm2* window, bench::Pace& pace)>;
 void use_scripted_rows(Form1UnderTest& form, RowRun row_run);
 ScriptedInterference& scripted_interference();
 

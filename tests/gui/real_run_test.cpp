@@ -12,16 +12,6 @@
 
 namespace {
 
-// The status names the test with its figure: "NAME (37 %)", a no-break space before the %.
-bool names_figure(const std::string& status, const std::string& name) {
-  const std::string open = name + " (", close = "\u00a0%)";
-  for (size_t at = status.find(open); at != std::string::npos; at = status.find(open, at + 1)) {
-    const size_t digits = at + open.size(), end = status.find_first_not_of("0123456789", digits);
-    if (end > digits && end != std::string::npos && status.compare(end, close.size(), close) == 0) return true;
-  }
-  return false;
-}
-
 struct WindowSeen {
   bool shown = false;
   bool black_after = false;
@@ -37,16 +27,16 @@ const int kAddition = bench::find_test("addition");
 
 int tries = 0;  // calls of the two real tests: a disturbed test runs again
 
-int32_t counted_addition(TForm2*) {
+int32_t counted_addition(TForm2*, bench::Pace& pace) {
   ++tries;
-  return real()[kAddition].run(nullptr);
+  return real()[kAddition].run(nullptr, pace);
 }
 
-int32_t watched_rectangles(TForm2* window) {
+int32_t watched_rectangles(TForm2* window, bench::Pace& pace) {
   ++tries;
   seen.shown = Form2 && Form2->Visible();
   int32_t start = GetTickCount();
-  int32_t rate = real()[kRectangles].run(window);
+  int32_t rate = real()[kRectangles].run(window, pace);
   seen.elapsed_ms = GetTickCount() - start;
   TCanvas* c = Form2->Canvas;
   seen.black_after = c->GetPixel(1, 0) == clBlack && c->GetPixel(Form2->Width() / 2, Form2->Height() / 2) == clBlack &&
@@ -98,9 +88,12 @@ TEST_F(RealRun, AdditionAndRectanglesForTenSecondsEach) {
       EXPECT_GT(rate, t.plausible);
       EXPECT_EQ(std::to_string(rate), t.label->Caption());
     } else {
+      // Whether it counts is the machine's business; why it did not is said, whatever the reason:
+      // the label's hint names the test, and the status names it or counts it.
       all_counted = false;
       EXPECT_EQ("n/a", t.label->Caption());
-      EXPECT_TRUE(names_figure(status, t.name) || status.find("během 2 testů (až ") != std::string::npos)
+      EXPECT_NE(std::string::npos, t.label->Hint().find(t.name)) << t.label->Hint();
+      EXPECT_TRUE(status.find(t.name) != std::string::npos || status.find("během 2 testů") != std::string::npos)
           << status;
     }
     std::printf("%s: %s\n", t.name, t.label->Caption().c_str());

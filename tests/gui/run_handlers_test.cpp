@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/display.h"
 #include "tests/support/english.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/scripted_pace.h"
 
 namespace {
 
@@ -34,8 +36,9 @@ Form1UnderTest* the_form = nullptr;
 const bench::TestRow<TForm2>* scripted() { return bench::test_table<FakeClock, TForm2>(); }
 std::function<void(int row)> before_test;     // a user's action while the run waits
 std::function<void(int row)> at_first_check;  // runs inside a test at its first time check
+std::map<int, bench::Pace> paces;             // a row's pace as every try of it shows it
 
-int32_t fast(int row, TForm2* window) {
+int32_t fast(int row, TForm2* window, bench::Pace& pace) {
   Form1UnderTest* f = the_form;
   Seen s{row,
          f->lbl_informace->Caption(),
@@ -52,7 +55,9 @@ int32_t fast(int row, TForm2* window) {
     FakeClock::on_read = [row] {
       if (FakeClock::reads == 2) at_first_check(row);
     };
-  return scripted()[row].run(window);
+  const int32_t rate = scripted()[row].run(window, pace);
+  if (paces.count(row)) pace = paces[row];
+  return rate;
 }
 
 class RunTest : public gui::GuiTest {
@@ -64,6 +69,7 @@ class RunTest : public gui::GuiTest {
     seen.clear();
     before_test = nullptr;
     at_first_check = nullptr;
+    paces.clear();
     Form2 = nullptr;
   }
   void TearDown() override {
@@ -346,11 +352,17 @@ TEST_F(RunTest, TestsOtherProgramsSlowedAreNotCounted) {
     SCOPED_TRACE(row);
     EXPECT_EQ(0u, moduly[0].vysledek[kMeasuredResults[row]]);
     EXPECT_EQ("n/a", label(row)->Caption());
+    // Its hint says what was measured and why it did not count, naming the test as the status would.
+    EXPECT_TRUE(label(row)->ShowHint());
+    EXPECT_EQ(0u, label(row)->Hint().find("Naměřeno ")) << label(row)->Hint();
+    EXPECT_NE(std::string::npos, label(row)->Hint().find(tr(bench::kTests[row].label))) << label(row)->Hint();
   }
+  EXPECT_NE(std::string::npos, label(2)->Hint().find("vytížen jinými programy: Sčítání čísel (37\u00a0%)"));
   for (int row : {3, 7}) {
     SCOPED_TRACE(row);
     EXPECT_NE(0u, moduly[0].vysledek[kMeasuredResults[row]]);
     EXPECT_EQ(std::to_string(moduly[0].vysledek[kMeasuredResults[row]]), label(row)->Caption());
+    EXPECT_FALSE(label(row)->ShowHint());
   }
   // Both lists with their names would not fit the label: the longer one is counted instead.
   EXPECT_EQ(
@@ -494,4 +506,23 @@ TEST_F(RunTest, ClosingTheMainWindowEndsTheRunAfterTheCurrentTest) {
       EXPECT_EQ("n/a", label(row)->Caption());
     }
   }
+}
+
+// On a machine whose speed wanders, every try wanders: after two in a row the run says once, at
+// its end, that the machine cannot hold still, and tries nothing again; each result that did
+// not count says in its hint what was measured.
+TEST_F(RunTest, MachineThatCannotHoldStillIsSaidAtTheEnd) {
+  for (int row : {0, 1, 2}) paces[row] = pace_of(slices(20, 1000) + slices(20, 600));
+  tick_only({0, 1, 2});
+  form->btn_spustit->Click();
+  ASSERT_EQ(4u, seen.size()) << "the first test twice, then each once";
+  for (int row : {0, 1, 2}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ("n/a", label(row)->Caption());
+    EXPECT_NE(std::string::npos, label(row)->Hint().find("(60\u00a0%)")) << label(row)->Hint();
+  }
+  const std::string status = form->lbl_informace->Caption();
+  EXPECT_NE(std::string::npos, status.find("Rychlost tohoto počítače se během několika sekund měnila až o 40\u00a0%"))
+      << status;
+  EXPECT_TRUE(form->btn_spustit->Enabled());
 }

@@ -51,13 +51,13 @@ struct Ran {
 std::vector<Ran> ran;
 
 // The table's own row, on the scripted clock with the checks its test is given here.
-int32_t scripted_row(int index, TForm2* window) {
+int32_t scripted_row(int index, TForm2* window, bench::Pace& pace) {
   const bench::TestRow<TForm2>& row = scripted()[index];
   uint32_t checks = 0;
   for (const Expected& e : kExpected)
     if (row.key == std::string(e.key)) checks = e.checks;
   FakeClock::stop_after(checks);
-  const int32_t rate = row.run(window);
+  const int32_t rate = row.run(window, pace);
   ran.push_back({row.key, rate});
   return rate;
 }

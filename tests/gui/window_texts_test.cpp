@@ -245,10 +245,10 @@ TEST_P(Languages, RunStatusesAreInTheReadersLanguageAndFitTheirLabel) {
   const Reading& r = GetParam();
   TLabel* info = form->lbl_informace;
   std::vector<std::string> waiting, running;
-  gui::use_scripted_rows(*form, [&](int row, TForm2* window) -> int32_t {
+  gui::use_scripted_rows(*form, [&](int row, TForm2* window, bench::Pace& pace) -> int32_t {
     running.push_back(info->Caption());
     FakeClock::stop_after(20);
-    return bench::test_table<FakeClock, TForm2>()[row].run(window);
+    return bench::test_table<FakeClock, TForm2>()[row].run(window, pace);
   });
   ScriptedInterference& load = gui::scripted_interference();
   load.samples = {ScriptedInterference::percent(40), ScriptedInterference::percent(40)};

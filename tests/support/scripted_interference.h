@@ -15,8 +15,6 @@ class ScriptedInterference : public bench::InterferenceMeter {
   std::map<int, std::deque<std::optional<bench::Interference>>> figures;
   // Figures of the samples taken before tests, in order; with none left the machine is quiet.
   std::deque<std::optional<bench::Interference>> samples;
-  // Times of the processor-speed probe, in order; with none left a steady processor.
-  std::deque<bench::ProbeTimes> probes;
   std::vector<bench::Subject> begun;  // every measurement of a test, in order
   int ended = 0;
   int samples_taken = 0;
@@ -32,12 +30,6 @@ class ScriptedInterference : public bench::InterferenceMeter {
     return next(samples);
   }
   std::function<void()> on_sample;  // what a test looks at while the run samples the load
-  bench::ProbeTimes probe() override {
-    if (probes.empty()) return {1000, 200, 60};
-    const bench::ProbeTimes t = probes.front();
-    probes.pop_front();
-    return t;
-  }
   bool measuring() const { return begun.size() > static_cast<size_t>(ended); }
   bool can_measure = true;
   bool measurable() override { return can_measure; }

@@ -107,7 +107,8 @@ TEST(CpuTesty, QuicksortChecksAfterEveryRepetition) {
     mismatches0 += !std::equal(e0.begin(), e0.end(), std::begin(pole));
     mismatches1 += !std::equal(e1.begin(), e1.end(), std::begin(pole));
   };
-  const int32_t rate = bench::test_quicksort<FakeClock>();
+  bench::Pace pace;
+  const int32_t rate = bench::test_quicksort<FakeClock>(pace);
   EXPECT_TRUE(mismatches0 == 0 || mismatches1 == 0) << mismatches0 << " " << mismatches1;
   EXPECT_EQ(FakeClock::reads, 52u);
   EXPECT_EQ(rate, rate_oracle(50, 10000));
@@ -115,24 +116,26 @@ TEST(CpuTesty, QuicksortChecksAfterEveryRepetition) {
 }
 
 TEST(CpuTesty, RepetitionTestsCountEveryRepetition) {
+  bench::Pace pace;
   for (uint32_t checks : {0u, 1u, 9u, 1999u}) {
     FakeClock::stop_after(checks);
-    const int32_t rate = bench::test_transpozice<FakeClock>();
+    const int32_t rate = bench::test_transpozice<FakeClock>(pace);
     EXPECT_EQ(FakeClock::reads, checks + 3);
     EXPECT_EQ(rate, rate_oracle(checks + 1, 10000)) << checks;
   }
   // The readings wrap past INT32_MAX during the measurement.
   FakeClock::stop_after(1999, std::numeric_limits<int32_t>::max() - 5000);
-  EXPECT_EQ(bench::test_transpozice<FakeClock>(), 199);
+  EXPECT_EQ(bench::test_transpozice<FakeClock>(pace), 199);
   EXPECT_EQ(FakeClock::reads, 2002u);
   FakeClock::stop_after(1999);
-  EXPECT_EQ(bench::test_quicksort<FakeClock>(), 199);
+  EXPECT_EQ(bench::test_quicksort<FakeClock>(pace), 199);
 }
 
 // No reading before n reaches 100,000 however far the clock has run, then one per iteration.
 TEST(CpuTesty, AdditionAndMultiplicationCheckFromTheHundredThousandth) {
+  bench::Pace pace;
   struct Case {
-    int32_t (*test)();
+    int32_t (*test)(bench::Pace&);
     uint32_t checks_that_go_on;
     int32_t step;     // used when checks_that_go_on is not given
     uint32_t n;       // counter at the end
@@ -151,7 +154,7 @@ TEST(CpuTesty, AdditionAndMultiplicationCheckFromTheHundredThousandth) {
       FakeClock::reset(0, c.step);
     else
       FakeClock::stop_after(c.checks_that_go_on);
-    EXPECT_EQ(c.test(), rate_oracle(c.n, c.elapsed)) << c.n;
+    EXPECT_EQ(c.test(pace), rate_oracle(c.n, c.elapsed)) << c.n;
     EXPECT_EQ(FakeClock::reads, c.n - 100000 + 3);
     EXPECT_EQ(FakeClock::readings.back() - FakeClock::readings.front(), c.elapsed);
   }

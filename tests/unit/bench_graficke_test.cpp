@@ -10,7 +10,7 @@
 
 namespace {
 
-using Test = int32_t (*)(RecordingWindow&);
+using Test = int32_t (*)(RecordingWindow&, bench::Pace&);
 
 struct Named {
   const char* name;
@@ -71,7 +71,8 @@ std::string render(const RecordingWindow& w, bool detail) {
 int32_t run(const Named& t, RecordingWindow& w, uint32_t checks_that_go_on) {
   FakeClock::stop_after(checks_that_go_on);
   FakeClock::on_read = [&w] { w.log.push_back({Call::Clock}); };
-  const int32_t rate = t.run(w);
+  bench::Pace pace;
+  const int32_t rate = t.run(w, pace);
   FakeClock::reset();
   return rate;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "bench/mereni.h"
 #include "platform/tick_count.h"
@@ -82,11 +84,12 @@ TEST(Mereni, ReadingsAcrossAClockWrap) {
 
   // 1 ms per reading from just below the wrap: the 10000th check after the start stops.
   FakeClock::reset(start, 1);
-  bench::Mereni<FakeClock> m;
+  bench::Pace pace;
+  bench::Mereni<FakeClock> m(pace);
   uint32_t steps = 0;
   while (m.bezi()) {
     ++steps;
-    m.kontrola_casu();
+    m.kontrola_casu(steps);
   }
   EXPECT_EQ(steps, 10000u);
   EXPECT_EQ(bench::uplynulo_ms(m.start(), m.konec()), 10001);
@@ -106,17 +109,54 @@ TEST(Mereni, ChecksAtThresholdAndEndReading) {
   for (const Case& c : cases) {
     FakeClock::reset();
     FakeClock::script = c.times;
-    bench::Mereni<FakeClock> m;
+    bench::Pace pace;
+  bench::Mereni<FakeClock> m(pace);
     uint32_t steps = 0;
     while (m.bezi()) {
       ++steps;
-      m.kontrola_casu();
+      m.kontrola_casu(steps);
     }
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(m.start(), c.times.front());
     EXPECT_EQ(m.konec(), c.end);
     EXPECT_EQ(FakeClock::reads, c.steps + 2);
   }
+}
+
+// The pace is taken at the checks the test makes anyway: each slice ends at the first check a
+// quarter second or more after the previous end, and the last at the check that ends the test.
+TEST(Mereni, PaceKeepsTheCountWhereEachQuarterSecondEnds) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> times;  // readings from the start reading on; then 10 ms per reading
+    std::vector<std::pair<uint32_t, int32_t>> first_slices;  // (count, end) of the first slices
+    int slices;
+  };
+  const Case cases[] = {
+      {"a check every 10 ms", {0}, {{25, 250}, {50, 500}, {75, 750}}, 40},
+      {"checks that miss the boundaries", {0, 240, 260, 499, 505}, {{2, 260}, {4, 505}, {29, 755}}, 40},
+      // A stopped second is one long slice, after which the boundaries go on from where it ended.
+      {"a stop of a second", {0, 100, 1300}, {{2, 1300}, {22, 1500}, {47, 1750}}, 36},
+      {"the end passed at once", {0, 10003}, {{1, 10003}}, 1},
+  };
+  for (const Case& c : cases) {
+    FakeClock::reset(0, 10);
+    FakeClock::script = c.times;
+    bench::Pace pace;
+    bench::Mereni<FakeClock> m(pace);
+    uint32_t steps = 0;
+    while (m.bezi()) m.kontrola_casu(++steps);
+    ASSERT_EQ(pace.slices, c.slices) << c.what;
+    for (size_t i = 0; i < c.first_slices.size(); ++i) {
+      EXPECT_EQ(pace.counts[i], c.first_slices[i].first) << c.what << " slice " << i;
+      EXPECT_EQ(pace.ends_ms[i], c.first_slices[i].second) << c.what << " slice " << i;
+    }
+    // The last slice ends where the test does, with its whole count; no reading was added.
+    EXPECT_EQ(pace.counts[pace.slices - 1], steps) << c.what;
+    EXPECT_GE(pace.ends_ms[pace.slices - 1], bench::kDelkaMereniMs) << c.what;
+    EXPECT_EQ(FakeClock::reads, steps + 2) << c.what;
+  }
+  FakeClock::reset();
 }
 
 // The tick count is the coarse monotonic clock in milliseconds, cut to 32 bits.

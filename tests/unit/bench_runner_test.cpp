@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "bench/runner.h"
 #include "tests/support/english.h"
 #include "tests/support/scripted_interference.h"
+#include "tests/support/scripted_pace.h"
 
 namespace {
 
@@ -37,10 +39,6 @@ class LoggingMeter : public ScriptedInterference {
     clock_ms += bench::kQuietSampleMs;
     return ScriptedInterference::sample(s);
   }
-  bench::ProbeTimes probe() override {
-    events.push_back("probe");
-    return ScriptedInterference::probe();
-  }
   int32_t clock_ms = 0;  // advanced by the samples
 };
 
@@ -51,6 +49,7 @@ class LoggingBench : public bench::Workbench {
   std::set<int> hidden_before, hidden_during;  // rows whose window is off screen at the start, or leaves
   LoggingMeter meter;
   int running_row = -1;
+  std::map<int, std::deque<bench::Pace>> paces;  // by row, one per try; a steady pace when none is left
 
   bool can_draw(std::string& why) override {
     why = "no X display";
@@ -70,9 +69,15 @@ class LoggingBench : public bench::Workbench {
     return !hidden_during.count(running_row);
   }
   void process_test_window() override { events.push_back("window messages"); }
-  int32_t run_test(int row) override {
+  int32_t run_test(int row, bench::Pace& pace) override {
     events.push_back("run " + std::to_string(row));
     running_row = row;
+    if (paces[row].empty()) {
+      pace = steady_pace(1000 + row);
+    } else {
+      pace = paces[row].front();
+      paces[row].pop_front();
+    }
     return 1000 + row;
   }
   std::optional<int> x_server_pid() override { return 77; }
@@ -91,6 +96,7 @@ class LoggingHost : public bench::RunHost {
   bool stop_when_waiting = false;
   std::vector<Outcome> seen;
   std::vector<int32_t> waits;  // what was left of the time for waiting, at each wait
+  std::vector<double> unsteady;  // each time the run said the machine could not hold still
 
   bool wanted(int row) override { return rows.count(row) > 0; }
   int repetitions() override { return times; }
@@ -109,6 +115,7 @@ class LoggingHost : public bench::RunHost {
     seen.push_back(o);
   }
   void between_tests() override { events.push_back("between"); }
+  void machine_unsteady(double percent) override { unsteady.push_back(percent); }
 
  private:
   LoggingBench& bench_;
@@ -139,17 +146,16 @@ TEST_F(Runner, ProtocolOfARun) {
   host.rows = {1, 5};
   host.times = 2;
   const std::vector<Outcome> outcomes = bench::run_tests(bench, host);
-  const std::vector<std::string> cpu1 = {"sample 1", "starting 1/", "probe",      "measure 1", "run 1",
-                                         "measured", "probe",       "finished 1", "between"};
+  const std::vector<std::string> cpu1 = {"sample 1", "starting 1/", "measure 1", "run 1",
+                                         "measured", "finished 1",  "between"};
   auto numbered = [](std::vector<std::string> v, int n) {
     v[1] += std::to_string(n);
     return v;
   };
-  const std::vector<std::string> drawing5 = {"sample 5",  "starting 5/", "watch",    "probe",
-                                             "measure 5", "run 5",       "measured", "probe",
-                                             "stayed?",   "finished 5",  "between",  "window messages"};
-  EXPECT_EQ(events, concat({repeat({"probe"}, 3),
-                            {"between"},
+  const std::vector<std::string> drawing5 = {"sample 5", "starting 5/", "watch",      "measure 5",
+                                             "run 5",    "measured",    "stayed?",    "finished 5",
+                                             "between",  "window messages"};
+  EXPECT_EQ(events, concat({{"between"},
                             numbered(cpu1, 1),
                             numbered(cpu1, 2),
                             repeat({"between"}, 2),
@@ -292,7 +298,7 @@ TEST_F(Runner, WaitsForQuietWithinTheRunsTimeForWaiting) {
   EXPECT_TRUE(bench::run_tests(bench, host).empty());
 }
 
-// A test disturbed by other programs or by a slowed processor runs again on a quiet machine,
+// A test disturbed by other programs runs again on a quiet machine,
 // up to the host's number of retries; its outcome is its last try. Others do not run again.
 TEST_F(Runner, DisturbedTestsRunAgain) {
   using I = ScriptedInterference;
@@ -334,58 +340,141 @@ TEST_F(Runner, DisturbedTestsRunAgain) {
   EXPECT_EQ(bench::run_tests(bench, host)[0].tries, 1);
 }
 
-// The processor's speed is probed in three parts before and after every test, outside its
-// measure; a test either of whose probes falls more than the limit behind the run's fastest in
-// any part does not count. After a drawing test, whose frames the X server may still be
-// finishing, only both probes slow count.
-TEST_F(Runner, TestAroundWhichTheProcessorSlowedDoesNotCount) {
-  using P = bench::ProbeTimes;
-  const P steady = {1000, 200, 60};
+// A test counts only when its pace held steady: its slowest quarter second against its fastest,
+// within the limit of its kind; a steady test counts however slow it was beside the one before.
+// A processor test whose thread was stopped does not count whatever its pace shows.
+TEST_F(Runner, PaceAndStopsDecideAsTheLoadDoes) {
+  using I = ScriptedInterference;
+  auto stopped = [](double p) {
+    bench::Interference i;
+    i.stopped = p;
+    return i;
+  };
   const struct {
     const char* name;
-    std::deque<P> probes;  // three at the start, then before and after the test
+    int row;
+    bench::Pace pace;
+    std::optional<bench::Interference> figure;
     Verdict verdict;
-    double slowdown;
-    int row = 3;
+    double steadiness;
   } cases[] = {
-      {"steady", {steady, {1010, 200, 60}, steady, {1010, 202, 60}, {1020, 200, 60}}, Verdict::kCounted, 2.0},
-      {"at the limit", {steady, steady, steady, {1150, 230, 69}, {1150, 200, 60}}, Verdict::kCounted, 15.0},
-      {"slower at both ends", {steady, steady, steady, {1300, 260, 78}, {1450, 290, 87}}, Verdict::kSlowed, 45.0},
-      {"slower after it only", {steady, steady, steady, steady, {1000, 200, 90}}, Verdict::kSlowed, 50.0},
-      {"slower before it only, in one part", {steady, steady, steady, {1000, 290, 60}, steady}, Verdict::kSlowed, 45.0},
-      {"faster than at the start",
-       {{1300, 260, 78}, {1300, 260, 78}, {1300, 260, 78}, steady, {1010, 200, 60}},
-       Verdict::kCounted,
-       1.0},
-      {"drawing, slower after it only", {steady, steady, steady, steady, {1000, 200, 90}}, Verdict::kCounted, 0.0, 5},
-      {"drawing, slower at both ends",
-       {steady, steady, steady, {1200, 200, 60}, {1000, 200, 90}},
-       Verdict::kSlowed,
-       20.0,
-       5},
+      {"steady", 3, steady_pace(1003), I::percent(0), Verdict::kCounted, 100},
+      {"steady within the noise", 2, pace_of(slices(20, 1000) + slices(20, 880)), I::percent(0), Verdict::kCounted, 88},
+      {"a step down at 5 s", 2, pace_of(slices(20, 1000) + slices(20, 700)), I::percent(0), Verdict::kUnsteady, 70},
+      {"one slow slice", 0, pace_of(slices(13, 1000) + slices(1, 400) + slices(26, 1000)), I::percent(0),
+       Verdict::kUnsteady, 40},
+      {"wandering", 1, pace_of(slices(5, 500) + slices(10, 1000) + slices(10, 600) + slices(15, 950)), I::percent(0),
+       Verdict::kUnsteady, 50},
+      {"a drawing test's pace, noisier", 7, pace_of(slices(20, 1000) + slices(20, 820)), I::percent(0),
+       Verdict::kCounted, 82},
+      {"a drawing test that slowed", 7, pace_of(slices(20, 1000) + slices(20, 760)), I::percent(0),
+       Verdict::kUnsteady, 76},
+      {"busy and wandering: the load is named", 2, pace_of(slices(20, 1000) + slices(20, 500)), I::percent(20),
+       Verdict::kBusy, 50},
+      {"stopped, the pace too short to show it", 1, steady_pace(1001), stopped(6), Verdict::kStopped, 100},
+      {"stopped within the limit", 1, steady_pace(1001), stopped(0.5), Verdict::kCounted, 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    bench.meter.probes = c.probes;
+    host.seen.clear();
+    bench.meter = LoggingMeter();
+    bench.meter.figures[c.row] = {c.figure};
+    bench.paces[c.row] = {c.pace};
     host.rows = {c.row};
     const std::vector<Outcome> o = bench::run_tests(bench, host);
     ASSERT_EQ(o.size(), 1u);
     EXPECT_EQ(o[0].verdict, c.verdict);
-    ASSERT_TRUE(o[0].slowdown);
-    EXPECT_NEAR(*o[0].slowdown, c.slowdown, 1e-9);
+    ASSERT_TRUE(o[0].steadiness);
+    EXPECT_NEAR(o[0].steadiness->percent, c.steadiness, 0.01);
+    EXPECT_EQ(o[0].measured, 1000 + c.row) << "the measured rate is kept whether it counted or not";
     EXPECT_EQ(o[0].rate, c.verdict == Verdict::kCounted ? 1000 + c.row : 0);
   }
+
+  // A steady test slower than the one before it counts: the speed a machine holds is its speed.
+  host.seen.clear();
+  bench.meter = LoggingMeter();
+  bench.paces[0] = {steady_pace(2000)};
+  bench.paces[1] = {steady_pace(900)};
+  host.rows = {0, 1};
+  const std::vector<Outcome> o = bench::run_tests(bench, host);
+  ASSERT_EQ(o.size(), 2u);
+  EXPECT_TRUE(o[0].counted() && o[1].counted());
 }
 
-// An outcome at a run's end: p is the share other programs took, or for kSlowed how much slower
-// the processor ran.
+// Another try only while it can help: after other programs, a stop or a wandering pace; not
+// under a limit on the program's processor time, which stays. Tries in a row that wandered mark
+// a machine that cannot hold still: said once, with the largest change, and nothing is tried
+// again; a run of all ten tests then takes eleven tries.
+TEST_F(Runner, MachineThatCannotHoldStillIsSaidOnceAndNotRetried) {
+  using I = ScriptedInterference;
+  const bench::Pace wandering = pace_of(slices(10, 1000) + slices(10, 560) + slices(20, 900));
+  const bench::Pace slowed = pace_of(slices(30, 1000) + slices(10, 700));
+  host.more_tries = 2;
+
+  // Wandered, then steady: counted on its second try, the first kept as evidence.
+  bench.paces[2] = {wandering, steady_pace(1002)};
+  host.rows = {2};
+  std::vector<Outcome> o = bench::run_tests(bench, host);
+  ASSERT_EQ(o.size(), 1u);
+  EXPECT_TRUE(o[0].counted());
+  EXPECT_EQ(o[0].tries, 2);
+  ASSERT_EQ(o[0].earlier_tries.size(), 1u);
+  EXPECT_EQ(o[0].earlier_tries[0].verdict, Verdict::kUnsteady);
+  EXPECT_EQ(o[0].earlier_tries[0].measured, 1002);
+  EXPECT_TRUE(host.unsteady.empty());
+
+  // Every try wanders: said once after the second, and no test runs again.
+  events.clear();
+  host.seen.clear();
+  bench.meter = LoggingMeter();
+  for (int row = 0; row < bench::kTestCount; ++row) bench.paces[row] = {wandering, slowed, wandering};
+  host.rows.clear();
+  for (int row = 0; row < bench::kTestCount; ++row) host.rows.insert(row);
+  o = bench::run_tests(bench, host);
+  ASSERT_EQ(o.size(), static_cast<size_t>(bench::kTestCount));
+  EXPECT_EQ(o[0].tries, 2);
+  for (int row = 1; row < bench::kTestCount; ++row) EXPECT_EQ(o[row].tries, 1) << row;
+  for (const Outcome& x : o) EXPECT_EQ(x.verdict, Verdict::kUnsteady);
+  ASSERT_EQ(host.unsteady.size(), 1u);
+  EXPECT_NEAR(host.unsteady[0], 44, 0.01);
+  EXPECT_EQ(bench.meter.ended, bench::kTestCount + 1);
+
+  // A limit on the program's processor time: judged, not retried, and never waited for.
+  host.unsteady.clear();
+  host.waits.clear();
+  bench.meter = LoggingMeter();
+  bench::Interference limited = I::percent(20);
+  limited.cause = bench::Cause::kCpuLimit;
+  bench.meter.samples = {limited};
+  bench.meter.figures[3] = {limited};
+  bench.paces[3] = {};
+  host.rows = {3};
+  o = bench::run_tests(bench, host);
+  ASSERT_EQ(o.size(), 1u);
+  EXPECT_EQ(o[0].verdict, Verdict::kBusy);
+  EXPECT_EQ(o[0].tries, 1);
+  EXPECT_TRUE(host.waits.empty());
+
+  // A stop is gone by the next try.
+  bench.meter = LoggingMeter();
+  bench::Interference stop;
+  stop.stopped = 8;
+  bench.meter.figures[3] = {stop, I::percent(0)};
+  o = bench::run_tests(bench, host);
+  EXPECT_TRUE(o[0].counted());
+  EXPECT_EQ(o[0].tries, 2);
+}
+
+// An outcome at a run's end: p is the share other programs took, for kStopped the share the
+// program was stopped, for kUnsteady its steadiness.
 Outcome outcome(int row, Verdict v, double p = 0, bench::Cause cause = bench::Cause::kOtherPrograms) {
   Outcome o;
   o.row = row;
   o.verdict = v;
   o.interference = ScriptedInterference::percent(p);
   o.interference->cause = cause;
-  if (v == Verdict::kSlowed) o.slowdown = p;
+  if (v == Verdict::kStopped) o.interference->stopped = p;
+  if (v == Verdict::kUnsteady) o.steadiness = bench::Steadiness{p, 0, 1};
   return o;
 }
 
@@ -432,12 +521,17 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
        0,
        "Dokončeno. Počítač byl vytížen jinými programy během 1 testu (6 %). Testovací okno se nepodařilo celé "
        "zobrazit, neproběhlo 6 testů – výsledky nebyly uloženy."},
-      {{outcome(2, Verdict::kBusy, 9), outcome(3, Verdict::kSlowed, 12.4), outcome(5, Verdict::kNotQuiet),
+      {{outcome(2, Verdict::kBusy, 9), outcome(3, Verdict::kUnsteady, 62.7), outcome(5, Verdict::kNotQuiet),
         outcome(6, Verdict::kNotQuiet)},
        1000,
-       "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (9\u00a0%). Procesor byl během "
-       "testu zpomalen: N (13\u00a0%). Počítač zůstal vytížen jinými programy, neproběhly testy: Elipsy, Pixely – "
-       "výsledky nebyly uloženy."},
+       "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (9\u00a0%). Rychlost počítače se "
+       "během testu měnila, nejpomalejší čtvrtsekunda v procentech nejrychlejší: N (62\u00a0%). Počítač zůstal "
+       "vytížen jinými programy, neproběhly testy: Elipsy, Pixely – výsledky nebyly uloženy."},
+      // A steadiness is rounded down and its worst is the lowest; a stop is rounded up.
+      {{outcome(0, Verdict::kUnsteady, 84.9), outcome(1, Verdict::kUnsteady, 41.5), outcome(3, Verdict::kStopped, 6.2)},
+       0,
+       "Dokončeno. Program byl pozastaven během 1 testu (7\u00a0%). Rychlost počítače se měnila během 2 testů "
+       "(nejpomalejší čtvrtsekunda až na 41\u00a0% nejrychlejší) – výsledky nebyly uloženy."},
       {two_busy_one_hidden, 0,
        "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
        "během 1 testu – výsledky nebyly uloženy."},
@@ -505,10 +599,10 @@ TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
        "Done. The computer was busy during 3 tests (up to 37\u00a0%). The test window was partly hidden during 1 test: "
        "Pixels – results not saved."},
       {{outcome(2, Verdict::kBusy, 39, bench::Cause::kCpuLimit),
-        outcome(0, Verdict::kBusy, 8, bench::Cause::kSharedCore), outcome(3, Verdict::kSlowed, 12.4)},
+        outcome(0, Verdict::kBusy, 8, bench::Cause::kSharedCore), outcome(3, Verdict::kUnsteady, 62.4)},
        "Done. The system limited processor time during 1 test: Addition (39\u00a0%). Other programs shared the core "
-       "during 1 test: Quicksort (8\u00a0%). The processor slowed down during 1 test: N (13\u00a0%) – results not "
-       "saved."},
+       "during 1 test: Quicksort (8\u00a0%). The computer's speed changed during 1 test, slowest quarter second as a "
+       "percent of the fastest: N (62\u00a0%) – results not saved."},
       {{outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet)},
        "Done. The computer stayed busy; these tests did not run: Ellipses, Pixels – results not saved."},
       {{outcome(6, Verdict::kWindowNotShown)},
@@ -539,6 +633,45 @@ TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
                 {outcome(6, Verdict::kWindowNotVisible)}, label, [](const std::string&) { return true; }, false),
             "Done. The test window was partly hidden during 1 test: Pixels – result not saved. Other programs' load "
             "could not be checked.");
+}
+
+// A machine that could not hold still is said once, after what did not count, in either
+// language; a result that did not count says in its hint what was measured and why.
+TEST(RunStatus, MachineThatCannotHoldStillAndTheHintsOfResultsThatDidNotCount) {
+  auto label = [](int row) { return std::string(row == 2 ? "Sčítání čísel" : "N"); };
+  auto all = [](const std::string&) { return true; };
+  Outcome unsteady = outcome(2, Verdict::kUnsteady, 55.08);
+  unsteady.measured = 201234567;
+  EXPECT_EQ(bench::finished_status({unsteady}, label, all, true, 44.9),
+            "Dokončeno. Rychlost počítače se během testu měnila, nejpomalejší čtvrtsekunda v procentech nejrychlejší: "
+            "Sčítání čísel (55\u00a0%) – výsledek nebyl uložen. Rychlost tohoto počítače se během několika sekund "
+            "měnila až o 45\u00a0% (sdílený nebo virtuální počítač, úspora energie nebo tepelné limity); ustálené "
+            "výsledky teď nelze změřit.");
+  // Where the names do not fit, they give way before the machine's sentence does.
+  const std::string counted = bench::finished_status({unsteady, outcome(3, Verdict::kUnsteady, 70)}, label,
+                                                     [](const std::string& t) { return t.size() < 330; }, true, 30);
+  EXPECT_NE(counted.find("během 2 testů"), std::string::npos) << counted;
+  EXPECT_NE(counted.find("až o 30\u00a0%"), std::string::npos) << counted;
+
+  const struct {
+    Outcome o;
+    std::string czech, english;
+  } hints[] = {
+      {unsteady,
+       "Naměřeno 201234567 za sekundu, výsledek se nezapočítal. Rychlost počítače se během testu měnila, nejpomalejší "
+       "čtvrtsekunda v procentech nejrychlejší: Sčítání čísel (55\u00a0%).",
+       "Measured 201234567 per second; the result did not count. The computer's speed changed during 1 test, slowest "
+       "quarter second as a percent of the fastest: Sčítání čísel (55\u00a0%)."},
+      {outcome(2, Verdict::kNotQuiet), "Počítač zůstal vytížen jinými programy, neproběhl test: Sčítání čísel.",
+       "The computer stayed busy; this test did not run: Sčítání čísel."},
+      {outcome(2, Verdict::kCounted), "", ""},
+  };
+  for (const auto& h : hints) EXPECT_EQ(bench::result_hint(h.o, "Sčítání čísel"), h.czech);
+  EnglishTexts english;
+  for (const auto& h : hints) EXPECT_EQ(bench::result_hint(h.o, "Sčítání čísel"), h.english);
+  EXPECT_NE(bench::finished_status({}, label, all, true, 44.9)
+                .find("This computer's speed changed by up to 45\u00a0% within seconds"),
+            std::string::npos);
 }
 
 // The status while a run goes on: the running test and its try, and the wait for quiet, in

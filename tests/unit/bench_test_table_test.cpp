@@ -51,7 +51,8 @@ TEST(TestTable, EachDrawingRowDrawsItsOwnPrimitive) {
     EXPECT_EQ(nullptr, table()[row].status);
     RecordingWindow w(kW, kH);
     FakeClock::stop_after(0);
-    table()[row].run(&w);
+    bench::Pace pace;
+    table()[row].run(&w, pace);
     EXPECT_EQ(c.first, first_primitive(w));
   }
 }
@@ -78,7 +79,8 @@ TEST(TestTable, ProcessorRowsRunTheirOwnWorkWithoutAWindow) {
     EXPECT_NE(nullptr, table()[row].status);
     for (int k = 0; k < 1000; ++k) pole[k] = 1000 - k;
     FakeClock::stop_after(0);
-    EXPECT_EQ(c.rate, table()[row].run(nullptr));
+    bench::Pace pace;
+    EXPECT_EQ(c.rate, table()[row].run(nullptr, pace));
     EXPECT_EQ(c.sorts, std::is_sorted(pole, pole + 1000));
   }
 }

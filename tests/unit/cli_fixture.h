@@ -23,6 +23,7 @@
 #include "tests/support/module_fixtures.h"
 #include "tests/support/recording_window.h"
 #include "tests/support/scripted_interference.h"
+#include "tests/support/scripted_pace.h"
 #include "tests/support/temp_folder.h"
 
 namespace cli_test {
@@ -53,6 +54,7 @@ class ScriptedBench : public bench::Workbench {
   bool display_open = false;
   std::string server_name = "Xvfb";
   std::deque<int32_t> canned;        // used first when not empty
+  std::deque<bench::Pace> paces;     // the paces of the canned rates in turn; steady when none is left
   std::set<std::string> off_screen;  // drawing tests whose window leaves the screen
   std::vector<std::string> ran;      // keys, in order
   std::vector<int32_t> returned;     // rates, in order
@@ -75,7 +77,7 @@ class ScriptedBench : public bench::Workbench {
   bool watch_test_window() override { return true; }
   bool test_window_stayed_visible() override { return !off_screen.count(ran.back()); }
   void process_test_window() override {}
-  int32_t run_test(int row) override {
+  int32_t run_test(int row, bench::Pace& pace) override {
     EXPECT_TRUE(load.measuring()) << "a test runs inside its load measurement";
     ran.push_back(table()[row].key);
     if (while_running) while_running();
@@ -83,13 +85,15 @@ class ScriptedBench : public bench::Workbench {
     if (!canned.empty()) {
       rate = canned.front();
       canned.pop_front();
+      pace = paces.empty() ? steady_pace(rate) : paces.front();
+      if (!paces.empty()) paces.pop_front();
     } else {
       constexpr uint32_t kChecks = 199;  // two hundred steps of quicksort: enough for a rate above 0
       FakeClock::reset();
       FakeClock::jump_read = kChecks + 2;
       FakeClock::jump_to = 10000 + 1000 * row;
       RecordingWindow w(200, 100);
-      rate = table()[row].run(table()[row].draws() ? &w : nullptr);
+      rate = table()[row].run(table()[row].draws() ? &w : nullptr, pace);
     }
     returned.push_back(rate);
     return rate;
@@ -127,6 +131,7 @@ class Cli : public TempFolderTest {
     io.stdin_fd = stdin_fd;
     io.fifo_quiet_limit_ms = fifo_quiet_limit_ms;
     io.columns = [this] { return columns; };
+    io.utf8 = utf8;
     io.wall_clock = [] { return kStart; };
     const int status = cli::cli_main(static_cast<int>(argv.size()), argv.data(), io);
     return {status, out.str(), err.str()};
@@ -162,6 +167,7 @@ class Cli : public TempFolderTest {
   std::string root_ = "/nonexistent";
   int fifo_quiet_limit_ms = 30000;
   size_t columns = 80;  // the terminal's width, as a report is told it
+  bool utf8 = true;     // whether the output's locale is UTF-8
 };
 
 // RFC 4180 records: quoted fields may hold commas, quotes and line ends. Fails the test on

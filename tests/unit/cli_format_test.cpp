@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_table.h"
 #include "bench/outcome.h"
+#include "bench/steadiness.h"
 #include "bench/summary.h"
 #include "cli/format.h"
+#include "tests/support/scripted_pace.h"
 
 namespace {
 
@@ -97,6 +100,119 @@ TEST(CliFormat, NumbersKeepTheirPrecision) {
   EXPECT_EQ(bench::percent_rounded_up(5.0), "5.0");
   EXPECT_EQ(bench::percent_rounded_up(5.01), "5.1");
   EXPECT_EQ(bench::percent_rounded_up(-0.0), "0.0");
+}
+
+// A pace drawn as a line: a character a slice, in eighths of the fastest slice, with blocks
+// where the locale is UTF-8 and ASCII elsewhere.
+TEST(CliFormat, APaceIsDrawnInBlocksOnUtf8AndInAsciiElsewhere) {
+  const struct {
+    std::vector<int64_t> rates;
+    const char* blocks;
+    const char* ascii;
+  } lines[] = {
+      {{800, 700, 600, 500, 400, 300, 200, 100, 0}, "██▇▆▅▄▃▂▁", "##*+=-:. "},
+      {{100, 87, 88, 12, 13}, "█▇█▁▂", "#*# ."},
+      {{5, 5, 5}, "███", "###"},
+      {{0, 0}, "▁▁", "  "},
+      {{}, "", ""},
+  };
+  for (const auto& l : lines) {
+    EXPECT_EQ(cli::sparkline(l.rates, true), l.blocks);
+    EXPECT_EQ(cli::sparkline(l.rates, false), l.ascii);
+  }
+  const struct {
+    std::vector<std::pair<const char*, const char*>> environment;
+    bool utf8;
+  } locales[] = {
+      {{{"LANG", "C.UTF-8"}}, true},
+      {{{"LANG", "cs_CZ.utf8"}}, true},
+      {{{"LANG", "en_US.UTF-8@euro"}}, true},
+      {{{"LANG", "C"}}, false},
+      {{{"LANG", "POSIX"}}, false},
+      {{{"LANG", "cs_CZ.ISO-8859-2"}}, false},
+      {{{"LANG", "UTF-8"}}, false},
+      {{}, false},
+      // LC_ALL over LC_CTYPE over LANG; an empty value counts as unset; LC_MESSAGES decides nothing.
+      {{{"LANG", "C.UTF-8"}, {"LC_CTYPE", "C"}}, false},
+      {{{"LANG", "C"}, {"LC_CTYPE", "C.UTF-8"}, {"LC_ALL", "POSIX"}}, false},
+      {{{"LANG", "C"}, {"LC_ALL", "cs_CZ.UTF-8"}}, true},
+      {{{"LANG", "C.UTF-8"}, {"LC_ALL", ""}}, true},
+      {{{"LANG", "C"}, {"LC_MESSAGES", "C.UTF-8"}}, false},
+  };
+  for (const auto& l : locales) {
+    auto getenv = [&](const char* name) -> const char* {
+      for (const auto& [variable, value] : l.environment)
+        if (std::string(variable) == name) return value;
+      return nullptr;
+    };
+    std::string described;
+    for (const auto& [variable, value] : l.environment) described += std::string(variable) + "=" + value + " ";
+    EXPECT_EQ(cli::utf8_locale(getenv), l.utf8) << described;
+  }
+}
+
+// The evidence of a test's repetitions and their tries: the measured rate is the middle one of
+// the repetitions' last tries whether they counted or not, the steadiness that of the tries
+// behind the result, the pace that of the last try that measured, and every try in order.
+TEST(CliFormat, TheSummaryKeepsTheEvidenceOfEveryTry) {
+  auto outcome = [](int repetition, int number, bench::Verdict verdict, int32_t measured, bench::Pace pace) {
+    bench::Outcome o;
+    o.row = 2;
+    o.repetition = repetition;
+    o.tries = number;
+    o.verdict = verdict;
+    o.measured = measured;
+    if (verdict == bench::Verdict::kCounted) o.rate = measured;
+    o.pace = pace;
+    o.steadiness = bench::steadiness_of(pace);
+    return o;
+  };
+  using V = bench::Verdict;
+  const bench::Pace wandering = pace_of(slices(20, 1000) + slices(20, 600));
+  const bench::Pace last = pace_of({400, 400, 300});
+  const bench::Test& addition = bench::kTests[2];
+
+  // Three repetitions: the first counted on its second try, the second did not count, the
+  // third never started after a try whose pace wandered.
+  std::vector<bench::Outcome> runs = {outcome(1, 2, V::kCounted, 950, pace_of(slices(39, 900) + slices(1, 880))),
+                                      outcome(2, 1, V::kUnsteady, 800, wandering), outcome(3, 1, V::kNotQuiet, 0, {})};
+  runs[0].earlier_tries = {outcome(1, 1, V::kUnsteady, 777, wandering)};
+  runs[2].earlier_tries = {outcome(3, 1, V::kUnsteady, 333, last)};
+  const bench::TestSummary t = bench::summarise(addition, runs);
+  EXPECT_EQ(t.status, bench::TestStatus::kCounted);
+  EXPECT_EQ(t.result, 950);
+  EXPECT_EQ(t.runs, 1);
+  EXPECT_EQ(t.tries_not_counted, 3) << "the tries that ran and did not count, of every repetition";
+  EXPECT_EQ(t.measured, 800) << "the lower middle of the repetitions' last tries that measured: 950 and 800";
+  ASSERT_TRUE(t.steadiness);
+  EXPECT_NEAR(*t.steadiness, 100.0 * 880 / 900, 1e-9) << "of the counted run alone";
+  EXPECT_EQ(t.pace, (std::vector<int64_t>{400, 400, 300})) << "the last try that measured";
+  const struct {
+    int repetition, number;
+    std::optional<int32_t> measured;
+    bool counted;
+  } tries[] = {{1, 1, 777, false}, {1, 2, 950, true}, {2, 1, 800, false}, {3, 1, 333, false}};
+  ASSERT_EQ(t.tries.size(), std::size(tries));
+  for (size_t i = 0; i < t.tries.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.tries[i].repetition, tries[i].repetition);
+    EXPECT_EQ(t.tries[i].number, tries[i].number);
+    EXPECT_EQ(t.tries[i].measured, tries[i].measured);
+    EXPECT_EQ(t.tries[i].reason.empty(), tries[i].counted) << t.tries[i].reason;
+  }
+  EXPECT_EQ(t.tries[2].reason, "its speed changed during the test: slowest quarter second at 60.0 % of the fastest");
+
+  // None counted: the steadiness of every repetition's last try, and no measured rate where
+  // none measured.
+  const bench::TestSummary none = bench::summarise(addition, {runs[1], outcome(2, 1, V::kUnsteady, 700, last)});
+  EXPECT_EQ(none.status, bench::TestStatus::kNotCounted);
+  EXPECT_EQ(none.measured, 700);
+  EXPECT_NEAR(*none.steadiness, 60.0, 1e-9);
+  const bench::TestSummary nothing = bench::summarise(addition, {outcome(1, 0, V::kNotQuiet, 0, {})});
+  EXPECT_FALSE(nothing.measured);
+  EXPECT_FALSE(nothing.steadiness);
+  EXPECT_TRUE(nothing.pace.empty());
+  EXPECT_TRUE(nothing.tries.empty());
 }
 
 // ISO 8601 with the offset of the local zone, in its extended form.

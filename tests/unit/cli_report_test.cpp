@@ -306,6 +306,10 @@ TEST_F(Cli, ReportComparesModulesSideBySide) {
   EXPECT_EQ(rows[12].at("ratio"), "0.0003333333333333333");
   EXPECT_EQ(rows[20].at("ratio"), "") << "vlines of the first module is 0";
   EXPECT_EQ(std::stod(rows[22].at("ratio")), 3620.0 / 3040.0);
+  // A module keeps no evidence of the run that measured it.
+  for (const char* run_only : {"runs", "tries_not_counted", "measured", "steadiness", "machine_unsteady"})
+    EXPECT_EQ(rows[0].at(run_only), "") << run_only;
+  EXPECT_TRUE(ends_with(json.out, "}}}\n]}\n")) << "the document ends with its modules: " << json.out;
   EXPECT_EQ(call({"report", "--format", "csv", a, b}).out.find(",0.0003"), std::string::npos) << "no ratios without -r";
 }
 

@@ -252,9 +252,9 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(bench.ran.size(), 10u);
   EXPECT_TRUE(ends_with(r.out.substr(0, r.out.find("\r\n")),
-                        ",test,label,unit,result,min,median,max,runs,not_counted,"
+                        ",test,label,unit,result,min,median,max,runs,tries_not_counted,measured,steadiness,"
                         "interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling,"
-                        "interference_measurable,screen"));
+                         "interference_measurable,screen,machine_unsteady"));
   const auto rows = csv_rows(r.out);
   ASSERT_EQ(rows.size(), 12u);
   modul expected{};
@@ -268,7 +268,8 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
     EXPECT_EQ(row.at("unit"), "operations per second");
     for (const char* column : {"result", "min", "median", "max"}) EXPECT_EQ(row.at(column), rate) << column;
     EXPECT_EQ(row.at("runs"), "1");
-    EXPECT_EQ(row.at("not_counted"), "0");
+    EXPECT_EQ(row.at("tries_not_counted"), "0");
+    EXPECT_EQ(row.at("measured"), rate);
     EXPECT_EQ(row.at("interference"), "0.0");
     EXPECT_EQ(row.at("x_server_measured"), table()[i].draws() ? "true" : "");
     EXPECT_EQ(row.at("status"), "counted");
@@ -320,7 +321,9 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
 }
 
 // The runs of addition spread widely, which is a warning; those of multiplication do not.
-// `runs` is a count of counted runs beside min, median and max in every format.
+// `runs` is a count of counted runs beside min, median and max in every format; beside them
+// stand the measured rate of the middle run, the lowest steadiness of the counted runs, the
+// pace of the last one and every try.
 TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
   const std::string v = version(), started = cli::iso8601_local(kStart);
   const struct {
@@ -331,26 +334,31 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
                    "; rates in operations per second, scores in points\n"
                    "processor       Athlon\n"
                    "\n"
-                   "addition        Sčítání čísel                      200    0.3 %  (min 100, max 300, 3 runs)\n"
-                   "multiplication  Násobení čísel                    1000    1.0 %  (min 980, max 1010, 3 runs)\n"
-                   "processor score                           n/a (needs the four processor tests)\n"
-                   "graphics score                            n/a (needs the six drawing tests)\n"},
+                   "test            name                          result   measured  steady     load\n"
+                   "addition        Sčítání čísel                    200        200  86.0 %    0.3 %  (min 100, max "
+                   "300, 3 runs)\n"
+                   "                █▇██\n"
+                   "multiplication  Násobení čísel                  1000       1000 100.0 %    1.0 %  (min 980, max "
+                   "1012, 3 runs)\n"
+                   "                ████\n"
+                   "processor score                          n/a (needs the four processor tests)\n"
+                   "graphics score                           n/a (needs the six drawing tests)\n"},
       {"csv",
        "version,started,file,nickname,name,email,cpu,gpu,memory,os,test,label,unit,result,min,median,max,runs,"
-       "not_counted,interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling,interference_measurable,"
-       "screen\r\n" +
+       "tries_not_counted,measured,steadiness,interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling,"
+       "interference_measurable,screen,machine_unsteady\r\n" +
            v + "," + started +
-           ",,,,,Athlon,,,,addition,Sčítání čísel,operations per second,200,100,200,300,3,0,"
-           "0.3,,counted,,,,,true,\r\n" +
+           ",,,,,Athlon,,,,addition,Sčítání čísel,operations per second,200,100,200,300,3,0,200,86.0,"
+           "0.3,,counted,,,,,true,,\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,multiplication,Násobení čísel,operations per second,1000,980,1000,"
-           "1010,3,0,1.0,,counted,,,,,true,\r\n" +
+           "1012,3,0,1000,100.0,1.0,,counted,,,,,true,,\r\n" +
            v + "," + started +
-           ",,,,,Athlon,,,,cpu_score,processor score,points,,,,,,,,,,needs the four "
-           "processor tests,,,,true,\r\n" +
+           ",,,,,Athlon,,,,cpu_score,processor score,points,,,,,,,,,,,,needs the four "
+           "processor tests,,,,true,,\r\n" +
            v + "," + started +
-           ",,,,,Athlon,,,,gfx_score,graphics score,points,,,,,,,,,,needs the six drawing "
-           "tests,,,,true,\r\n"},
+           ",,,,,Athlon,,,,gfx_score,graphics score,points,,,,,,,,,,,,needs the six drawing "
+           "tests,,,,true,,\r\n"},
       {"json",
        "{\"version\":\"" + v + "\",\"command\":\"run\",\"started\":\"" + started +
            "\",\"x_server\":null,\"cpu_scaling\":null,\"interference_measurable\":true,\"screen\":null,\"unit\":"
@@ -360,20 +368,32 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
            "\"\","
            "\"os\":\"\",\"results\":{\n"
            "\"addition\":{\"label\":\"Sčítání čísel\",\"result\":200,\"min\":100,\"median\":200,\"max\":300,\"runs\":3,"
-           "\"not_counted\":0,\"interference\":0.3,\"status\":\"counted\",\"reason\":null},\n"
-           "\"multiplication\":{\"label\":\"Násobení čísel\",\"result\":1000,\"min\":980,\"median\":1000,\"max\":1010,"
-           "\"runs\":3,\"not_counted\":0,\"interference\":1.0,\"status\":\"counted\",\"reason\":null},\n"
+           "\"tries_not_counted\":0,\"measured\":200,\"steadiness\":86.0,\"interference\":0.3,\"status\":\"counted\","
+           "\"reason\":null,\"pace\":[200,172,200,200],\"tries\":["
+           "{\"repetition\":1,\"try\":1,\"measured\":300,\"steadiness\":100.0,\"interference\":0.3,\"reason\":null},"
+           "{\"repetition\":2,\"try\":1,\"measured\":100,\"steadiness\":100.0,\"interference\":0.0,\"reason\":null},"
+           "{\"repetition\":3,\"try\":1,\"measured\":200,\"steadiness\":86.0,\"interference\":0.3,\"reason\":null}]},\n"
+           "\"multiplication\":{\"label\":\"Násobení čísel\",\"result\":1000,\"min\":980,\"median\":1000,\"max\":1012,"
+           "\"runs\":3,\"tries_not_counted\":0,\"measured\":1000,\"steadiness\":100.0,\"interference\":1.0,"
+           "\"status\":\"counted\",\"reason\":null,\"pace\":[1000,1000,1000,1000],\"tries\":["
+           "{\"repetition\":1,\"try\":1,\"measured\":1012,\"steadiness\":100.0,\"interference\":1.0,\"reason\":null},"
+           "{\"repetition\":2,\"try\":1,\"measured\":980,\"steadiness\":100.0,\"interference\":0.0,\"reason\":null},"
+           "{\"repetition\":3,\"try\":1,\"measured\":1000,\"steadiness\":100.0,\"interference\":0.0,\"reason\":null}]},"
+           "\n"
            "\"cpu_score\":{\"label\":\"processor score\",\"result\":null,\"reason\":\"needs the four processor "
            "tests\"},\n"
            "\"gfx_score\":{\"label\":\"graphics score\",\"result\":null,\"reason\":\"needs the six drawing tests\"}}}\n"
-           "]}\n"},
+           "],\"machine_unsteady\":null}\n"},
   };
   root_ = path("machine");
   write("machine/proc/cpuinfo", "model name\t: Athlon\n");
   bench.display = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
-    bench.canned = {300, 100, 200, 1010, 980, 1000};
+    bench.canned = {300, 100, 200, 1012, 980, 1000};
+    // A second of each, so that the lines stay short; the last run of addition steady enough.
+    bench.paces = {pace_of(slices(4, 300)),  pace_of(slices(4, 100)), pace_of({200, 172, 200, 200}),
+                   pace_of(slices(4, 1012)), pace_of(slices(4, 980)), pace_of(slices(4, 1000))};
     // The figure shown is the largest of the runs behind the result, rounded up.
     bench.load.figures[2] = {ScriptedInterference::percent(0.21), ScriptedInterference::percent(0.0),
                              ScriptedInterference::percent(0.3)};
@@ -401,7 +421,7 @@ TEST_F(Cli, ATestWhoseWindowLeftTheScreenShowsNoRateAndSavesNoModule) {
   EXPECT_NE(ellipses.find(" Elipsy "), std::string::npos) << r.out;
   EXPECT_NE(ellipses.find(" n/a "), std::string::npos) << r.out;
   EXPECT_TRUE(ends_with(ellipses, " 0.0 %  not counted: the test window was not wholly visible")) << r.out;
-  EXPECT_NE(r.out.find("graphics score                            n/a"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("graphics score                           n/a"), std::string::npos) << r.out;
 
   const Result save = call({"run", "--save-module", path("m.zvn"), "--nickname", "P", "--cpu", "c", "--gpu", "g",
                             "--memory", "m", "--os", "o"});
@@ -452,30 +472,35 @@ TEST_F(Cli, InterferenceIsShownAndATestAboveTheLimitIsNotCounted) {
     std::vector<std::string> parts;
   } cases[] = {
       {"text",
-       {"\nquicksort       Třídění pole - Quicksort          1000    5.0 %\n",
-        "\ntransposition   Transponování matice              2000        -\n",
-        "\naddition        Sčítání čísel                      n/a   37.0 %  not counted: other programs took 37.0 % of "
-        "its time, more than 5 %\n",
-        "\nmultiplication  Násobení čísel                     n/a    5.1 %  not counted: other programs took 5.1 % of "
-        "its time, more than 5 %\n",
-        "\nrectangles      Obdélníky                         5000    0.4 %  (the X server not measured)\n",
-        "\nprocessor score                           n/a (not counted: addition, multiplication)\n"}},
+       {"\nquicksort       Třídění pole - Quicksort        1000       1000 100.0 %    5.0 %\n",
+        "\ntransposition   Transponování matice            2000       2000 100.0 %        -\n",
+        "\naddition        Sčítání čísel                    n/a       3000 100.0 %   37.0 %  not counted: other "
+        "programs took 37.0 % of its time, more than 5 %\n",
+        "\nmultiplication  Násobení čísel                   n/a       4000 100.0 %    5.1 %  not counted: other "
+        "programs took 5.1 % of its time, more than 5 %\n",
+        "\nrectangles      Obdélníky                       5000       5000 100.0 %    0.4 %  (the X server not "
+        "measured)\n",
+        "\nprocessor score                          n/a (not counted: addition, multiplication)\n"}},
       {"csv",
-       {",quicksort,Třídění pole - Quicksort,operations per "
-        "second,1000,1000,1000,1000,1,0,5.0,,counted,,,Xvfb,,true,1280x1024x24\r\n",
+       {",quicksort,Třídění pole - Quicksort,operations per second,1000,1000,1000,1000,1,0,1000,100.0,5.0,,counted,,,"
+        "Xvfb,,true,1280x1024x24,\r\n",
         ",transposition,Transponování matice,operations per "
-        "second,2000,2000,2000,2000,1,0,,,counted,,,Xvfb,,true,1280x1024x24\r\n",
-        ",addition,Sčítání čísel,operations per second,,,,,0,1,37.0,,not counted,\"other programs took 37.0 % of its "
-        "time, more than 5 %\",,Xvfb,,true,1280x1024x24\r\n",
-        ",rectangles,Obdélníky,operations per "
-        "second,5000,5000,5000,5000,1,0,0.4,false,counted,,,Xvfb,,true,1280x1024x24\r\n"}},
+        "second,2000,2000,2000,2000,1,0,2000,100.0,,,counted,,,Xvfb,,"
+        "true,1280x1024x24,\r\n",
+        ",addition,Sčítání čísel,operations per second,,,,,0,1,3000,100.0,37.0,,not counted,\"other programs took 37.0 "
+        "% of its time, more than 5 %\",,Xvfb,,true,1280x1024x24,\r\n",
+        ",rectangles,Obdélníky,operations per second,5000,5000,5000,5000,1,0,5000,100.0,0.4,false,counted,,,Xvfb,,"
+        "true,1280x1024x24,\r\n"}},
       {"json",
        {"\"transposition\":{\"label\":\"Transponování matice\",\"result\":2000,\"min\":2000,\"median\":2000,"
-        "\"max\":2000,\"runs\":1,\"not_counted\":0,\"interference\":null,\"status\":\"counted\",\"reason\":null}",
+        "\"max\":2000,\"runs\":1,\"tries_not_counted\":0,\"measured\":2000,\"steadiness\":100.0,\"interference\":null,"
+        "\"status\":\"counted\",\"reason\":null,",
         "\"addition\":{\"label\":\"Sčítání čísel\",\"result\":null,\"min\":null,\"median\":null,\"max\":null,"
-        "\"runs\":0,\"not_counted\":1,\"interference\":37.0,\"status\":\"not counted\",\"reason\":\"other programs "
-        "took 37.0 % of its time, more than 5 %\"}",
-        "\"runs\":1,\"not_counted\":0,\"interference\":0.4,\"x_server_measured\":false,\"status\":\"counted\""}},
+        "\"runs\":0,\"tries_not_counted\":1,\"measured\":3000,\"steadiness\":100.0,\"interference\":37.0,"
+        "\"status\":\"not counted\",\"reason\":\"other programs took 37.0 % of its time, more than 5 %\",",
+        "\"tries\":[{\"repetition\":1,\"try\":1,\"measured\":3000,\"steadiness\":100.0,\"interference\":37.0,"
+        "\"reason\":\"other programs took 37.0 % of its time, more than 5 %\"}]}",
+        "\"interference\":0.4,\"x_server_measured\":false,\"status\":\"counted\""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
@@ -500,9 +525,11 @@ TEST_F(Cli, RepeatCountsOnlyUndisturbedRunsAndSaveNeedsEveryTestCounted) {
   bench.load.figures[2] = {I::percent(0), I::percent(40), I::percent(1)};
   const Result r = call({"run", "addition", "--repeat", "3", "--retries", "0"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(row_of(r.out, "addition"),
-            "addition        Sčítání čísel                      100    1.0 %  (min 100, max 110, 2 runs; 1 more not "
-            "counted)");
+  EXPECT_EQ(
+      row_of(r.out, "addition"),
+      "addition        Sčítání čísel                    100        110 100.0 %    1.0 %  (min 100, max 110, 2 runs; 1 "
+      "try not counted)")
+      << "the result is the median of the counted runs, the measured rate that of all";
   EXPECT_EQ(r.err, "zorvan: warning: the counted runs of addition differ by 10.0 % of their median (more than 5 %)\n");
 
   const std::string file = write("old.zvn", "the module saved before\r\n");
@@ -529,16 +556,18 @@ TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
     EXPECT_TRUE(ends_with(row_of(all.out, key), " skipped: no X display: DISPLAY is not set")) << key << "\n"
                                                                                                << all.out;
   }
-  EXPECT_NE(all.out.find("graphics score                            n/a"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("graphics score                           n/a"), std::string::npos) << all.out;
 
   bench.ran.clear();
   const Result json = call({"run", "rectangles", "addition", "--format", "json"});
   EXPECT_EQ(json.status, cli::kExitNotAllCounted);
   EXPECT_TRUE(valid_json(json.out)) << json.out;
-  EXPECT_NE(json.out.find("\"rectangles\":{\"label\":\"Obdélníky\",\"result\":null,\"min\":null,\"median\":null,"
-                          "\"max\":null,\"runs\":0,\"not_counted\":0,\"interference\":null,\"status\":\"skipped\","
-                          "\"reason\":\"no X display: DISPLAY is not set\"}"),
-            std::string::npos)
+  EXPECT_NE(
+      json.out.find("\"rectangles\":{\"label\":\"Obdélníky\",\"result\":null,\"min\":null,\"median\":null,"
+                    "\"max\":null,\"runs\":0,\"tries_not_counted\":0,\"measured\":null,\"steadiness\":null,"
+                    "\"interference\":null,\"status\":\"skipped\",\"reason\":\"no X display: DISPLAY is not set\","
+                    "\"pace\":[],\"tries\":[]}"),
+      std::string::npos)
       << json.out;
 
   const Result none = call({"run", "gfx"});
@@ -597,7 +626,7 @@ TEST_F(Cli, SaveModuleRefusesIncompleteResultsAndKeepsTheOldFile) {
       call({"run", "--save-module", file, "--nickname", "P", "--cpu", "c", "--gpu", "g", "--memory", "m", "--os", "o"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zorvan: module not saved: every one of the ten tests needs a non-zero result\n");
-  EXPECT_NE(r.out.find("graphics score                            n/a"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("graphics score                           n/a"), std::string::npos) << r.out;
   EXPECT_EQ(bytes_of(file), "the module saved before\r\n");
   // What it would have saved stands at the top of the output all the same.
   EXPECT_NE(r.out.find("\nnickname        P\nprocessor       c\ngraphics card   g\nmemory          m\n"
@@ -605,6 +634,136 @@ TEST_F(Cli, SaveModuleRefusesIncompleteResultsAndKeepsTheOldFile) {
                        file + "\nX server        Xvfb\nscreen          1280x1024, depth 24\n\n"),
             std::string::npos)
       << r.out;
+}
+
+// A JSON array of `n` times the same number.
+std::string numbers(int n, const std::string& number) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? "," : "") + number;
+  return s;
+}
+
+// Every format carries the evidence of a test that counted on its second try and of one that
+// never counted: the rate each measured, its steadiness, its pace and, in JSON, every try.
+// The rate of the one that did not count is in no result and no score.
+TEST_F(Cli, EveryFormatShowsWhatEachTestMeasuredCountedOrNot) {
+  using I = ScriptedInterference;
+  const std::string wandered = "its speed changed during the test: slowest quarter second at ";
+  const std::string busy = "other programs took 37.0 % of its time, more than 5 %";
+  const struct {
+    const char* format;
+    bool utf8;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"text",
+       true,
+       {"\naddition        Sčítání čísel                   1000       1000 100.0 %    0.0 %  (min 1000, max 1000, 1 "
+        "run; 1 try not counted)\n                ████████████████████████████████████████\n",
+        "\nmultiplication  Násobení čísel                   n/a       2000   0.0 %   37.0 %  not counted: " + busy +
+            "\n                ████████▇▇▇▇▇▇▇▇▅▅▅▅▅▅▅▅▃▃▃▃▃▃▃▃▁▁▁▁▁▁▁▁\n",
+        "\nprocessor score                          n/a (not counted: multiplication)\n"}},
+      {"text",
+       false,
+       {"\naddition        Sčítání čísel                   1000       1000 100.0 %    0.0 %  (min 1000, max 1000, 1 "
+        "run; 1 try not counted)\n                ########################################\n",
+        "\nmultiplication  Násobení čísel                   n/a       2000   0.0 %   37.0 %  not counted: " + busy +
+            "\n                ########********========::::::::        \n"}},
+      {"csv",
+       true,
+       {",addition,Sčítání čísel,operations per second,1000,1000,1000,1000,1,1,1000,100.0,0.0,,counted,,,",
+        ",multiplication,Násobení čísel,operations per second,,,,,0,2,2000,0.0,37.0,,not counted,\"" + busy + "\",,",
+        ",cpu_score,processor score,points,,,,,,,,,,,,not counted: multiplication,,"}},
+      {"json",
+       true,
+       {"\"addition\":{\"label\":\"Sčítání čísel\",\"result\":1000,\"min\":1000,\"median\":1000,\"max\":1000,"
+        "\"runs\":1,\"tries_not_counted\":1,\"measured\":1000,\"steadiness\":100.0,\"interference\":0.0,"
+        "\"status\":\"counted\",\"reason\":null,\"pace\":[" +
+            numbers(40, "1000") +
+            "],\"tries\":[{\"repetition\":1,\"try\":1,\"measured\":800,\"steadiness\":60.0,\"interference\":0.0,"
+            "\"reason\":\"" +
+            wandered +
+            "60.0 % of the fastest\"},{\"repetition\":1,\"try\":2,\"measured\":1000,\"steadiness\":100.0,"
+            "\"interference\":0.0,\"reason\":null}]}",
+        "\"multiplication\":{\"label\":\"Násobení čísel\",\"result\":null,\"min\":null,\"median\":null,\"max\":null,"
+        "\"runs\":0,\"tries_not_counted\":2,\"measured\":2000,\"steadiness\":0.0,\"interference\":37.0,"
+        "\"status\":\"not counted\",\"reason\":\"" +
+            busy + "\",\"pace\":[" + numbers(8, "4000") + "," + numbers(8, "3000") + "," + numbers(8, "2000") + "," +
+            numbers(8, "1000") + "," + numbers(8, "0") +
+            "],\"tries\":[{\"repetition\":1,\"try\":1,\"measured\":3950,\"steadiness\":50.0,\"interference\":0.0,"
+            "\"reason\":\"" +
+            wandered +
+            "50.0 % of the fastest\"},{\"repetition\":1,\"try\":2,\"measured\":2000,\"steadiness\":0.0,"
+            "\"interference\":37.0,\"reason\":\"" +
+            busy + "\"}]}",
+        "\"cpu_score\":{\"label\":\"processor score\",\"result\":null,\"reason\":\"not counted: multiplication\"}",
+        "],\"machine_unsteady\":null}\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + (c.utf8 ? "" : " in ASCII"));
+    utf8 = c.utf8;
+    bench.canned = {100, 200, 800, 1000, 3950, 2000};
+    bench.paces = {pace_of(slices(40, 100)),
+                   pace_of(slices(40, 200)),
+                   pace_of(slices(20, 1000) + slices(20, 600)),
+                   pace_of(slices(40, 1000)),
+                   pace_of(slices(39, 4000) + slices(1, 2000)),
+                   pace_of(slices(8, 4000) + slices(8, 3000) + slices(8, 2000) + slices(8, 1000) + slices(8, 0))};
+    bench.load.figures[3] = {I::percent(0), I::percent(37)};
+    const Result r = call({"run", "cpu", "--retries", "1", "--format", c.format});
+    EXPECT_EQ(r.status, cli::kExitNotAllCounted);
+    EXPECT_EQ(r.err, "zorvan: 1 of 4 tests did not count\n") << "no machine-level finding: a steady try came between";
+    for (const std::string& part : c.parts) EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
+    if (std::string(c.format) == "json") {
+      EXPECT_TRUE(valid_json(r.out));
+    }
+  }
+}
+
+// Tries in a row that wandered: the machine cannot hold still. Its tests are not tried again, it
+// is said once on stderr after the last test, with the largest change of the whole run, and in
+// every format; the run exits 3.
+TEST_F(Cli, AMachineThatCannotHoldStillIsSaidOnce) {
+  const std::string finding =
+      "this computer's speed changed by up to 50.0 % within seconds (a shared or virtual host, power saving or "
+      "thermal limits); steady figures cannot be measured now";
+  const struct {
+    const char* format;
+    bool terminal;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"text",
+       false,
+       {"\ngraphics score                           n/a (needs the six drawing tests)\n" + finding + "\n"}},
+      {"text", true, {"\n" + finding + "\n"}},
+      {"csv", false, {",quicksort,", ",transposition,", ",addition,", ",cpu_score,", ",gfx_score,"}},
+      {"json", false, {"\n],\"machine_unsteady\":50.0}\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + (c.terminal ? " on a terminal" : ""));
+    bench.ran.clear();
+    bench.canned = {100, 80, 90, 300, 400};
+    bench.paces = {pace_of(slices(20, 1000) + slices(20, 600)), pace_of(slices(20, 1000) + slices(20, 800)),
+                   pace_of(slices(20, 1000) + slices(20, 700)), pace_of(slices(40, 300)),
+                   pace_of(slices(20, 1000) + slices(20, 500))};
+    const Result r = call({"run", "cpu", "--format", c.format}, c.terminal);
+    EXPECT_EQ(r.status, cli::kExitNotAllCounted);
+    EXPECT_EQ(bench.ran,
+              (std::vector<std::string>{"quicksort", "quicksort", "transposition", "addition", "multiplication"}))
+        << "after the finding no test is tried again";
+    EXPECT_TRUE(ends_with(r.err, "zorvan: " + finding + "\nzorvan: 3 of 4 tests did not count\n")) << r.err;
+    EXPECT_EQ(r.err.find(finding), r.err.rfind(finding)) << "said once: " << r.err;
+    EXPECT_TRUE(ends_with(r.err, "zorvan: 3 of 4 tests did not count\n")) << r.err;
+    for (const std::string& part : c.parts) EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
+    if (std::string(c.format) == "csv") {
+      // Said at the run's end: the scores' records carry it.
+      for (const auto& row : csv_rows(r.out))
+        EXPECT_EQ(row.at("machine_unsteady"), row.at("test").find("score") != std::string::npos ? "50.0" : "")
+            << row.at("test");
+    }
+    if (std::string(c.format) == "json") {
+      EXPECT_TRUE(valid_json(r.out));
+    }
+  }
 }
 
 // On a terminal a countdown line stands on stderr while a test runs and is wiped after it;
@@ -647,7 +806,7 @@ TEST_F(Cli, AMachineThatStaysBusyEndsTheRunNamingEveryTest) {
     EXPECT_TRUE(
         ends_with(row_of(r.out, key), "not counted: other programs kept the machine busy; the test did not run"))
         << r.out;
-  EXPECT_NE(r.out.find("processor score                           n/a (not counted: quicksort, transposition, "
+  EXPECT_NE(r.out.find("processor score                          n/a (not counted: quicksort, transposition, "
                        "addition, multiplication)"),
             std::string::npos)
       << r.out;
@@ -670,21 +829,25 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
   t.test = &bench::kTests[2];
   t.result = t.min = t.median = t.max = 1234;
   t.runs = 1;
+  t.measured = 1234;
+  t.steadiness = 100;
+  t.pace = {1234, 1234};
   const struct {
     cli::Format format;
     const char* ends;
   } cases[] = {
       {cli::Format::kJson,
-       "\"result\":1234,\"min\":1234,\"median\":1234,\"max\":1234,\"runs\":1,\"not_counted\":0,"
-       "\"interference\":null,\"status\":\"counted\",\"reason\":null}},\"interrupted\":true}\n]}\n"},
+       "\"result\":1234,\"min\":1234,\"median\":1234,\"max\":1234,\"runs\":1,\"tries_not_counted\":0,"
+       "\"measured\":1234,\"steadiness\":100.0,\"interference\":null,\"status\":\"counted\",\"reason\":null,"
+       "\"pace\":[1234,1234],\"tries\":[]}},\"interrupted\":true}\n],\"machine_unsteady\":null}\n"},
       {cli::Format::kCsv,
-       ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,,,counted,,,,,true,\r\n"},
-      {cli::Format::kText, "1234        -\ninterrupted\n"},
+       ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,1234,100.0,,,counted,,,,,true,,\r\n"},
+      {cli::Format::kText, "1234       1234 100.0 %        -\n                ██\ninterrupted\n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out;
-    std::unique_ptr<cli::RunReporter> r = cli::make_run_reporter(c.format, out);
-    r->run_started(cli::Header{"1.22", "run", "2026-12-15T10:17:00+00:00", false, std::nullopt, std::nullopt, true},
+    std::unique_ptr<cli::RunReporter> r = cli::make_run_reporter(c.format, out, true);
+    r->run_started(cli::Header{"1.22", "run", "2026-12-15T10:17:00+00:00", false, std::nullopt, std::nullopt, true, std::nullopt},
                    cli::ModuleView{});
     r->test_done(t);
     r->run_interrupted();
@@ -705,15 +868,15 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
   };
   for (const auto& c : empty) {
     std::ostringstream out;
-    cli::make_run_reporter(c.format, out)
+    cli::make_run_reporter(c.format, out, true)
         ->run_interrupted_at_start(
-            cli::Header{"1.22", "run", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt});
+            cli::Header{"1.22", "run", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_EQ(c.whole, out.str());
   }
   std::ostringstream csv;
-  cli::make_run_reporter(cli::Format::kCsv, csv)
+  cli::make_run_reporter(cli::Format::kCsv, csv, true)
       ->run_interrupted_at_start(
-          cli::Header{"1.22", "run", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt});
+          cli::Header{"1.22", "run", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
   const auto records = parse_csv(csv.str());
   ASSERT_EQ(1u, records.size()) << csv.str();
   EXPECT_EQ("version", records[0][0]);
@@ -755,7 +918,7 @@ TEST_F(Cli, ARunInterruptedAtAnyMomentLeavesAWholeDocumentAndStatus130) {
     const char* format;
     const char* last_record;
     const char* end;
-  } formats[] = {{"json", "\"addition\":", "]}\n"},
+  } formats[] = {{"json", "\"addition\":", "],\"machine_unsteady\":null}\n"},
                  {"csv", ",addition,", ",gfx_score,"},
                  {"text", "\naddition ", "graphics score"}};
   enum Moment { kAtStart, kDuringLastTest, kAtLastRecord, kAtEnd };
