@@ -92,11 +92,12 @@ constexpr std::array<ReasonRow, 8> kReasons = {{
      {
          // TRANSLATORS: the figures of this reason are the slowest quarter second of a test as a
          // percent of its fastest ("62 %").
-         N_("Rychlost počítače se během testu měnila, nejpomalejší čtvrtsekunda v procentech nejrychlejší: {tests}"),
-         N_("Rychlost počítače se během testů měnila, nejpomalejší čtvrtsekunda v procentech nejrychlejší: {tests}"),
+         N_("Rychlost počítače během testu kolísala: {tests}"),
+         N_("Rychlost počítače během testů kolísala: {tests}"),
          N_("Rychlost počítače se měnila během {count} testu (nejpomalejší čtvrtsekunda na {percent} nejrychlejší)"),
          N_("Rychlost počítače se měnila během {count} testů (nejpomalejší čtvrtsekunda až na {percent} nejrychlejší)"),
          nullptr,
+         N_("Rychlost počítače během testu {test} kolísala: nejpomalejší čtvrtsekunda na {percent} nejrychlejší")
      },
      "its speed changed during the test: slowest quarter second at {percent} % of the fastest",
      0},

@@ -33,6 +33,9 @@ struct StatusForms {
   const char* counted_one;
   const char* counted_few;
   const char* counted_five;
+  // The one test's sentence in its result's hint, where a figure needs its meaning said; nullptr:
+  // as named_one. Given {test}, the test's name, and {percent}, the figure.
+  const char* explained = nullptr;
 };
 
 struct ReasonRow {

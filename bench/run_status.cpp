@@ -110,7 +110,11 @@ std::string result_hint(const Outcome& o, const std::string& label) {
   const ReasonRow& row = row_of(*reason);
   const std::optional<double> figure = row.figure(o);
   const std::string item = label + (figure ? " (" + percent_text(*figure, row.lower_is_worse) + ")" : "");
-  const std::string why = filled(tr(row.window.named_one), {{"{tests}", item}, {"{count}", "1"}});
+  const std::string why =
+      row.window.explained
+          ? filled(tr(row.window.explained),
+                   {{"{test}", label}, {"{percent}", figure ? percent_text(*figure, row.lower_is_worse) : ""}})
+          : filled(tr(row.window.named_one), {{"{tests}", item}, {"{count}", "1"}});
   if (!o.started()) return why + ".";
   // TRANSLATORS: the hint of a result that did not count; {rate} is the rate measured, in
   // operations per second, {why} the reason as the finished status gives it.

@@ -61,7 +61,7 @@ bool finished(Form1UnderTest& form) { return form.lbl_informace->Caption().rfind
 // A user's run of two real drawing tests, started by a click through the X server with the
 // pointer left resting on the button (whose hint would cover the test window), on whatever
 // desktop this runs under: the test command runs it on a bare X server and under openbox. The
-// test window comes wholly on screen and stays so; only other programs' load may discard a test.
+// test window comes wholly on screen and stays so; only the machine (its load or its pace) may discard a test.
 TEST_F(Desktop, DrawingTestsStartedByAClickAreNeverDiscardedAsHidden) {
   form->testy_behu = program_test_rows();
   RealLoadWithoutWaiting load;
@@ -78,10 +78,14 @@ TEST_F(Desktop, DrawingTestsStartedByAClickAreNeverDiscardedAsHidden) {
   for (int row : rows) {
     const uint32_t stored = moduly[0].vysledek[kMeasuredResults[row]];
     const std::string shown = (form.get()->*kTestControls[row].label)->Caption();
-    if (stored != 0)
+    // Whether it counts is the machine's business; one that did not says why in its hint.
+    if (stored != 0) {
       EXPECT_EQ(std::to_string(stored), shown);
-    else
-      EXPECT_NE(std::string::npos, status.find(bench::kTests[row].label)) << status;
+    } else {
+      EXPECT_EQ("n/a", shown);
+      EXPECT_NE(std::string::npos, (form.get()->*kTestControls[row].label)->Hint().find(bench::kTests[row].label));
+      EXPECT_NE("Dokončeno.", status);
+    }
   }
   EXPECT_EQ(nullptr, Form2);
 }

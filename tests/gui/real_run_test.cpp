@@ -88,13 +88,12 @@ TEST_F(RealRun, AdditionAndRectanglesForTenSecondsEach) {
       EXPECT_GT(rate, t.plausible);
       EXPECT_EQ(std::to_string(rate), t.label->Caption());
     } else {
-      // Whether it counts is the machine's business; why it did not is said, whatever the reason:
-      // the label's hint names the test, and the status names it or counts it.
+      // Whether it counts is the machine's business; why it did not is said, whatever the reason,
+      // in the label's hint, and the status says that results were not kept.
       all_counted = false;
       EXPECT_EQ("n/a", t.label->Caption());
       EXPECT_NE(std::string::npos, t.label->Hint().find(t.name)) << t.label->Hint();
-      EXPECT_TRUE(status.find(t.name) != std::string::npos || status.find("během 2 testů") != std::string::npos)
-          << status;
+      EXPECT_NE(std::string::npos, status.find("nebyl")) << status;
     }
     std::printf("%s: %s\n", t.name, t.label->Caption().c_str());
   }

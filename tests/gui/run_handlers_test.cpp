@@ -519,7 +519,7 @@ TEST_F(RunTest, MachineThatCannotHoldStillIsSaidAtTheEnd) {
   for (int row : {0, 1, 2}) {
     SCOPED_TRACE(row);
     EXPECT_EQ("n/a", label(row)->Caption());
-    EXPECT_NE(std::string::npos, label(row)->Hint().find("(60\u00a0%)")) << label(row)->Hint();
+    EXPECT_NE(std::string::npos, label(row)->Hint().find("na 60\u00a0% nejrychlejší")) << label(row)->Hint();
   }
   const std::string status = form->lbl_informace->Caption();
   EXPECT_NE(std::string::npos, status.find("Rychlost tohoto počítače se během několika sekund měnila až o 40\u00a0%"))

@@ -524,9 +524,9 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
       {{outcome(2, Verdict::kBusy, 9), outcome(3, Verdict::kUnsteady, 62.7), outcome(5, Verdict::kNotQuiet),
         outcome(6, Verdict::kNotQuiet)},
        1000,
-       "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (9\u00a0%). Rychlost počítače se "
-       "během testu měnila, nejpomalejší čtvrtsekunda v procentech nejrychlejší: N (62\u00a0%). Počítač zůstal "
-       "vytížen jinými programy, neproběhly testy: Elipsy, Pixely – výsledky nebyly uloženy."},
+       "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (9\u00a0%). Rychlost počítače "
+       "během testu kolísala: N (62\u00a0%). Počítač zůstal vytížen jinými programy, neproběhly testy: Elipsy, Pixely "
+       "– výsledky nebyly uloženy."},
       // A steadiness is rounded down and its worst is the lowest; a stop is rounded up.
       {{outcome(0, Verdict::kUnsteady, 84.9), outcome(1, Verdict::kUnsteady, 41.5), outcome(3, Verdict::kStopped, 6.2)},
        0,
@@ -601,8 +601,8 @@ TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
       {{outcome(2, Verdict::kBusy, 39, bench::Cause::kCpuLimit),
         outcome(0, Verdict::kBusy, 8, bench::Cause::kSharedCore), outcome(3, Verdict::kUnsteady, 62.4)},
        "Done. The system limited processor time during 1 test: Addition (39\u00a0%). Other programs shared the core "
-       "during 1 test: Quicksort (8\u00a0%). The computer's speed changed during 1 test, slowest quarter second as a "
-       "percent of the fastest: N (62\u00a0%) – results not saved."},
+       "during 1 test: Quicksort (8\u00a0%). The computer's speed wavered during 1 test: N (62\u00a0%) – results not "
+       "saved."},
       {{outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet)},
        "Done. The computer stayed busy; these tests did not run: Ellipses, Pixels – results not saved."},
       {{outcome(6, Verdict::kWindowNotShown)},
@@ -643,13 +643,12 @@ TEST(RunStatus, MachineThatCannotHoldStillAndTheHintsOfResultsThatDidNotCount) {
   Outcome unsteady = outcome(2, Verdict::kUnsteady, 55.08);
   unsteady.measured = 201234567;
   EXPECT_EQ(bench::finished_status({unsteady}, label, all, true, 44.9),
-            "Dokončeno. Rychlost počítače se během testu měnila, nejpomalejší čtvrtsekunda v procentech nejrychlejší: "
-            "Sčítání čísel (55\u00a0%) – výsledek nebyl uložen. Rychlost tohoto počítače se během několika sekund "
-            "měnila až o 45\u00a0% (sdílený nebo virtuální počítač, úspora energie nebo tepelné limity); ustálené "
-            "výsledky teď nelze změřit.");
+            "Dokončeno. Rychlost počítače během testu kolísala: Sčítání čísel (55\u00a0%) – výsledek nebyl uložen. "
+            "Rychlost tohoto počítače se během několika sekund měnila až o 45\u00a0% (sdílený nebo virtuální počítač, "
+            "úspora energie nebo tepelné limity); ustálené výsledky teď nelze změřit.");
   // Where the names do not fit, they give way before the machine's sentence does.
   const std::string counted = bench::finished_status({unsteady, outcome(3, Verdict::kUnsteady, 70)}, label,
-                                                     [](const std::string& t) { return t.size() < 330; }, true, 30);
+                                                     [](const std::string& t) { return t.size() < 280; }, true, 30);
   EXPECT_NE(counted.find("během 2 testů"), std::string::npos) << counted;
   EXPECT_NE(counted.find("až o 30\u00a0%"), std::string::npos) << counted;
 
@@ -658,10 +657,10 @@ TEST(RunStatus, MachineThatCannotHoldStillAndTheHintsOfResultsThatDidNotCount) {
     std::string czech, english;
   } hints[] = {
       {unsteady,
-       "Naměřeno 201234567 za sekundu, výsledek se nezapočítal. Rychlost počítače se během testu měnila, nejpomalejší "
-       "čtvrtsekunda v procentech nejrychlejší: Sčítání čísel (55\u00a0%).",
-       "Measured 201234567 per second; the result did not count. The computer's speed changed during 1 test, slowest "
-       "quarter second as a percent of the fastest: Sčítání čísel (55\u00a0%)."},
+       "Naměřeno 201234567 za sekundu, výsledek se nezapočítal. Rychlost počítače během testu Sčítání čísel kolísala: "
+       "nejpomalejší čtvrtsekunda na 55\u00a0% nejrychlejší.",
+       "Measured 201234567 per second; the result did not count. The computer's speed wavered during the test Sčítání "
+       "čísel: slowest quarter second at 55\u00a0% of the fastest."},
       {outcome(2, Verdict::kNotQuiet), "Počítač zůstal vytížen jinými programy, neproběhl test: Sčítání čísel.",
        "The computer stayed busy; this test did not run: Sčítání čísel."},
       {outcome(2, Verdict::kCounted), "", ""},
