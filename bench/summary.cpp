@@ -48,14 +48,17 @@ void add_evidence(const std::vector<Outcome>& runs, bool any_counted, TestSummar
   std::vector<int32_t> measured;
   const Outcome* last = nullptr;
   for (const Outcome& o : runs) {
+    // A repetition whose last try could not start (no quiet came) shows what its last try that ran measured.
+    const Outcome* last_of_repetition = nullptr;
     for (const Outcome& earlier : o.earlier_tries) {
       t.tries.push_back(figures_of(earlier));
-      if (measured_something(earlier)) last = &earlier;
+      if (measured_something(earlier)) last_of_repetition = &earlier;
     }
     if (o.started()) t.tries.push_back(figures_of(o));
-    if (measured_something(o)) {
-      measured.push_back(o.measured);
-      last = &o;
+    if (measured_something(o)) last_of_repetition = &o;
+    if (last_of_repetition) {
+      measured.push_back(last_of_repetition->measured);
+      last = last_of_repetition;
     }
     if (o.steadiness && (!any_counted || o.counted()))
       t.steadiness = std::min(t.steadiness.value_or(o.steadiness->percent), o.steadiness->percent);

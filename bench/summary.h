@@ -35,7 +35,7 @@ struct TestSummary {
   bool x_server_measured = true;                     // for a drawing test with a figure
   std::string reason;                                // why it did not count or was skipped
   // The evidence, which never becomes a result, a score or a module: the median of the rates
-  // the repetitions' last tries measured, counted or not; the lowest steadiness of the runs
+  // the repetitions' last tries that ran measured, counted or not; the lowest steadiness of the runs
   // behind the result (of all runs when none counted); the slice rates of the last try that
   // measured, in operations per second; and every try of every repetition in order.
   std::optional<int32_t> measured;

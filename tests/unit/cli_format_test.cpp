@@ -152,7 +152,7 @@ TEST(CliFormat, APaceIsDrawnInBlocksOnUtf8AndInAsciiElsewhere) {
 }
 
 // The evidence of a test's repetitions and their tries: the measured rate is the middle one of
-// the repetitions' last tries whether they counted or not, the steadiness that of the tries
+// the repetitions' last tries that ran, whether they counted or not, the steadiness that of the tries
 // behind the result, the pace that of the last try that measured, and every try in order.
 TEST(CliFormat, TheSummaryKeepsTheEvidenceOfEveryTry) {
   auto outcome = [](int repetition, int number, bench::Verdict verdict, int32_t measured, bench::Pace pace) {
@@ -183,7 +183,9 @@ TEST(CliFormat, TheSummaryKeepsTheEvidenceOfEveryTry) {
   EXPECT_EQ(t.result, 950);
   EXPECT_EQ(t.runs, 1);
   EXPECT_EQ(t.tries_not_counted, 3) << "the tries that ran and did not count, of every repetition";
-  EXPECT_EQ(t.measured, 800) << "the lower middle of the repetitions' last tries that measured: 950 and 800";
+  EXPECT_EQ(t.measured, 800) << "the middle of the repetitions' last tries that measured: 950, 800 and 333";
+  EXPECT_EQ(bench::summarise(addition, {runs[2]}).measured, 333)
+      << "a repetition whose last try never started shows what its try before measured, as its pace does";
   ASSERT_TRUE(t.steadiness);
   EXPECT_NEAR(*t.steadiness, 100.0 * 880 / 900, 1e-9) << "of the counted run alone";
   EXPECT_EQ(t.pace, (std::vector<int64_t>{400, 400, 300})) << "the last try that measured";
