@@ -37,6 +37,9 @@ for quota in 80 max; do
   limit "$quota"
   before=$(throttled)
   echo "== quota: $quota ($cg), load $(cut -d' ' -f1-3 /proc/loadavg)"
-  bash -c 'echo $$ >"$1"; exec "$2" run addition' _ "$tasks" "$ZORVAN"
+  # A test that does not count exits 3, which must not end the cases here.
+  status=0
+  bash -c 'echo $$ >"$1"; exec "$2" run addition' _ "$tasks" "$ZORVAN" || status=$?
+  echo "exit status: $status"
   echo "throttled during the run: $(($(throttled) - before)) ms"
 done
