@@ -32,13 +32,15 @@ std::string option_of(const ModuleText& t) { return std::string("--") + t.key; }
 // The seven texts of the module in Windows-1250, in file order, as the window's boxes would
 // hold them. Saving needs a nickname and every required text; a run that saves nothing takes
 // what it finds.
-std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, std::string texts[kModuleTextCount]) {
+std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, RunRequest& run) {
+  std::string* texts = run.texts;
   for (const ModuleText& t : kModuleTexts) {
     if (auto v = p.value(option_of(t).c_str()); v && v->find_first_of("\r\n") != std::string::npos)
       return usage(option_of(t) + " must be one line");
   }
   if (saving && p.value("--nickname").value_or("").empty()) return usage("--save-module needs --nickname");
-  const MachineTexts detected = machine_texts(detect_machine(io.machine_root));
+  run.machine = detect_machine(io.machine_root);
+  const MachineTexts detected = machine_texts(run.machine);
   for (int i = 0; i < kModuleTextCount; ++i) {
     const ModuleText& t = kModuleTexts[i];
     std::optional<std::string> text = p.value(option_of(t).c_str());
@@ -207,7 +209,7 @@ std::optional<Exit> check_module(const Parsed& p, Io& io, RunRequest& run) {
   std::string no_drawing;
   if (draws && !io.bench.can_draw(no_drawing) && save)
     return failure("cannot save a module without the drawing tests: " + no_drawing);
-  return describe(p, io, save.has_value(), run.texts);
+  return describe(p, io, save.has_value(), run);
 }
 
 }  // namespace cli

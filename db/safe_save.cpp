@@ -222,6 +222,8 @@ bool is_temp_name(const std::string& entry, const std::string& stem) {
 // saves that take no lock (an earlier version's, or over a file system without locks): a save
 // writes a few KiB and syncs them, which even a slow disk under load ends within seconds.
 constexpr time_t kAbandonedAfterS = 10 * 60;
+// How often a lock that another process holds is tried again: an append holds it for one write.
+constexpr long kLockPollNs = 2 * 1000 * 1000;
 
 bool is_old(const struct stat& st) {
   timespec now;
@@ -328,6 +330,8 @@ std::string file_problem_text(const FileResult& r) {
       return "its folder belongs to another user or others may write in it";
     case FileProblem::kUnsafeFile:
       return "it belongs to another user or others may write it";
+    case FileProblem::kInUse:
+      return "another program holds it locked";
   }
   return "";
 }
@@ -403,6 +407,47 @@ FileResult make_folders(const std::string& path, const FileRules& rules) {
   SaveTarget t;
   if (FileResult r = find_target(path, rules, t, Walk::kMakeFolders); !r.ok()) return r;
   return check_folder(t, rules);
+}
+
+int open_locked_for_append(const std::string& path, const FileRules& rules, int wait_ms, FileResult& why) {
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    SaveTarget t;
+    why = find_target(path, rules, t);
+    if (why.ok()) why = check_folder(t, rules);
+    if (!why.ok()) return -1;
+    Fd fd(openat(t.folder.get(), t.name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                 0600));
+    struct stat st, named;
+    if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
+      why = system_error(errno);
+      return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      why = not_a_file(st.st_mode);
+      return -1;
+    }
+    if (why = check_file(st, rules); !why.ok()) return -1;
+    // Polled rather than waited for, so that a holder that never lets go costs a bounded wait.
+    while (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        why = system_error(errno);
+        return -1;
+      }
+      timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 > wait_ms) {
+        why = problem(FileProblem::kInUse);
+        return -1;
+      }
+      const timespec pause{0, kLockPollNs};
+      nanosleep(&pause, nullptr);
+    }
+    if (fstatat(t.folder.get(), t.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(st, named))
+      return fd.release();
+    // A save replaced the file while this waited for its lock: the name holds another file now.
+  }
 }
 
 int open_saved_file(const std::string& path, const FileRules& rules, FileResult& why) {

@@ -849,7 +849,7 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
     std::unique_ptr<cli::RunReporter> r = cli::make_run_reporter(c.format, out, true);
     r->run_started(cli::Header{"1.22", "run", "2026-12-15T10:17:00+00:00", false, std::nullopt, std::nullopt, true, std::nullopt},
                    cli::ModuleView{});
-    r->test_done(t);
+    r->test_done(t, std::nullopt);
     r->run_interrupted();
     EXPECT_TRUE(ends_with(out.str(), c.ends)) << out.str();
     if (c.format == cli::Format::kJson) {
