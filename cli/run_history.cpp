@@ -29,6 +29,17 @@ std::string window_date(int64_t time) {
 
 }  // namespace
 
+std::vector<bench::TestSummary> summaries_of(const std::vector<bench::Outcome>& outcomes) {
+  std::vector<bench::TestSummary> tests;
+  for (size_t begin = 0, end; begin < outcomes.size(); begin = end) {
+    for (end = begin + 1; end < outcomes.size() && outcomes[end].row == outcomes[begin].row;) ++end;
+    tests.push_back(bench::summarise(
+        bench::kTests[outcomes[begin].row],
+        {outcomes.begin() + static_cast<std::ptrdiff_t>(begin), outcomes.begin() + static_cast<std::ptrdiff_t>(end)}));
+  }
+  return tests;
+}
+
 std::string skipped_lines_warning(const std::string& file, const history::Record& record) {
   return printable(file) + ": " + std::to_string(record.skipped) +
          (record.skipped == 1 ? " line that is no run of this record was" : " lines that are no runs of this record were") +

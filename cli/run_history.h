@@ -47,6 +47,10 @@ class RunHistory {
   history::RunRecord now_;  // this run's facts, for the yardstick
 };
 
+// The tests of a run as its outcomes give them: each test's repetitions, which come one after
+// another, summarised (bench/summary.h).
+std::vector<bench::TestSummary> summaries_of(const std::vector<bench::Outcome>& outcomes);
+
 // The one warning for the lines of a record that are no runs of it (damaged, or of another format).
 std::string skipped_lines_warning(const std::string& file, const history::Record& record);
 
