@@ -101,16 +101,17 @@ Exit history_command(int argc, char** argv, Io& io) {
   Parsed p;
   Format format;
   const std::string help = history_help();
-  if (auto e = begin_command({"history", kHistoryOptions, help.c_str(), true}, argc, argv, io.out, p, format)) return *e;
+  if (auto e = begin_command({"history", kHistoryOptions, help.c_str(), true}, argc, argv, io.out, p, format))
+    return *e;
   if (!p.operands.empty()) return usage("history takes no operands (see 'zorvan history --help')");
   if (p.has("--yes") && !p.has("--forget")) return usage("--yes goes with --forget");
   const std::string& file = io.history_file;
-  if (file.empty()) return failure("this computer's record has no place: neither XDG_STATE_HOME nor a home folder is known");
+  if (file.empty())
+    return failure("this computer's record has no place: neither XDG_STATE_HOME nor a home folder is known");
   if (p.has("--forget")) return forget(file, p, io);
   history::Record record;
   if (const FileResult r = history::read(file, record); !r.ok()) return failure(file + ": " + file_problem_text(r));
-  if (record.skipped)
-    io.err << "zorvan: " << skipped_lines_warning(file, record) << "\n";
+  if (record.skipped) io.err << "zorvan: " << skipped_lines_warning(file, record) << "\n";
   const HistoryView view = view_of(file, record);
   if (format == Format::kText)
     make_text_run_reporter(io.out, io.utf8)->history(view);

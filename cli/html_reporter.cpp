@@ -223,19 +223,19 @@ class HtmlReporter : public Reporter {
     if (view.runs.empty()) {
       h += text(tr("Záznam zatím neobsahuje žádný běh.")) + " ";
     } else {
-      h += filled(text(tr("Počet běhů: {count}, od {first} do {last}.")),
-                  {{"{count}", std::to_string(view.runs.size())},
-                   {"{first}", text(view.runs.front().started)},
-                   {"{last}", text(view.runs.back().started)}}) +
-           " ";
+      h +=
+          filled(text(tr("Počet běhů: {count}, od {first} do {last}.")), {{"{count}", std::to_string(view.runs.size())},
+                                                                          {"{first}", text(view.runs.front().started)},
+                                                                          {"{last}", text(view.runs.back().started)}}) +
+          " ";
     }
     h += text(tr("Testy měří operace za sekundu. Každý běh testu je jeden bod: plný, když se výsledek započítal, "
                  "prázdný na naměřené rychlosti, když ne. Kroužkem je označen nejlepší výsledek tohoto počítače.")) +
          " " + filled(text(tr("Soubor: {file}")), {{"{file}", text(view.file)}}) + "</p>\n";
-    h += "<div class=\"legend\"><span>" + legend_symbol({9, 9, true, false, ""}) +
-         text(tr("započítaný výsledek")) + "</span><span>" + legend_symbol({9, 9, false, false, ""}) +
-         text(tr("nezapočítaný, naměřená rychlost")) + "</span><span>" + legend_symbol({9, 9, true, true, ""}) +
-         text(tr("nejlepší výsledek tohoto počítače")) + "</span></div>\n";
+    h += "<div class=\"legend\"><span>" + legend_symbol({9, 9, true, false, ""}) + text(tr("započítaný výsledek")) +
+         "</span><span>" + legend_symbol({9, 9, false, false, ""}) + text(tr("nezapočítaný, naměřená rychlost")) +
+         "</span><span>" + legend_symbol({9, 9, true, true, ""}) + text(tr("nejlepší výsledek tohoto počítače")) +
+         "</span></div>\n";
     const int64_t first = view.runs.empty() ? 0 : view.runs.front().run->time;
     const int64_t last = view.runs.empty() ? 0 : view.runs.back().run->time;
     for (const bench::Test& test : bench::kTests) {
@@ -260,9 +260,9 @@ class HtmlReporter : public Reporter {
         const TestSummary& f = e.test->summary;
         const bool counted = f.status == TestStatus::kCounted;
         const int64_t rate = counted ? f.result : f.measured.value_or(0);
-        const double x = kPlotLeft + 8 + (last > first ? width * static_cast<double>(e.time - first) /
-                                                             static_cast<double>(last - first)
-                                                       : width / 2);
+        const double x = kPlotLeft + 8 +
+                         (last > first ? width * static_cast<double>(e.time - first) / static_cast<double>(last - first)
+                                       : width / 2);
         const double y = kPlotTop + height * (1 - (largest > 0 ? static_cast<double>(rate) / largest : 0));
         std::string title = text(e.run->started) + "&#10;" + std::to_string(rate) + " ";
         title += counted ? text(tr("(započítáno)")) : text(tr("(nezapočítáno)")) + "&#10;" + text(f.reason);
@@ -283,8 +283,7 @@ class HtmlReporter : public Reporter {
     std::string h;
     h.reserve(4096 + mods.size() * 6000);
     h += page_head(header.version, text(tr("Zorvan Benchmark: porovnání počítačů")), kStyle) +
-         "<body style=\"--value:" +
-         (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
+         "<body style=\"--value:" + (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
     h += "<p class=\"note\">" +
          filled(text(tr("Počet počítačů: {count}.")), {{"{count}", std::to_string(mods.size())}}) + " " +
          text(tr("Testy měří operace za sekundu, body procesoru a grafiky se počítají z nich. Nejdelší pruh každého "

@@ -33,7 +33,7 @@ struct HistoryRun {
 };
 struct HistoryView {
   std::string version;
-  std::string file;  // where the record lives
+  std::string file;              // where the record lives
   std::vector<HistoryRun> runs;  // oldest first
 };
 

@@ -42,7 +42,8 @@ std::vector<bench::TestSummary> summaries_of(const std::vector<bench::Outcome>& 
 
 std::string skipped_lines_warning(const std::string& file, const history::Record& record) {
   return printable(file) + ": " + std::to_string(record.skipped) +
-         (record.skipped == 1 ? " line that is no run of this record was" : " lines that are no runs of this record were") +
+         (record.skipped == 1 ? " line that is no run of this record was"
+                              : " lines that are no runs of this record were") +
          " skipped (the first is line " + std::to_string(record.first_skipped) + ")";
 }
 
@@ -67,12 +68,10 @@ RunHistory::RunHistory(std::string file, RunFacts facts, std::ostream& err) : fi
   const FileResult r = history::read(file_, record_);
   if (!r.ok()) {
     usable_ = false;
-    err_ << "zorvan: this computer's record is not kept: " << printable(file_) << ": " << file_problem_text(r)
-         << "\n";
+    err_ << "zorvan: this computer's record is not kept: " << printable(file_) << ": " << file_problem_text(r) << "\n";
     return;
   }
-  if (record_.skipped)
-    err_ << "zorvan: " << skipped_lines_warning(file_, record_) << "\n";
+  if (record_.skipped) err_ << "zorvan: " << skipped_lines_warning(file_, record_) << "\n";
 }
 
 std::optional<history::BelowBest> RunHistory::below_best(const bench::Test& test, int32_t result) const {
@@ -180,19 +179,18 @@ std::string status_with_below_best(
     worst = std::max(worst, b.percent);
     // TRANSLATORS: one test in the list of tests below this computer's best: {test} its name,
     // {percent} how far below, {date} the day of the best.
-    items += (items.empty() ? "" : ", ") + filled(tr("{test} (o {percent}, nejlepší z {date})"),
-                                                  {{"{test}", name},
-                                                   {"{percent}", window_percent(b.percent)},
-                                                   {"{date}", window_date(b.best.time)}});
+    items += (items.empty() ? "" : ", ") +
+             filled(tr("{test} (o {percent}, nejlepší z {date})"),
+                    {{"{test}", name}, {"{percent}", window_percent(b.percent)}, {"{date}", window_date(b.best.time)}});
   }
   const size_t n = notes.size();
-  const std::string named =
-      n == 1 ? filled(tr("{test} je o {percent} pod nejlepším výsledkem tohoto počítače z {date}."),
-                      {{"{test}", notes[0].first},
-                       {"{percent}", window_percent(notes[0].second.percent)},
-                       {"{date}", window_date(notes[0].second.best.time)}})
-             : filled(tr("Pod nejlepšími výsledky tohoto počítače: {tests}."), {{"{tests}", items}});
-  const char* counted = n == 1  ? N_("{count} test byl pod nejlepším výsledkem tohoto počítače (o {percent}).")
+  const std::string named = n == 1
+                                ? filled(tr("{test} je o {percent} pod nejlepším výsledkem tohoto počítače z {date}."),
+                                         {{"{test}", notes[0].first},
+                                          {"{percent}", window_percent(notes[0].second.percent)},
+                                          {"{date}", window_date(notes[0].second.best.time)}})
+                                : filled(tr("Pod nejlepšími výsledky tohoto počítače: {tests}."), {{"{tests}", items}});
+  const char* counted = n == 1 ? N_("{count} test byl pod nejlepším výsledkem tohoto počítače (o {percent}).")
                         : n < 5 ? N_("{count} testy byly pod nejlepšími výsledky tohoto počítače (až o {percent}).")
                                 : N_("{count} testů bylo pod nejlepšími výsledky tohoto počítače (až o {percent}).");
   const std::string short_form =

@@ -30,7 +30,9 @@ constexpr size_t kMaxPaceSlices = 256;
 // The folder and the file are the user's own, as the settings are (db/safe_save.h).
 const FileRules kPrivate{true};
 
-std::string text_member(const char* key, const std::string& value) { return ",\"" + std::string(key) + "\":" + json_string(valid_utf8(value)); }
+std::string text_member(const char* key, const std::string& value) {
+  return ",\"" + std::string(key) + "\":" + json_string(valid_utf8(value));
+}
 
 std::string optional_number(const std::optional<double>& v) { return v ? exact_number(*v) : "null"; }
 
@@ -181,8 +183,7 @@ std::string line_of(const RunRecord& run) {
   if (!run.x_server.empty()) s += text_member("x_server", run.x_server);
   if (run.screen)
     s += ",\"screen\":{\"width\":" + std::to_string(run.screen->width) +
-         ",\"height\":" + std::to_string(run.screen->height) + ",\"depth\":" + std::to_string(run.screen->depth) +
-         "}";
+         ",\"height\":" + std::to_string(run.screen->height) + ",\"depth\":" + std::to_string(run.screen->depth) + "}";
   s += ",\"machine_unsteady\":" + optional_number(run.machine_unsteady) + ",\"tests\":[";
   for (size_t i = 0; i < run.tests.size(); ++i) s += (i ? "," : "") + test_object(run.tests[i]);
   return s + "]}\n";
@@ -210,8 +211,7 @@ std::optional<RunRecord> run_of_line(std::string_view line) {
   if (const JsonValue* s = v->find("screen"); !is_null(s)) {
     Screen screen;
     if (!whole<int>(s->find("width"), 1, 1 << 20, screen.width) ||
-        !whole<int>(s->find("height"), 1, 1 << 20, screen.height) ||
-        !whole<int>(s->find("depth"), 1, 64, screen.depth))
+        !whole<int>(s->find("height"), 1, 1 << 20, screen.height) || !whole<int>(s->find("depth"), 1, 64, screen.depth))
       return std::nullopt;
     r.screen = screen;
   }

@@ -49,10 +49,10 @@ struct Computer {
 // One test of a run, after all its repetitions: its result when it counted, else why not; the
 // evidence either way.
 struct TestRecord {
-  std::string test;                    // the test's key (bench/tests.h)
+  std::string test;  // the test's key (bench/tests.h)
   bool counted = false;
   int32_t result = 0, min = 0, max = 0;  // when counted: the median, least and most of the counted repetitions
-  int runs = 0;                        // repetitions that counted
+  int runs = 0;                          // repetitions that counted
   int tries_not_counted = 0;
   std::optional<int32_t> measured;     // the rate by the measurement rule, counted or not
   std::optional<double> steadiness;    // percent

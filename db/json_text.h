@@ -19,8 +19,8 @@ struct JsonValue {
   Type type = Type::kNull;
   bool boolean = false;
   double number = 0;
-  std::string text;                                       // a string, UTF-8 as it stood
-  std::vector<JsonValue> items;                           // an array's
+  std::string text;                                        // a string, UTF-8 as it stood
+  std::vector<JsonValue> items;                            // an array's
   std::vector<std::pair<std::string, JsonValue>> members;  // an object's, in order
   // The member of an object; null for another type or a missing key.
   const JsonValue* find(std::string_view key) const;

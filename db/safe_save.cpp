@@ -417,8 +417,8 @@ int open_locked_for_append(const std::string& path, const FileRules& rules, int 
     why = find_target(path, rules, t);
     if (why.ok()) why = check_folder(t, rules);
     if (!why.ok()) return -1;
-    Fd fd(openat(t.folder.get(), t.name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                 0600));
+    Fd fd(openat(t.folder.get(), t.name.c_str(),
+                 O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600));
     struct stat st, named;
     if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
       why = system_error(errno);
