@@ -9,6 +9,7 @@
 #include "bench/steadiness.h"
 #include "cli/format.h"
 #include "db/cp1250.h"
+#include "db/history.h"
 #include "db/machine.h"
 #include "db/module_file.h"
 #include "platform/translation.h"
@@ -110,6 +111,15 @@ std::string run_help() {
          " tries in a row wandered: then the machine cannot\n"
          "hold still, stderr says so once, and no test is tried again. The output names the X\n"
          "server's process and the processors' frequency scaling where they are known.\n"
+         "\n"
+         "Every run, counted or not, is kept in this computer's record\n"
+         "($XDG_STATE_HOME/zorvan/history.jsonl, else ~/.local/state/zorvan/; see 'zorvan history\n"
+         "--help'). A counted result more than " +
+         bench::limit_text(history::kMarginPercent) +
+         " % below this computer's best on record has a note\n"
+         "beside it (\"N % below this computer's best of DATE\"), and still counts. A record that\n"
+         "cannot be used (a folder of another user, or one that others may write) is said in\n"
+         "one line on stderr, and the run measures as ever.\n"
          "\n"
          "TESTS     " +
          key_list(bench::Group::kProcessor) +
