@@ -248,7 +248,8 @@ class HtmlReporter : public Reporter {
       int64_t largest = 0;
       for (const HistoryRun& r : view.runs)
         for (const HistoryTest& t : r.tests)
-          if (t.summary.test == &test) {
+          // A test that did not get to run measured nothing to draw.
+          if (t.summary.test == &test && (t.summary.status == TestStatus::kCounted || t.summary.measured)) {
             seen.push_back({r.run->time, &r, &t});
             const TestSummary& f = t.summary;
             largest = std::max<int64_t>(largest, f.status == TestStatus::kCounted ? f.result : f.measured.value_or(0));
