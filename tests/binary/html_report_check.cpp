@@ -535,8 +535,8 @@ int main(int argc, char** argv) {
     const std::string page = dir + "/history.html";
     const int status = run({zorvan, "history", "--format", "html"}, {"XDG_STATE_HOME=" + state, "TZ=UTC"}, page,
                            dir + "/zorvan.err", 60);
-    check(status == 0, "zorvan history exits with 0, not " + std::to_string(status) + ": " +
-                           read_file(dir + "/zorvan.err"));
+    check(status == 0,
+          "zorvan history exits with 0, not " + std::to_string(status) + ": " + read_file(dir + "/zorvan.err"));
     std::string dom, console;
     check(browser.open(page, 900, 1200, "", console, &dom), "the record's page opens");
     check(console.empty(), "the record's page raised console messages:\n" + console);
