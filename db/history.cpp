@@ -22,7 +22,7 @@ namespace {
 
 const char kFileName[] = "history.jsonl";
 const char kVersionKey[] = "zorvan_history";
-// A run's line stays far below this (ten tests with their paces take about 4.5 KiB); a longer
+// A run's line stays far below this (ten tests with their paces take about 6.5 KiB); a longer
 // line is none of this format's.
 constexpr size_t kMaxLineBytes = 64 * 1024;
 // A pace holds a rate for each quarter second of a ten-second test; a longer one is damaged.

@@ -20,8 +20,9 @@ namespace history {
 constexpr int kFormatVersion = 1;
 
 // The record keeps the newest runs within both bounds: a run of all ten tests takes about
-// 4.5 KiB (their paces most of it), so 4 MiB hold some 900 of them, and 1000 runs of one test
-// about 0.6 MiB. An append that goes beyond either rewrites the record without its oldest runs.
+// 6.5 KiB (their paces most of it: a test takes 500-650 bytes, the run's facts 300), so 4 MiB
+// hold some 600 of them, and 1000 runs of one test about 0.9 MiB. An append that goes beyond
+// either rewrites the record without its oldest runs.
 struct Bound {
   size_t runs = 1000;
   size_t bytes = 4 * 1024 * 1024;
