@@ -114,19 +114,6 @@ bool test_of(const JsonValue& o, TestRecord& t) {
   return true;
 }
 
-// 0, or the error that stopped the bytes from reaching the file.
-int write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // The last `limit` bytes of the file, from the start of a line: a line cut by the limit is left
 // out. 0 or the error.
 int read_end(int fd, size_t limit, std::string& out) {

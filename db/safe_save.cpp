@@ -180,19 +180,6 @@ FileResult check_file(const struct stat& file, const FileRules& rules) {
   return problem(FileProblem::kUnsafeFile);
 }
 
-// 0, or the error that stopped the bytes from reaching the file.
-int write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // What a temporary file's name starts with: ".NAME.", or, where that and the random part would
 // not fit in a name of the folder's file system, the start of the name and a hash of all of it.
 std::string temp_stem(int folder, const std::string& name) {
@@ -409,6 +396,37 @@ FileResult make_folders(const std::string& path, const FileRules& rules) {
   return check_folder(t, rules);
 }
 
+namespace {
+
+// The file at t opened with `flags`, when it is a regular file under the rules; its status in st.
+int open_checked(const SaveTarget& t, int flags, const FileRules& rules, struct stat& st, FileResult& why) {
+  Fd fd(openat(t.folder.get(), t.name.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600));
+  if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
+    why = system_error(errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = not_a_file(st.st_mode);
+    return -1;
+  }
+  why = check_file(st, rules);
+  return why.ok() ? fd.release() : -1;
+}
+
+}  // namespace
+
+int write_all(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 int open_locked_for_append(const std::string& path, const FileRules& rules, int wait_ms, FileResult& why) {
   timespec start;
   clock_gettime(CLOCK_MONOTONIC, &start);
@@ -417,18 +435,9 @@ int open_locked_for_append(const std::string& path, const FileRules& rules, int 
     why = find_target(path, rules, t);
     if (why.ok()) why = check_folder(t, rules);
     if (!why.ok()) return -1;
-    Fd fd(openat(t.folder.get(), t.name.c_str(),
-                 O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600));
     struct stat st, named;
-    if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
-      why = system_error(errno);
-      return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      why = not_a_file(st.st_mode);
-      return -1;
-    }
-    if (why = check_file(st, rules); !why.ok()) return -1;
+    Fd fd(open_checked(t, O_RDWR | O_APPEND | O_CREAT, rules, st, why));
+    if (fd.get() < 0) return -1;
     // Polled rather than waited for, so that a holder that never lets go costs a bounded wait.
     while (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -455,18 +464,8 @@ int open_saved_file(const std::string& path, const FileRules& rules, FileResult&
   why = find_target(path, rules, t);
   if (why.ok()) why = check_folder(t, rules);
   if (!why.ok()) return -1;
-  Fd fd(openat(t.folder.get(), t.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
   struct stat st;
-  if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
-    why = system_error(errno);
-    return -1;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = not_a_file(st.st_mode);
-    return -1;
-  }
-  why = check_file(st, rules);
-  return why.ok() ? fd.release() : -1;
+  return open_checked(t, O_RDONLY, rules, st, why);
 }
 
 FileResult read_saved_file(const std::string& path, const FileRules& rules, size_t limit, std::string& bytes) {

@@ -70,6 +70,10 @@ FileResult try_saving(const std::string& path, const FileRules& rules = {}, size
 // its file; a private folder's path is held to the rule of private files.
 FileResult make_folders(const std::string& path, const FileRules& rules);
 
+// Writes all the bytes, again after an interruption: 0, or the error that stopped them from
+// reaching the file.
+int write_all(int fd, const std::string& bytes);
+
 // Opens the file at path for reading and appending (created with mode 0600 when missing) under the same rules
 // and walk as a save, and locks it (flock LOCK_EX) for as long as the descriptor stays open,
 // waiting at most wait_ms for another holder (then kInUse). Once locked it is the file that

@@ -136,7 +136,7 @@ grep -Eq 'addition( \[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/te
   fail "no countdown on the terminal: $(cat -v "$tmp/terminal.txt")"
 
 # This computer's record: the run above and one more, whatever counted, each with what it
-# measured; an interrupted run below keeps nothing. The page draws addition.
+# measured; an interrupted run below keeps nothing. The page draws addition where it measured.
 "$zorvan" run addition --retries 0 >/dev/null 2>&1
 "$zorvan" history --format json >"$tmp/history.json" 2>"$tmp/history.err" || fail "history exits with $?"
 [[ ! -s $tmp/history.err ]] || fail "history: $(cat "$tmp/history.err")"
@@ -151,7 +151,10 @@ for run in runs:
     assert (a["status"] == "counted") == (a["result"] is not None), a
 PYTHON
 "$zorvan" history --format html >"$tmp/history.html" || fail "history --format html exits with $?"
-grep -q '<section id="addition">' "$tmp/history.html" || fail "history --format html draws no addition"
+# A test that never got to run (a machine that stayed busy) measured nothing to draw.
+if grep -q '"measured":[0-9]' "$tmp/history.json"; then
+  grep -q '<section id="addition">' "$tmp/history.html" || fail "history --format html draws no addition"
+fi
 "$zorvan" history --forget </dev/null 2>/dev/null; [[ $? == 2 ]] || fail "--forget without a terminal and --yes"
 "$zorvan" history --forget --yes 2>/dev/null || fail "history --forget --yes exits with $?"
 [[ $("$zorvan" history --format csv | wc -l) == 1 ]] || fail "the record is not empty after --forget"
