@@ -8,6 +8,7 @@
 
 #include "bench/tests.h"
 #include "db/database_view.h"
+#include "db/history.h"
 #include "db/module_texts.h"
 #include "db/moduly.h"
 #include "db/moduly_ui.h"
@@ -156,6 +157,9 @@ class TForm1 : public TForm {
   // Where /proc, /sys and /etc are read for this computer's description, which the module form
   // starts with; tests point it at folders of their own.
   std::string machine_root = "/";
+  // This computer's record, which every run appends to (db/history.h); tests point it at
+  // folders of their own.
+  std::string history_file = history::this_users_file();
 
   // Components that are not shown
   TSaveDialog* svd_ulozit;

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
       bench::ProcInterferenceMeter meter;
       TestWindowBench bench(bench::test_table<TickClock, TForm2>(), meter, true);
       cli::Io io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1, bench};
+      io.in_is_terminal = isatty(STDIN_FILENO) == 1;
       return cli::cli_main(argc, argv, io);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "zorvan: %s\n", e.what());

@@ -1,5 +1,8 @@
 #include "app/run_handlers.h"
 
+#include <ctime>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +10,10 @@
 #include "app/Zorvan.h"
 #include "bench/run_status.h"
 #include "bench/runner.h"
+#include "bench/summary.h"
 #include "bench/window_bench.h"
+#include "cli/run_history.h"
+#include "db/machine.h"
 #include "db/moduly.h"
 #include "platform/tick_count.h"
 #include "platform/translation.h"
@@ -112,12 +118,33 @@ void TForm1::btn_spustitClick(TObject*) {
   for (const TestControls& c : kTestControls) (this->*c.label)->Update();
 
   TestWindowBench bench(rows, *run_interference, false);
+  cli::RunHistory record(
+      history_file,
+      {std::time(nullptr), "window", history::this_computer(detect_machine(machine_root), machine_root),
+       bench.x_server_name(), bench.screen()},
+      std::cerr);
   RunHost host(*this, rows);
   const std::vector<bench::Outcome> outcomes = bench::run_tests(bench, host);
+  const std::vector<bench::TestSummary> tests = cli::summaries_of(outcomes);
 
-  lbl_informace->SetCaption(bench::finished_status(
-      outcomes, [rows](int row) { return std::string(tr(rows[row].label)); },
-      [this](const std::string& text) { return lbl_informace->Fits(text); }, run_interference->measurable(),
-      host.unsteady));
+  // A counted result below this computer's best keeps counting; its label's hint and the
+  // status say how far below.
+  std::vector<std::pair<std::string, history::BelowBest>> notes;
+  for (const bench::TestSummary& t : tests)
+    if (const std::optional<history::BelowBest> below = record.below_best(t)) {
+      const int row = static_cast<int>(t.test - bench::kTests.data());
+      TLabel* label = this->*kTestControls[row].label;
+      label->SetHint(cli::below_best_hint(*below));
+      label->SetShowHint(true);
+      notes.emplace_back(tr(rows[row].label), *below);
+    }
+  lbl_informace->SetCaption(cli::status_with_below_best(
+      [&](const std::function<bool(const std::string&)>& fits) {
+        return bench::finished_status(
+            outcomes, [rows](int row) { return std::string(tr(rows[row].label)); }, fits,
+            run_interference->measurable(), host.unsteady);
+      },
+      notes, [this](const std::string& text) { return lbl_informace->Fits(text); }));
+  record.keep(tests, host.unsteady);
   btn_spustit->SetEnabled(true);
 }

@@ -14,14 +14,17 @@ const char* const kHelp =
     "Usage: zorvan                     open the benchmark window\n"
     "       zorvan run [TESTS...] ...  run tests on this computer and print their rates\n"
     "       zorvan report MODULE...    show module files side by side, also as a web page\n"
+    "       zorvan history             list or draw this computer's record of runs\n"
     "       zorvan --help | --version\n"
     "\n"
-    "'zorvan run --help' and 'zorvan report --help' tell the options of each command.\n";
+    "'zorvan run --help', 'zorvan report --help' and 'zorvan history --help' tell the\n"
+    "options of each command.\n";
 
 Exit dispatch(int argc, char** argv, Io& io) {
   const std::string first = argv[1];
   if (first == "run") return run_command(argc - 2, argv + 2, io);
   if (first == "report") return report_command(argc - 2, argv + 2, io);
+  if (first == "history") return history_command(argc - 2, argv + 2, io);
   if (first == "--help" || first == "-h" || first == "help") {
     io.out << kHelp;
     return {};
@@ -31,7 +34,7 @@ Exit dispatch(int argc, char** argv, Io& io) {
     return {};
   }
   if (!first.empty() && first[0] == '-') return usage("unknown option '" + first + "' (see 'zorvan --help')");
-  return usage("unknown command '" + first + "' (commands: run, report; see 'zorvan --help')");
+  return usage("unknown command '" + first + "' (commands: run, report, history; see 'zorvan --help')");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "bench/runner.h"
 #include "cli/args.h"
 #include "cli/format.h"
+#include "db/history.h"
 
 namespace cli {
 
@@ -22,8 +23,11 @@ struct Io {
   bench::Workbench& bench;
   // Where /proc, /sys and /etc are read for the machine description.
   std::string machine_root = "/";
-  // What `zorvan report -` reads.
+  // What `zorvan report -` reads, and where `zorvan history --forget` reads its answer.
   int stdin_fd = 0;
+  bool in_is_terminal = false;
+  // This computer's record (db/history.h), from the environment.
+  std::string history_file = history::this_users_file();
   // How long a FIFO named as a module may stay silent before the report gives it up.
   int fifo_quiet_limit_ms = 30000;
   // The start time of a run.

@@ -7,5 +7,6 @@ namespace cli {
 
 Exit run_command(int argc, char** argv, Io& io);
 Exit report_command(int argc, char** argv, Io& io);
+Exit history_command(int argc, char** argv, Io& io);
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 
 #include "cli/format.h"
 #include "cli/reporter.h"
+#include "cli/run_history.h"
 #include "platform/translation.h"
 
 namespace cli {
@@ -26,7 +27,7 @@ struct Record {
   std::array<std::string, kModuleTextCount> texts;
   std::string test, label, unit, result, min, median, max, runs, tries_not_counted, measured, steadiness, interference,
       x_server_measured, status, reason, ratio, x_server, cpu_scaling, interference_measurable, screen,
-      machine_unsteady;
+      machine_unsteady, note, best, kernel, from;
 };
 
 // The columns in order: the header line and every record are written from this list alone.
@@ -60,6 +61,10 @@ constexpr Column kColumns[] = {
     {"interference_measurable", &Record::interference_measurable},
     {"screen", &Record::screen},
     {"machine_unsteady", &Record::machine_unsteady},
+    {"note", &Record::note},
+    {"best", &Record::best},
+    {"kernel", &Record::kernel},
+    {"from", &Record::from},
 };
 
 std::string line(const std::function<void(const Column&, std::vector<std::string>&)>& cells) {
@@ -100,6 +105,28 @@ Record module_record(const Header& h, const ModuleView& m) {
   return r;
 }
 
+// A test's cells as a run prints them, with the note of how far below this computer's best it fell.
+void test_cells(const TestSummary& t, const std::optional<history::BelowBest>& below, Record& r) {
+  r.test = t.test->key;
+  r.label = foreign_field(tr(t.test->label));
+  r.unit = kRateUnit;
+  if (t.status == TestStatus::kCounted) {
+    r.result = std::to_string(t.result);
+    r.min = std::to_string(t.min);
+    r.median = std::to_string(t.median);
+    r.max = std::to_string(t.max);
+  }
+  r.runs = std::to_string(t.runs);
+  r.tries_not_counted = std::to_string(t.tries_not_counted);
+  if (t.measured) r.measured = std::to_string(*t.measured);
+  if (t.steadiness) r.steadiness = percent_rounded_down(*t.steadiness);
+  if (t.interference) r.interference = percent_rounded_up(*t.interference);
+  if (t.test->draws() && t.interference) r.x_server_measured = t.x_server_measured ? "true" : "false";
+  r.status = status_name(t.status);
+  r.reason = foreign_field(t.reason);
+  if (below) r.note = field(below_best_sentence(*below));
+}
+
 class CsvReporter : public RunReporter {
  public:
   explicit CsvReporter(std::ostream& out) : out_(out) {}
@@ -116,25 +143,9 @@ class CsvReporter : public RunReporter {
     out_ << std::flush;
   }
 
-  void test_done(const TestSummary& t) override {
+  void test_done(const TestSummary& t, const std::optional<history::BelowBest>& below) override {
     Record r = run_record();
-    r.test = t.test->key;
-    r.label = foreign_field(tr(t.test->label));
-    r.unit = kRateUnit;
-    if (t.status == TestStatus::kCounted) {
-      r.result = std::to_string(t.result);
-      r.min = std::to_string(t.min);
-      r.median = std::to_string(t.median);
-      r.max = std::to_string(t.max);
-    }
-    r.runs = std::to_string(t.runs);
-    r.tries_not_counted = std::to_string(t.tries_not_counted);
-    if (t.measured) r.measured = std::to_string(*t.measured);
-    if (t.steadiness) r.steadiness = percent_rounded_down(*t.steadiness);
-    if (t.interference) r.interference = percent_rounded_up(*t.interference);
-    if (t.test->draws() && t.interference) r.x_server_measured = t.x_server_measured ? "true" : "false";
-    r.status = status_name(t.status);
-    r.reason = foreign_field(t.reason);
+    test_cells(t, below, r);
     out_ << record_line(r) << std::flush;
   }
 
@@ -158,6 +169,29 @@ class CsvReporter : public RunReporter {
   void run_interrupted() override {}
   // The header line: a table of no records.
   void run_interrupted_at_start(const Header&) override { out_ << header_line() << std::flush; }
+
+  // A record for each test of each run, with the run's description and facts.
+  void history(const HistoryView& view) override {
+    std::string s = header_line();
+    for (const HistoryRun& run : view.runs) {
+      Header h;
+      h.version = run.run->version;
+      h.started = run.started;
+      Record m = module_record(h, run.machine);
+      m.x_server = foreign_field(run.run->x_server);
+      if (run.screen) m.screen = screen_text(*run.screen);
+      if (run.run->machine_unsteady) m.machine_unsteady = percent_rounded_up(*run.run->machine_unsteady);
+      m.kernel = foreign_field(run.run->computer.kernel);
+      m.from = foreign_field(run.run->from);
+      for (const HistoryTest& t : run.tests) {
+        Record r = m;
+        test_cells(t.summary, t.below, r);
+        r.best = t.best ? "true" : "false";
+        s += record_line(r);
+      }
+    }
+    out_ << s << std::flush;
+  }
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
     std::string s = header_line();

@@ -51,47 +51,6 @@ std::string spreadsheet_text(std::string_view s) {
   return std::string(s);
 }
 
-std::string json_string(std::string_view utf8) {
-  std::string j = "\"";
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const char ch = utf8[i];
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-      char esc[8];  // a C1 control
-      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned char>(utf8[++i]));
-      j += esc;
-      continue;
-    }
-    switch (c) {
-      case '"':
-        j += "\\\"";
-        break;
-      case '\\':
-        j += "\\\\";
-        break;
-      case '\n':
-        j += "\\n";
-        break;
-      case '\r':
-        j += "\\r";
-        break;
-      case '\t':
-        j += "\\t";
-        break;
-      default:
-        if (is_control(c)) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          j += esc;
-        } else {
-          j += ch;
-        }
-    }
-  }
-  return j + "\"";
-}
-
 std::string html_text(std::string_view utf8) {
   std::string h;
   h.reserve(utf8.size());
@@ -168,15 +127,6 @@ std::string sparkline(const std::vector<int64_t>& rates, bool utf8) {
     line += utf8 ? std::string(kBlocks[level]) : std::string(1, kAscii[level]);
   }
   return line;
-}
-
-std::string exact_number(double v) {
-  char buf[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    if (std::strtod(buf, nullptr) == v) break;
-  }
-  return buf;
 }
 
 std::string readable_number(double v, int min_decimals) {

@@ -9,9 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "db/json_text.h"
 #include "db/utf8_text.h"
 
 namespace cli {
+
+using ::exact_number;
+using ::json_string;
 
 // C0 controls, DEL and the C1 controls (U+0080..U+009F) become '?', so no text can drive a
 // terminal; other bytes, malformed UTF-8 included, stay as they are (a terminal shows those
@@ -22,9 +26,6 @@ std::string csv_field(std::string_view s);
 // A text from somebody else's file as a spreadsheet shows it, not as a formula it would run:
 // one that begins with = + - @ TAB or CR gets an apostrophe in front, as spreadsheets take it.
 std::string spreadsheet_text(std::string_view s);
-// A JSON string literal with its quotes; control characters become \uXXXX escapes. Give it
-// valid UTF-8.
-std::string json_string(std::string_view utf8);
 // Text for an HTML element or a quoted attribute: & < > " ' as references, controls as '?'.
 std::string html_text(std::string_view utf8);
 // Pads with spaces to `width` characters; longer texts are cut and end in "…".
@@ -42,8 +43,6 @@ bool utf8_locale(const std::function<const char*(const char*)>& getenv);
 // eight steps of an eighth of the largest rate; in ASCII, from a blank to '#'.
 std::string sparkline(const std::vector<int64_t>& rates, bool utf8);
 
-// The shortest decimal that reads back as the same double: full precision without noise.
-std::string exact_number(double v);
 // For people: at least `min_decimals` decimals, and as many more as three significant
 // digits need, so that a small ratio never reads as 0.
 std::string readable_number(double v, int min_decimals);

@@ -11,6 +11,7 @@
 
 #include "cli/format.h"
 #include "cli/reporter.h"
+#include "cli/run_history.h"
 #include "db/database_view.h"
 #include "db/settings_file.h"
 #include "platform/translation.h"
@@ -133,28 +134,157 @@ std::vector<size_t> ranks(const std::vector<ModuleView>& mods, const Figure& f) 
   return r;
 }
 
+// The plots of the record: a point for each run of a test, counted ones filled, those that did
+// not count hollow at the rate they measured, this computer's best ringed.
+const char* const kCountedColour = "#1f5fbf";
+const char* const kNotCountedColour = "#8a8a8a";
+const char* const kBestColour = "#e06000";
+const char* const kHistoryStyle =
+    "svg.plot{width:100%;max-width:720px;height:auto;display:block;border:1px solid #8a9aab;background:#f8fafc}"
+    "svg text{font:11px \"Liberation Sans\",Arial,Helvetica,sans-serif;fill:#333}"
+    ".legend{display:flex;flex-wrap:wrap;gap:4px 16px;margin:4px 0 8px}"
+    ".legend svg{vertical-align:-2px;margin-right:4px}";
+constexpr int kPlotWidth = 720, kPlotHeight = 180, kPlotLeft = 70, kPlotRight = 12, kPlotTop = 12, kPlotBottom = 26;
+
+// A number for an SVG attribute, in pixels with one decimal.
+std::string px(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+std::string page_head(const std::string& version, const std::string& title, const std::string& style) {
+  // TRANSLATORS: the language code of the web page (its <html lang>)
+  return std::string("<!DOCTYPE html>\n<html lang=\"") + text(tr("cs")) +
+         "\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         "<meta name=\"generator\" content=\"zorvan " +
+         text(version) + "\">\n<title>" + title + "</title>\n<style>" + style + "</style>\n</head>\n";
+}
+
+// One point of a plot: where it stands and what resting the pointer on it says.
+struct Point {
+  double x, y;
+  bool counted, best;
+  std::string title;
+};
+
+std::string symbol(const Point& p) {
+  std::string s = "<g><title>" + p.title + "</title>";
+  if (p.best)
+    s += "<circle class=\"best\" cx=\"" + px(p.x) + "\" cy=\"" + px(p.y) + "\" r=\"7\" fill=\"none\" stroke=\"" +
+         kBestColour + "\" stroke-width=\"2.5\"/>";
+  s += p.counted ? "<circle class=\"counted\" cx=\"" + px(p.x) + "\" cy=\"" + px(p.y) + "\" r=\"3.5\" fill=\"" +
+                       kCountedColour + "\"/>"
+                 : "<circle class=\"not-counted\" cx=\"" + px(p.x) + "\" cy=\"" + px(p.y) +
+                       "\" r=\"3.5\" fill=\"#fff\" stroke=\"" + kNotCountedColour + "\" stroke-width=\"1.5\"/>";
+  return s + "</g>";
+}
+
+// The plot of one test over the record's time: rates from 0 to the largest, runs by their time.
+std::string plot(const std::vector<Point>& points, int64_t largest, const std::string& first_day,
+                 const std::string& last_day) {
+  const double bottom = kPlotHeight - kPlotBottom;
+  std::string s = "<svg class=\"plot\" viewBox=\"0 0 " + std::to_string(kPlotWidth) + " " +
+                  std::to_string(kPlotHeight) + "\" role=\"img\">";
+  s += "<line x1=\"" + std::to_string(kPlotLeft) + "\" y1=\"" + px(bottom) + "\" x2=\"" +
+       std::to_string(kPlotWidth - kPlotRight) + "\" y2=\"" + px(bottom) + "\" stroke=\"#8a9aab\"/>";
+  s += "<line x1=\"" + std::to_string(kPlotLeft) + "\" y1=\"" + std::to_string(kPlotTop) + "\" x2=\"" +
+       std::to_string(kPlotLeft) + "\" y2=\"" + px(bottom) + "\" stroke=\"#8a9aab\"/>";
+  s += "<text x=\"" + std::to_string(kPlotLeft - 4) + "\" y=\"" + std::to_string(kPlotTop + 4) +
+       "\" text-anchor=\"end\">" + std::to_string(largest) + "</text>";
+  s += "<text x=\"" + std::to_string(kPlotLeft - 4) + "\" y=\"" + px(bottom) + "\" text-anchor=\"end\">0</text>";
+  s += "<text x=\"" + std::to_string(kPlotLeft) + "\" y=\"" + std::to_string(kPlotHeight - 8) + "\">" + first_day +
+       "</text>";
+  s += "<text x=\"" + std::to_string(kPlotWidth - kPlotRight) + "\" y=\"" + std::to_string(kPlotHeight - 8) +
+       "\" text-anchor=\"end\">" + last_day + "</text>";
+  // The best ring under the points, so that no point hides behind it.
+  for (const Point& p : points)
+    if (!p.counted) s += symbol(p);
+  for (const Point& p : points)
+    if (p.counted) s += symbol(p);
+  return s + "</svg>";
+}
+
+std::string legend_symbol(const Point& p) {
+  return "<svg width=\"18\" height=\"18\" viewBox=\"0 0 18 18\">" + symbol(p) + "</svg>";
+}
+
 class HtmlReporter : public Reporter {
  public:
   explicit HtmlReporter(std::ostream& out) : out_(out) {}
+
+  // One plot for each test on record, in the test table's order, then nothing else to load.
+  void history(const HistoryView& view) override {
+    std::string h = page_head(view.version, text(tr("Zorvan Benchmark: záznam tohoto počítače")),
+                              std::string(kStyle) + kHistoryStyle);
+    h += "<body>\n<h1>" + text(tr("Záznam tohoto počítače")) + "</h1>\n<p class=\"note\">";
+    if (view.runs.empty()) {
+      h += text(tr("Záznam zatím neobsahuje žádný běh.")) + " ";
+    } else {
+      h +=
+          filled(text(tr("Počet běhů: {count}, od {first} do {last}.")), {{"{count}", std::to_string(view.runs.size())},
+                                                                          {"{first}", text(view.runs.front().started)},
+                                                                          {"{last}", text(view.runs.back().started)}}) +
+          " ";
+    }
+    h += text(tr("Testy měří operace za sekundu. Každý běh testu je jeden bod: plný, když se výsledek započítal, "
+                 "prázdný na naměřené rychlosti, když ne. Kroužkem je označen nejlepší výsledek tohoto počítače.")) +
+         " " + filled(text(tr("Soubor: {file}")), {{"{file}", text(view.file)}}) + "</p>\n";
+    h += "<div class=\"legend\"><span>" + legend_symbol({9, 9, true, false, ""}) + text(tr("započítaný výsledek")) +
+         "</span><span>" + legend_symbol({9, 9, false, false, ""}) + text(tr("nezapočítaný, naměřená rychlost")) +
+         "</span><span>" + legend_symbol({9, 9, true, true, ""}) + text(tr("nejlepší výsledek tohoto počítače")) +
+         "</span></div>\n";
+    const int64_t first = view.runs.empty() ? 0 : view.runs.front().run->time;
+    const int64_t last = view.runs.empty() ? 0 : view.runs.back().run->time;
+    for (const bench::Test& test : bench::kTests) {
+      struct Seen {
+        int64_t time;
+        const HistoryRun* run;
+        const HistoryTest* test;
+      };
+      std::vector<Seen> seen;
+      int64_t largest = 0;
+      for (const HistoryRun& r : view.runs)
+        for (const HistoryTest& t : r.tests)
+          // A test that did not get to run measured nothing to draw.
+          if (t.summary.test == &test && (t.summary.status == TestStatus::kCounted || t.summary.measured)) {
+            seen.push_back({r.run->time, &r, &t});
+            const TestSummary& f = t.summary;
+            largest = std::max<int64_t>(largest, f.status == TestStatus::kCounted ? f.result : f.measured.value_or(0));
+          }
+      if (seen.empty()) continue;
+      std::vector<Point> points;
+      const double width = kPlotWidth - kPlotLeft - kPlotRight - 16, height = kPlotHeight - kPlotTop - kPlotBottom;
+      for (const Seen& e : seen) {
+        const TestSummary& f = e.test->summary;
+        const bool counted = f.status == TestStatus::kCounted;
+        const int64_t rate = counted ? f.result : f.measured.value_or(0);
+        const double x = kPlotLeft + 8 +
+                         (last > first ? width * static_cast<double>(e.time - first) / static_cast<double>(last - first)
+                                       : width / 2);
+        const double y = kPlotTop + height * (1 - (largest > 0 ? static_cast<double>(rate) / largest : 0));
+        std::string title = text(e.run->started) + "&#10;" + std::to_string(rate) + " ";
+        title += counted ? text(tr("(započítáno)")) : text(tr("(nezapočítáno)")) + "&#10;" + text(f.reason);
+        if (e.test->below) title += "&#10;" + text(below_best_sentence(*e.test->below));
+        points.push_back({x, y, counted, e.test->best, title});
+      }
+      h += "<section id=\"" + std::string(test.key) + "\">\n<h2>" + text(tr(test.label)) + " <small>" +
+           text(tr("(operací za sekundu)")) + "</small></h2>\n" +
+           plot(points, largest, text(date_text(first)), text(date_text(last))) + "\n</section>\n";
+    }
+    h += "<p class=\"note\">zorvan " + text(view.version) + "</p>\n</body>\n</html>\n";
+    out_ << h << std::flush;
+  }
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
     const auto palette = bar_palette();
     auto colour = [&](size_t k) { return rgb(palette[k % palette.size()]); };
     std::string h;
     h.reserve(4096 + mods.size() * 6000);
-    // TRANSLATORS: the language code of the web page (its <html lang>)
-    h += std::string("<!DOCTYPE html>\n<html lang=\"") + text(tr("cs")) +
-         "\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<meta name=\"generator\" content=\"zorvan " +
-         text(header.version) +
-         "\">\n"
-         "<title>" +
-         text(tr("Zorvan Benchmark: porovnání počítačů")) + "</title>\n<style>" + kStyle +
-         "</style>\n</head>\n"
-         "<body style=\"--value:" +
-         (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
+    h += page_head(header.version, text(tr("Zorvan Benchmark: porovnání počítačů")), kStyle) +
+         "<body style=\"--value:" + (header.relative ? "20ch" : "11ch") + "\">\n<h1>Zorvan Benchmark</h1>\n";
     h += "<p class=\"note\">" +
          filled(text(tr("Počet počítačů: {count}.")), {{"{count}", std::to_string(mods.size())}}) + " " +
          text(tr("Testy měří operace za sekundu, body procesoru a grafiky se počítají z nich. Nejdelší pruh každého "

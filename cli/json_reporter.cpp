@@ -5,6 +5,7 @@
 
 #include "cli/format.h"
 #include "cli/reporter.h"
+#include "cli/run_history.h"
 #include "platform/translation.h"
 
 namespace cli {
@@ -49,6 +50,26 @@ std::string rate(const std::optional<int32_t>& r) { return r ? std::to_string(*r
 std::string steadiness(const std::optional<double>& p) { return p ? percent_rounded_down(*p) : "null"; }
 std::string interference(const std::optional<double>& p) { return p ? percent_rounded_up(*p) : "null"; }
 
+// A test's figures as a run prints them, without the closing brace: its result, the evidence,
+// and how far below this computer's best it fell.
+std::string test_object(const TestSummary& t, const std::optional<history::BelowBest>& below, bool first) {
+  const bool counted = t.status == TestStatus::kCounted;
+  auto number = [&](int32_t v) { return counted ? std::to_string(v) : std::string("null"); };
+  std::string s =
+      figure_head(t.test->key, tr(t.test->label), first) + number(t.result) + ",\"min\":" + number(t.min) +
+      ",\"median\":" + number(t.median) + ",\"max\":" + number(t.max) + ",\"runs\":" + std::to_string(t.runs) +
+      ",\"tries_not_counted\":" + std::to_string(t.tries_not_counted) + ",\"measured\":" + rate(t.measured) +
+      ",\"steadiness\":" + steadiness(t.steadiness) + ",\"interference\":" + interference(t.interference);
+  if (t.test->draws() && t.interference)
+    s += std::string(",\"x_server_measured\":") + (t.x_server_measured ? "true" : "false");
+  s += std::string(",\"status\":") + str(status_name(t.status)) +
+       ",\"reason\":" + (counted ? std::string("null") : str(t.reason)) +
+       ",\"below_best\":" + (below ? percent_rounded_up(below->percent) : "null") +
+       ",\"note\":" + (below ? str(below_best_sentence(*below)) : "null") + ",\"pace\":[";
+  for (size_t i = 0; i < t.pace.size(); ++i) s += (i ? "," : "") + std::to_string(t.pace[i]);
+  return s + "]";
+}
+
 class JsonReporter : public RunReporter {
  public:
   explicit JsonReporter(std::ostream& out) : out_(out) {}
@@ -57,20 +78,9 @@ class JsonReporter : public RunReporter {
     out_ << head(header) << module_head(machine) << std::flush;
   }
 
-  void test_done(const TestSummary& t) override {
-    const bool counted = t.status == TestStatus::kCounted;
-    auto number = [&](int32_t v) { return counted ? std::to_string(v) : std::string("null"); };
-    std::string s =
-        figure_head(t.test->key, tr(t.test->label), first_) + number(t.result) + ",\"min\":" + number(t.min) +
-        ",\"median\":" + number(t.median) + ",\"max\":" + number(t.max) + ",\"runs\":" + std::to_string(t.runs) +
-        ",\"tries_not_counted\":" + std::to_string(t.tries_not_counted) + ",\"measured\":" + rate(t.measured) +
-        ",\"steadiness\":" + steadiness(t.steadiness) + ",\"interference\":" + interference(t.interference);
-    if (t.test->draws() && t.interference)
-      s += std::string(",\"x_server_measured\":") + (t.x_server_measured ? "true" : "false");
-    s += std::string(",\"status\":") + str(status_name(t.status)) +
-         ",\"reason\":" + (counted ? std::string("null") : str(t.reason)) + ",\"pace\":[";
-    for (size_t i = 0; i < t.pace.size(); ++i) s += (i ? "," : "") + std::to_string(t.pace[i]);
-    s += "],\"tries\":[";
+  void test_done(const TestSummary& t, const std::optional<history::BelowBest>& below) override {
+    std::string s = test_object(t, below, first_);
+    s += ",\"tries\":[";
     for (size_t i = 0; i < t.tries.size(); ++i) {
       const TryFigures& f = t.tries[i];
       s += std::string(i ? "," : "") + "{\"repetition\":" + std::to_string(f.repetition) +
@@ -100,6 +110,34 @@ class JsonReporter : public RunReporter {
   // No module, and the document marked as an interrupted run.
   void run_interrupted_at_start(const Header& header) override {
     out_ << head(header) << "],\"interrupted\":true}\n" << std::flush;
+  }
+
+  // The record's runs, each with its computer, its facts and its tests.
+  void history(const HistoryView& view) override {
+    std::string s = "{\"version\":" + str(view.version) + ",\"command\":\"history\",\"file\":" + str(view.file) +
+                    ",\"unit\":" + str(kRateUnit) + ",\"runs\":[";
+    for (size_t k = 0; k < view.runs.size(); ++k) {
+      const HistoryRun& r = view.runs[k];
+      const history::RunRecord& run = *r.run;
+      s += std::string(k ? "," : "") + "\n{\"started\":" + str(r.started) + ",\"version\":" + str(run.version) +
+           ",\"from\":" + str(run.from) + ",\"machine\":" + str(run.computer.machine);
+      s += ",\"cpu\":" + str(run.computer.cpu) + ",\"gpu\":" + str(run.computer.gpu) +
+           ",\"memory\":" + str(run.computer.memory) + ",\"os\":" + str(run.computer.os) +
+           ",\"kernel\":" + str(run.computer.kernel) +
+           ",\"x_server\":" + (run.x_server.empty() ? std::string("null") : str(run.x_server)) + ",\"screen\":" +
+           (r.screen ? "{\"width\":" + std::to_string(r.screen->width) + ",\"height\":" +
+                           std::to_string(r.screen->height) + ",\"depth\":" + std::to_string(r.screen->depth) + "}"
+                     : std::string("null")) +
+           ",\"machine_unsteady\":" + (run.machine_unsteady ? percent_rounded_up(*run.machine_unsteady) : "null") +
+           ",\"results\":{";
+      bool first = true;
+      for (const HistoryTest& t : r.tests) {
+        s += test_object(t.summary, t.below, first) + ",\"best\":" + (t.best ? "true" : "false") + "}";
+        first = false;
+      }
+      s += "}}";
+    }
+    out_ << s << "\n]}\n" << std::flush;
   }
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {

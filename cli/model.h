@@ -11,6 +11,7 @@
 #include "bench/outcome.h"
 #include "bench/runner.h"
 #include "bench/summary.h"
+#include "db/history.h"
 #include "db/module_texts.h"
 #include "db/moduly.h"
 

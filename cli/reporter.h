@@ -15,11 +15,35 @@ namespace cli {
 
 enum class Format { kText, kCsv, kJson, kHtml };
 
-// Prints modules that were read from files: `zorvan report`.
+// One test of a run on record as `zorvan history` prints it: as a run printed it, whether it is
+// this computer's best on record, and how far below the best before it it fell.
+struct HistoryTest {
+  TestSummary summary;
+  bool best = false;
+  std::optional<history::BelowBest> below;
+};
+// One run on record: its start in local time, the computer it measured as a module's texts, and
+// its tests.
+struct HistoryRun {
+  const history::RunRecord* run;
+  std::string started;
+  ModuleView machine;
+  std::optional<bench::ScreenSize> screen;
+  std::vector<HistoryTest> tests;
+};
+struct HistoryView {
+  std::string version;
+  std::string file;              // where the record lives
+  std::vector<HistoryRun> runs;  // oldest first
+};
+
+// Prints modules that were read from files (`zorvan report`), and this computer's record
+// (`zorvan history`).
 class Reporter {
  public:
   virtual ~Reporter() = default;
   virtual void report(const Header& header, const std::vector<ModuleView>& modules) = 0;
+  virtual void history(const HistoryView& view) = 0;
 };
 
 // Also prints a run as it goes: the description before the first test, each test once its
@@ -27,7 +51,9 @@ class Reporter {
 class RunReporter : public Reporter {
  public:
   virtual void run_started(const Header& header, const ModuleView& machine) = 0;
-  virtual void test_done(const TestSummary& test) = 0;
+  // With how far below this computer's best on record the test's result fell, when by more than
+  // the margin (cli/run_history.h).
+  virtual void test_done(const TestSummary& test, const std::optional<history::BelowBest>& below) = 0;
   virtual void run_finished(const ScoreFigures& cpu, const ScoreFigures& gfx) = 0;
   // In place of run_finished when the run was interrupted: what was printed becomes whole.
   virtual void run_interrupted() = 0;

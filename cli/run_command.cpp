@@ -12,6 +12,7 @@
 #include "cli/countdown.h"
 #include "cli/format.h"
 #include "cli/interrupt.h"
+#include "cli/run_history.h"
 #include "cli/run_request.h"
 #include "db/cp1250.h"
 #include "db/module_file.h"
@@ -43,9 +44,15 @@ std::string score_reason(const std::vector<TestSummary>& tests, bool drawing) {
 // terminal, and each test reported once its last run is done.
 class CommandLineHost : public bench::RunHost {
  public:
-  CommandLineHost(Io& io, RunReporter& reporter, std::mutex& output, const bool (&chosen)[bench::kTestCount],
-                  int repeat, int retries)
-      : io_(io), reporter_(reporter), output_(output), chosen_(chosen), repeat_(repeat), retries_(retries) {}
+  CommandLineHost(Io& io, RunReporter& reporter, std::mutex& output, const RunHistory& record,
+                  const bool (&chosen)[bench::kTestCount], int repeat, int retries)
+      : io_(io),
+        reporter_(reporter),
+        output_(output),
+        record_(record),
+        chosen_(chosen),
+        repeat_(repeat),
+        retries_(retries) {}
   bool wanted(int row) override { return chosen_[row]; }
   int repetitions() override { return repeat_; }
   int retries() override { return retries_; }
@@ -69,6 +76,7 @@ class CommandLineHost : public bench::RunHost {
     std::lock_guard<std::mutex> lock(output_);
     io_.err << "zorvan: " << machine_unsteady_sentence(percent) << "\n" << std::flush;
     reporter_.machine_unsteady(percent);
+    unsteady = percent;
   }
   void finished(const bench::Outcome& o) override {
     countdown_.reset();
@@ -80,14 +88,16 @@ class CommandLineHost : public bench::RunHost {
     tests.push_back(bench::summarise(bench::kTests[o.row], runs_));
     runs_.clear();
     std::lock_guard<std::mutex> lock(output_);
-    reporter_.test_done(tests.back());
+    reporter_.test_done(tests.back(), record_.below_best(tests.back()));
   }
   std::vector<TestSummary> tests;
+  std::optional<double> unsteady;
 
  private:
   Io& io_;
   RunReporter& reporter_;
   std::mutex& output_;  // held while printing, so that an interruption finds whole records
+  const RunHistory& record_;
   const bool (&chosen_)[bench::kTestCount];
   int repeat_, retries_;
   std::optional<Countdown> countdown_;
@@ -130,9 +140,10 @@ std::vector<TestSummary> measure(const RunRequest& run, RunReporter& reporter, s
   if (!measurable)
     io.err << "zorvan: warning: the load of other programs cannot be measured here "
               "(/proc/thread-self/schedstat cannot be read); the tests count without that check\n";
+  const std::time_t started = io.wall_clock();
   const Header header{kZorvanVersion,
                       "run",
-                      iso8601_local(io.wall_clock()),
+                      iso8601_local(started),
                       false,
                       io.bench.x_server_name(),
                       bench::describe(bench::read_cpu_scaling(io.machine_root)),
@@ -146,7 +157,11 @@ std::vector<TestSummary> measure(const RunRequest& run, RunReporter& reporter, s
     reporter.run_started(header, machine);
     printed.started = true;
   }
-  CommandLineHost host(io, reporter, output, run.chosen, run.repeat, run.retries);
+  RunHistory record(io.history_file,
+                    {started, "command line", history::this_computer(run.machine, io.machine_root),
+                     header.x_server.value_or(""), header.screen},
+                    io.err);
+  CommandLineHost host(io, reporter, output, record, run.chosen, run.repeat, run.retries);
   bench::run_tests(io.bench, host);
 
   const modul measured = record_of(host.tests);
@@ -159,6 +174,7 @@ std::vector<TestSummary> measure(const RunRequest& run, RunReporter& reporter, s
     reporter.run_finished(cpu_score, gfx_score);
     printed.finished = true;
   }
+  record.keep(host.tests, host.unsteady);
   return std::move(host.tests);
 }
 

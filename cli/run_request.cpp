@@ -9,6 +9,7 @@
 #include "bench/steadiness.h"
 #include "cli/format.h"
 #include "db/cp1250.h"
+#include "db/history.h"
 #include "db/machine.h"
 #include "db/module_file.h"
 #include "platform/translation.h"
@@ -32,13 +33,15 @@ std::string option_of(const ModuleText& t) { return std::string("--") + t.key; }
 // The seven texts of the module in Windows-1250, in file order, as the window's boxes would
 // hold them. Saving needs a nickname and every required text; a run that saves nothing takes
 // what it finds.
-std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, std::string texts[kModuleTextCount]) {
+std::optional<Exit> describe(const Parsed& p, Io& io, bool saving, RunRequest& run) {
+  std::string* texts = run.texts;
   for (const ModuleText& t : kModuleTexts) {
     if (auto v = p.value(option_of(t).c_str()); v && v->find_first_of("\r\n") != std::string::npos)
       return usage(option_of(t) + " must be one line");
   }
   if (saving && p.value("--nickname").value_or("").empty()) return usage("--save-module needs --nickname");
-  const MachineTexts detected = machine_texts(detect_machine(io.machine_root));
+  run.machine = detect_machine(io.machine_root);
+  const MachineTexts detected = machine_texts(run.machine);
   for (int i = 0; i < kModuleTextCount; ++i) {
     const ModuleText& t = kModuleTexts[i];
     std::optional<std::string> text = p.value(option_of(t).c_str());
@@ -108,6 +111,15 @@ std::string run_help() {
          " tries in a row wandered: then the machine cannot\n"
          "hold still, stderr says so once, and no test is tried again. The output names the X\n"
          "server's process and the processors' frequency scaling where they are known.\n"
+         "\n"
+         "Every run, counted or not, is kept in this computer's record\n"
+         "($XDG_STATE_HOME/zorvan/history.jsonl, else ~/.local/state/zorvan/; see 'zorvan history\n"
+         "--help'). A counted result more than " +
+         bench::limit_text(history::kMarginPercent) +
+         " % below this computer's best on record has a note\n"
+         "beside it (\"N % below this computer's best of DATE\"), and still counts. A record that\n"
+         "cannot be used (a folder of another user, or one that others may write) is said in\n"
+         "one line on stderr, and the run measures as ever.\n"
          "\n"
          "TESTS     " +
          key_list(bench::Group::kProcessor) +
@@ -207,7 +219,7 @@ std::optional<Exit> check_module(const Parsed& p, Io& io, RunRequest& run) {
   std::string no_drawing;
   if (draws && !io.bench.can_draw(no_drawing) && save)
     return failure("cannot save a module without the drawing tests: " + no_drawing);
-  return describe(p, io, save.has_value(), run.texts);
+  return describe(p, io, save.has_value(), run);
 }
 
 }  // namespace cli

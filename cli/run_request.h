@@ -8,6 +8,7 @@
 #include "bench/tests.h"
 #include "cli/args.h"
 #include "cli/cli.h"
+#include "db/machine.h"
 #include "db/module_texts.h"
 
 namespace cli {
@@ -19,6 +20,7 @@ struct RunRequest {
   bool chosen[bench::kTestCount] = {};
   std::optional<std::string> save;
   std::string texts[kModuleTextCount];  // the module's, in Windows-1250
+  MachineDescription machine;           // as found on the machine, whatever the options say
 };
 
 // Built when asked for: it names the window's button as the reader's window shows it.

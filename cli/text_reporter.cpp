@@ -7,6 +7,7 @@
 
 #include "cli/format.h"
 #include "cli/reporter.h"
+#include "cli/run_history.h"
 #include "platform/translation.h"
 
 namespace cli {
@@ -124,6 +125,35 @@ struct Column {
   size_t width;
 };
 
+// A test as a run prints it: its key, name and figures under the run's columns, why it did not
+// count or its spread, a note of how far below this computer's best it fell (and, in the
+// record, whether it is the best), and its pace beneath.
+std::string test_lines(const TestSummary& t, const std::optional<history::BelowBest>& below, bool best, bool utf8) {
+  std::string line = column(t.test->key, kKeyWidth) + column(printable(tr(t.test->label)), kLabelWidth);
+  if (t.status == TestStatus::kSkipped) {
+    line += "skipped: " + printable(t.reason);
+  } else {
+    const bool counted = t.status == TestStatus::kCounted;
+    auto percent = [](const std::string& p) { return p + " %"; };
+    line += column(counted ? std::to_string(t.result) : "n/a", kRateWidth, true);
+    line += column(t.measured ? std::to_string(*t.measured) : "-", kRateWidth, true);
+    line += column(t.steadiness ? percent(percent_rounded_down(*t.steadiness)) : "-", kSteadinessWidth, true);
+    line += column(t.interference ? percent(percent_rounded_up(*t.interference)) : "-", kInterferenceWidth, true);
+    std::vector<std::string> notes;
+    if (!counted) notes.push_back("not counted: " + printable(t.reason));
+    if (counted && (t.runs > 1 || t.tries_not_counted))
+      notes.push_back("(min " + std::to_string(t.min) + ", max " + std::to_string(t.max) + ", " + runs_text(t.runs) +
+                      (t.tries_not_counted ? "; " + tries_text(t.tries_not_counted) + " not counted" : "") + ")");
+    if (t.interference && !t.x_server_measured) notes.push_back("(the X server not measured)");
+    if (best) notes.push_back("this computer's best");
+    if (below) notes.push_back("note: " + below_best_sentence(*below));
+    for (const std::string& n : notes) line += "  " + n;
+  }
+  // The pace stands under the test's name, a character a quarter second.
+  if (!t.pace.empty()) line += "\n" + std::string(kKeyWidth, ' ') + sparkline(t.pace, utf8);
+  return line + "\n";
+}
+
 class TextReporter : public RunReporter {
  public:
   TextReporter(std::ostream& out, size_t width, bool utf8) : out_(out), width_(width), utf8_(utf8) {}
@@ -146,28 +176,8 @@ class TextReporter : public RunReporter {
     out_ << "\n" << run_columns() << "\n" << std::flush;
   }
 
-  void test_done(const TestSummary& t) override {
-    std::string line = column(t.test->key, kKeyWidth) + column(printable(tr(t.test->label)), kLabelWidth);
-    if (t.status == TestStatus::kSkipped) {
-      line += "skipped: " + printable(t.reason);
-    } else {
-      const bool counted = t.status == TestStatus::kCounted;
-      auto percent = [](const std::string& p) { return p + " %"; };
-      line += column(counted ? std::to_string(t.result) : "n/a", kRateWidth, true);
-      line += column(t.measured ? std::to_string(*t.measured) : "-", kRateWidth, true);
-      line += column(t.steadiness ? percent(percent_rounded_down(*t.steadiness)) : "-", kSteadinessWidth, true);
-      line += column(t.interference ? percent(percent_rounded_up(*t.interference)) : "-", kInterferenceWidth, true);
-      std::vector<std::string> notes;
-      if (!counted) notes.push_back("not counted: " + t.reason);
-      if (counted && (t.runs > 1 || t.tries_not_counted))
-        notes.push_back("(min " + std::to_string(t.min) + ", max " + std::to_string(t.max) + ", " + runs_text(t.runs) +
-                        (t.tries_not_counted ? "; " + tries_text(t.tries_not_counted) + " not counted" : "") + ")");
-      if (t.interference && !t.x_server_measured) notes.push_back("(the X server not measured)");
-      for (const std::string& n : notes) line += "  " + n;
-    }
-    // The pace stands under the test's name, a character a quarter second.
-    if (!t.pace.empty()) line += "\n" + std::string(kKeyWidth, ' ') + sparkline(t.pace, utf8_);
-    out_ << line << "\n" << std::flush;
+  void test_done(const TestSummary& t, const std::optional<history::BelowBest>& below) override {
+    out_ << test_lines(t, below, false, utf8_) << std::flush;
   }
 
   void run_finished(const ScoreFigures& cpu, const ScoreFigures& gfx) override {
@@ -181,6 +191,38 @@ class TextReporter : public RunReporter {
 
   void run_interrupted() override { out_ << "interrupted\n" << std::flush; }
   void run_interrupted_at_start(const Header&) override { run_interrupted(); }
+
+  // What a run on record says of its computer, as label and text.
+  static std::vector<std::pair<std::string, std::string>> facts_of(const HistoryRun& r) {
+    std::vector<std::pair<std::string, std::string>> facts;
+    for (int i = 0; i < kModuleTextCount; ++i) facts.emplace_back(kModuleTexts[i].label, r.machine.texts[i]);
+    facts.emplace_back("kernel", r.run->computer.kernel);
+    facts.emplace_back("X server", r.run->x_server);
+    facts.emplace_back("screen", r.screen ? screen_text(*r.screen) : "");
+    return facts;
+  }
+
+  // Each run on record with its tests under the run's columns; the computer's description where
+  // it differs from the run before.
+  void history(const HistoryView& view) override {
+    out_ << "zorvan " << view.version << " history: " << view.runs.size() << (view.runs.size() == 1 ? " run" : " runs")
+         << " on record in " << printable(view.file) << "; rates in " << kRateUnit << "\n";
+    const HistoryRun* before = nullptr;
+    for (size_t k = 0; k < view.runs.size(); ++k) {
+      const HistoryRun& r = view.runs[k];
+      out_ << "\nrun " << k + 1 << " of " << view.runs.size() << ", started " << r.started << ", zorvan "
+           << printable(r.run->version) << ", " << printable(r.run->from) << "\n";
+      const auto facts = facts_of(r);
+      if (!before || facts != facts_of(*before))
+        for (const auto& [label, value] : facts)
+          if (!value.empty()) out_ << column(label, kKeyWidth) << printable(value) << "\n";
+      out_ << run_columns() << "\n";
+      for (const HistoryTest& t : r.tests) out_ << test_lines(t.summary, t.below, t.best, utf8_);
+      if (r.run->machine_unsteady) out_ << machine_unsteady_sentence(*r.run->machine_unsteady) << "\n";
+      before = &r;
+    }
+    out_ << std::flush;
+  }
 
   void report(const Header& header, const std::vector<ModuleView>& mods) override {
     out_ << report_head(header, width_);

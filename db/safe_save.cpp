@@ -180,19 +180,6 @@ FileResult check_file(const struct stat& file, const FileRules& rules) {
   return problem(FileProblem::kUnsafeFile);
 }
 
-// 0, or the error that stopped the bytes from reaching the file.
-int write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // What a temporary file's name starts with: ".NAME.", or, where that and the random part would
 // not fit in a name of the folder's file system, the start of the name and a hash of all of it.
 std::string temp_stem(int folder, const std::string& name) {
@@ -222,6 +209,8 @@ bool is_temp_name(const std::string& entry, const std::string& stem) {
 // saves that take no lock (an earlier version's, or over a file system without locks): a save
 // writes a few KiB and syncs them, which even a slow disk under load ends within seconds.
 constexpr time_t kAbandonedAfterS = 10 * 60;
+// How often a lock that another process holds is tried again: an append holds it for one write.
+constexpr long kLockPollNs = 2 * 1000 * 1000;
 
 bool is_old(const struct stat& st) {
   timespec now;
@@ -328,6 +317,8 @@ std::string file_problem_text(const FileResult& r) {
       return "its folder belongs to another user or others may write in it";
     case FileProblem::kUnsafeFile:
       return "it belongs to another user or others may write it";
+    case FileProblem::kInUse:
+      return "another program holds it locked";
   }
   return "";
 }
@@ -405,13 +396,11 @@ FileResult make_folders(const std::string& path, const FileRules& rules) {
   return check_folder(t, rules);
 }
 
-int open_saved_file(const std::string& path, const FileRules& rules, FileResult& why) {
-  SaveTarget t;
-  why = find_target(path, rules, t);
-  if (why.ok()) why = check_folder(t, rules);
-  if (!why.ok()) return -1;
-  Fd fd(openat(t.folder.get(), t.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
-  struct stat st;
+namespace {
+
+// The file at t opened with `flags`, when it is a regular file under the rules; its status in st.
+int open_checked(const SaveTarget& t, int flags, const FileRules& rules, struct stat& st, FileResult& why) {
+  Fd fd(openat(t.folder.get(), t.name.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600));
   if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
     why = system_error(errno);
     return -1;
@@ -422,6 +411,61 @@ int open_saved_file(const std::string& path, const FileRules& rules, FileResult&
   }
   why = check_file(st, rules);
   return why.ok() ? fd.release() : -1;
+}
+
+}  // namespace
+
+int write_all(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int open_locked_for_append(const std::string& path, const FileRules& rules, int wait_ms, FileResult& why) {
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    SaveTarget t;
+    why = find_target(path, rules, t);
+    if (why.ok()) why = check_folder(t, rules);
+    if (!why.ok()) return -1;
+    struct stat st, named;
+    Fd fd(open_checked(t, O_RDWR | O_APPEND | O_CREAT, rules, st, why));
+    if (fd.get() < 0) return -1;
+    // Polled rather than waited for, so that a holder that never lets go costs a bounded wait.
+    while (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        why = system_error(errno);
+        return -1;
+      }
+      timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 > wait_ms) {
+        why = problem(FileProblem::kInUse);
+        return -1;
+      }
+      const timespec pause{0, kLockPollNs};
+      nanosleep(&pause, nullptr);
+    }
+    if (fstatat(t.folder.get(), t.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(st, named))
+      return fd.release();
+    // A save replaced the file while this waited for its lock: the name holds another file now.
+  }
+}
+
+int open_saved_file(const std::string& path, const FileRules& rules, FileResult& why) {
+  SaveTarget t;
+  why = find_target(path, rules, t);
+  if (why.ok()) why = check_folder(t, rules);
+  if (!why.ok()) return -1;
+  struct stat st;
+  return open_checked(t, O_RDONLY, rules, st, why);
 }
 
 FileResult read_saved_file(const std::string& path, const FileRules& rules, size_t limit, std::string& bytes) {

@@ -34,6 +34,7 @@ enum class FileProblem {
   kForeignLink,   // another user's link in a sticky folder that everybody may write
   kUnsafeFolder,  // (private files) the folder belongs to another user, or others may write in it
   kUnsafeFile,    // (private files) the file belongs to another user, or others may write it
+  kInUse,         // another program of the user's held the file locked for longer than was waited
 };
 
 struct FileResult {
@@ -68,6 +69,17 @@ FileResult try_saving(const std::string& path, const FileRules& rules = {}, size
 // the walk stands without following a link that the rules above refuse, as a save walks to
 // its file; a private folder's path is held to the rule of private files.
 FileResult make_folders(const std::string& path, const FileRules& rules);
+
+// Writes all the bytes, again after an interruption: 0, or the error that stopped them from
+// reaching the file.
+int write_all(int fd, const std::string& bytes);
+
+// Opens the file at path for reading and appending (created with mode 0600 when missing) under the same rules
+// and walk as a save, and locks it (flock LOCK_EX) for as long as the descriptor stays open,
+// waiting at most wait_ms for another holder (then kInUse). Once locked it is the file that
+// path names: where a save replaced the file meanwhile, the new one is opened and locked.
+// Returns the descriptor, or -1 and why.
+int open_locked_for_append(const std::string& path, const FileRules& rules, int wait_ms, FileResult& why);
 
 // Opens for reading the file that a save of path replaces, refused for the same reasons as
 // the save (and kSystem ENOENT when there is none). Returns the descriptor, or -1 and why.

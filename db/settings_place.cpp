@@ -29,16 +29,16 @@ std::string with_slash(std::string folder) {
   return folder;
 }
 
-std::string config_base(const char* xdg_config_home, const char* home) {
-  if (xdg_config_home && xdg_config_home[0] == '/') return with_slash(xdg_config_home);
-  if (home && home[0] != '\0') return with_slash(home) + ".config/";
+}  // namespace
+
+std::string xdg_base_folder(const char* variable, const char* home, const char* in_home) {
+  if (variable && variable[0] == '/') return with_slash(variable);
+  if (home && home[0] != '\0') return with_slash(home) + in_home;
   return "";
 }
 
-}  // namespace
-
 SettingsPlace choose_settings_place(const ProgramFolder& program, const char* xdg_config_home, const char* home) {
-  const std::string base = config_base(xdg_config_home, home);
+  const std::string base = xdg_base_folder(xdg_config_home, home, ".config/");
   const bool beside =
       program.settings_beside || (!program.installed && program.writable && program.private_folder) || base.empty();
   if (beside) return {program.path, program.path + kFileName, true};

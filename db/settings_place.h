@@ -31,6 +31,11 @@ struct ProgramFolder {
   bool modules_beside = false;  // a folder "Modules" there
 };
 
+// A base folder of the XDG rules, with its trailing '/': the variable's value when it is absolute
+// (a relative one is ignored), else in_home (".config/", ".local/state/") in the home folder;
+// empty with neither.
+std::string xdg_base_folder(const char* variable, const char* home, const char* in_home);
+
 // xdg_config_home and home are the environment's values, null when unset. A relative
 // XDG_CONFIG_HOME is ignored, as the base directory rules ask; with neither an absolute
 // XDG_CONFIG_HOME nor a home the file stays beside the program (and saving it there

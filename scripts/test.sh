@@ -75,6 +75,9 @@ run_all() {
   local tmp status=0
   tmp=$(mktemp -d)
   chmod 755 "$tmp"  # tests acting as other users reach their folders in it
+  # Every test keeps this computer's record in a folder of its own: one that reached the
+  # environment's record would leave it here, which the check after the tests finds.
+  export XDG_STATE_HOME="$tmp/state"
   (cd build && TMPDIR="$tmp" ctest --output-on-failure -j"$(nproc)" --timeout 300) || status=1
   left_in_tmp "$tmp" || status=1
   rm -rf "$tmp"

@@ -13,6 +13,8 @@ export LANG=C.UTF-8
 unset LANGUAGE LC_ALL LC_MESSAGES
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# Runs keep their record here, never in the home of whoever runs the tests.
+export XDG_STATE_HOME="$tmp/state"
 
 env -u DISPLAY "$zorvan" --version | grep -Eqx 'zorvan [0-9]+(\.[0-9]+)+' || fail "--version"
 env -u DISPLAY "$zorvan" --help | grep -q '^Usage: zorvan' || fail "--help"
@@ -132,6 +134,30 @@ fi
 [[ $out != *$'\r'* && $out != *$'\e'* ]] || fail "stdout carries terminal controls"
 grep -Eq 'addition( \[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/terminal.txt" ||
   fail "no countdown on the terminal: $(cat -v "$tmp/terminal.txt")"
+
+# This computer's record: the run above and one more, whatever counted, each with what it
+# measured; an interrupted run below keeps nothing. The page draws addition where it measured.
+"$zorvan" run addition --retries 0 >/dev/null 2>&1
+"$zorvan" history --format json >"$tmp/history.json" 2>"$tmp/history.err" || fail "history exits with $?"
+[[ ! -s $tmp/history.err ]] || fail "history: $(cat "$tmp/history.err")"
+python3 - "$tmp/history.json" <<'PYTHON' || fail "history: $(cat "$tmp/history.json")"
+import json, sys
+runs = json.load(open(sys.argv[1]))["runs"]
+assert len(runs) == 2, len(runs)
+for run in runs:
+    a = run["results"]["addition"]
+    assert run["from"] == "command line" and run["kernel"], run
+    assert (a["measured"] is None) == (a["steadiness"] is None), a
+    assert (a["status"] == "counted") == (a["result"] is not None), a
+PYTHON
+"$zorvan" history --format html >"$tmp/history.html" || fail "history --format html exits with $?"
+# A test that never got to run (a machine that stayed busy) measured nothing to draw.
+if grep -q '"measured":[0-9]' "$tmp/history.json"; then
+  grep -q '<section id="addition">' "$tmp/history.html" || fail "history --format html draws no addition"
+fi
+"$zorvan" history --forget </dev/null 2>/dev/null; [[ $? == 2 ]] || fail "--forget without a terminal and --yes"
+"$zorvan" history --forget --yes 2>/dev/null || fail "history --forget --yes exits with $?"
+[[ $("$zorvan" history --format csv | wc -l) == 1 ]] || fail "the record is not empty after --forget"
 
 # Interrupted: the conventional status, JSON closed and marked, CSV of whole records.
 for sig in INT TERM; do

@@ -11,6 +11,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 # The program's own Czech texts whatever the caller's locale.
 export LANG=C.UTF-8
 unset LANGUAGE LC_ALL LC_MESSAGES
+# The run keeps its record here, never in the home of whoever runs the tests.
+state=$(mktemp -d)
+trap 'rm -rf "$state"' EXIT
+export XDG_STATE_HOME=$state
 
 "$gui_tests" --gtest_filter='Desktop.*' --gtest_brief=1 || fail "the window tests of the suite Desktop"
 out=$("$zorvan" run hlines --format csv); status=$?

@@ -4,11 +4,12 @@
 // and 100 modules (every bar with its name beside it, and in the DOM its number, nickname and
 // file); the page raises no console message, the English page (LANG=en_US.UTF-8) has the Czech
 // page's markup and bars, and hostile module texts give the browser's DOM no element or attribute
-// of their own. Everything lives in one folder under $TMPDIR, removed at the end.
+// of their own. The page of `zorvan history --format html` opens too, with its points in their
+// colours. Everything lives in one folder under $TMPDIR, removed at the end.
 //
 // Usage: html_report_check ZORVAN [SCREENSHOT_FOLDER]
-// With a folder, also writes report-3.png, report-20.png, report-100.png and report-100-narrow.png
-// there for the documentation.
+// With a folder, also writes report-3.png, report-20.png, report-100.png, report-100-narrow.png
+// and history.png there for the documentation.
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
@@ -504,6 +505,73 @@ int main(int argc, char** argv) {
   check(markup_of(hostile_dom) == markup_of(plain_dom), "hostile texts add no tag or attribute to the DOM");
   check(hostile_dom.find("&lt;script&gt;console.error(1)&lt;/script&gt;") != std::string::npos,
         "the script tag stands as text");
+
+  // This computer's record drawn: addition counted, then 30 % below its best, then not counted
+  // at the rate it measured; quicksort counted once. One plot each, the three kinds of point in
+  // their colours on the screenshot and in the DOM, no console message.
+  {
+    const std::string state = dir + "/state";
+    std::filesystem::create_directories(state + "/zorvan");
+    std::filesystem::permissions(state, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(state + "/zorvan", std::filesystem::perms::owner_all);
+    auto line = [](int64_t time, const std::string& tests) {
+      return "{\"zorvan_history\":1,\"time\":" + std::to_string(time) +
+             ",\"version\":\"1.22\",\"from\":\"command line\",\"machine\":\"m\",\"cpu\":\"c\",\"gpu\":\"g\","
+             "\"memory\":\"1 GB\",\"os\":\"o\",\"kernel\":\"k\",\"machine_unsteady\":null,\"tests\":[" +
+             tests + "]}\n";
+    };
+    auto counted = [](const char* test, int rate) {
+      const std::string r = std::to_string(rate);
+      return std::string("{\"test\":\"") + test + "\",\"counted\":true,\"result\":" + r + ",\"min\":" + r +
+             ",\"max\":" + r + ",\"runs\":1,\"tries_not_counted\":0,\"measured\":" + r +
+             ",\"steadiness\":98.0,\"interference\":0.1,\"pace\":[],\"reason\":null}";
+    };
+    const std::string not_counted =
+        "{\"test\":\"addition\",\"counted\":false,\"runs\":0,\"tries_not_counted\":1,\"measured\":900,"
+        "\"steadiness\":40.0,\"interference\":0.1,\"pace\":[],\"reason\":\"its speed changed\"}";
+    std::ofstream(state + "/zorvan/history.jsonl")
+        << line(1797329820, counted("addition", 1000) + "," + counted("quicksort", 5000))
+        << line(1797416220, counted("addition", 700)) << line(1797502620, not_counted);
+    const std::string page = dir + "/history.html";
+    const int status = run({zorvan, "history", "--format", "html"}, {"XDG_STATE_HOME=" + state, "TZ=UTC"}, page,
+                           dir + "/zorvan.err", 60);
+    check(status == 0,
+          "zorvan history exits with 0, not " + std::to_string(status) + ": " + read_file(dir + "/zorvan.err"));
+    std::string dom, console;
+    check(browser.open(page, 900, 1200, "", console, &dom), "the record's page opens");
+    check(console.empty(), "the record's page raised console messages:\n" + console);
+    auto count = [&](const std::string& part) {
+      size_t n = 0;
+      for (size_t at = dom.find(part); at != std::string::npos; at = dom.find(part, at + 1)) ++n;
+      return n;
+    };
+    check(count("<section id=") == 2 && count("<section id=\"addition\">") == 1,
+          "the record's page has a plot for addition and quicksort");
+    // Each kind once in the legend, whose best is a counted point too.
+    check(count("class=\"counted\"") == 2 + 3 && count("class=\"not-counted\"") == 1 + 1 &&
+              count("class=\"best\"") == 1 + 2,
+          "the record's page draws two best points, three counted and one not");
+    const std::string png = dir + "/history.png";
+    if (browser.open(page, 900, 1200, png, console)) {
+      Image img;
+      check(load_png(png, img), "the record's screenshot reads");
+      size_t blue = 0, grey = 0, orange = 0;
+      for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+          const uint32_t c = img.at(x, y);
+          blue += c == 0x1f5fbf;
+          grey += c == 0x8a8a8a;
+          orange += c == 0xe06000;
+        }
+      check(blue >= 4 * 9 && grey >= 2 * 4 && orange >= 3 * 4,
+            "the record's points show in their colours: " + std::to_string(blue) + " blue, " + std::to_string(grey) +
+                " grey, " + std::to_string(orange) + " orange pixels");
+      if (!shots.empty())
+        std::filesystem::copy_file(png, shots + "/history.png", std::filesystem::copy_options::overwrite_existing);
+    } else {
+      check(false, "the record's page: chromium made no screenshot");
+    }
+  }
 
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -74,6 +74,7 @@ TEST_F(CommandLine, SavedModuleIsByteForByteTheWindows) {
   CannedBench bench({rates.begin(), rates.end()});
   std::ostringstream out, err;
   cli::Io io{out, err, false, bench};
+  io.history_file = dir + "/state/history.jsonl";
   std::vector<std::string> args = {"zorvan", "run",    "--save-module", dir + "/cli.zvn", "--nickname", texts[0],
                                    "--name", texts[1], "--email",       texts[2],         "--cpu",      texts[3],
                                    "--gpu",  texts[4], "--memory",      texts[5],         "--os",       texts[6]};

@@ -29,13 +29,17 @@ std::string& machine_root();
 // window touches none of them.
 class Form1UnderTest : public TForm1 {
  public:
-  Form1UnderTest() { machine_root = gui::machine_root(); }
+  Form1UnderTest() {
+    machine_root = gui::machine_root();
+    history_file = gui::machine_root() + "state/zorvan/history.jsonl";
+  }
   using TForm1::PageControl1, TForm1::TabSheet1, TForm1::TabSheet2, TForm1::TabSheet3, TForm1::TabSheet4,
       TForm1::TabSheet5;
   // Tab "Testy"
   using TForm1::chk_quicksort, TForm1::chk_transpozice, TForm1::chk_scitani, TForm1::chk_nasobeni,
       TForm1::chk_obdelniky, TForm1::chk_elipsy, TForm1::chk_pixely, TForm1::chk_horizontaly, TForm1::chk_vertikaly,
       TForm1::chk_rotace;
+  using TForm1::history_file;
   using TForm1::lbl_quicksort, TForm1::lbl_transpozice, TForm1::lbl_scitani, TForm1::lbl_nasobeni,
       TForm1::lbl_obdelniky, TForm1::lbl_elipsy, TForm1::lbl_pixely, TForm1::lbl_horizont, TForm1::lbl_vertikal,
       TForm1::lbl_rotace;

@@ -12,6 +12,7 @@
 #include "app/run_handlers.h"
 #include "bench/Zorvan_test_okno.h"
 #include "bench/run_status.h"
+#include "db/history.h"
 #include "db/moduly.h"
 #include "platform/display.h"
 #include "tests/support/english.h"
@@ -525,4 +526,36 @@ TEST_F(RunTest, MachineThatCannotHoldStillIsSaidAtTheEnd) {
   EXPECT_NE(std::string::npos, status.find("Rychlost tohoto počítače se během několika sekund měnila až o 40\u00a0%"))
       << status;
   EXPECT_TRUE(form->btn_spustit->Enabled());
+}
+
+// Every run of the window is kept in this computer's record without a question. A result 30 %
+// below this computer's best on record counts, and its hint and the status say how far below.
+TEST_F(RunTest, EveryRunIsKeptAndAResultWellBelowThisComputersBestCountsWithANote) {
+  tick_only({2});
+  form->btn_spustit->Click();
+  history::Record record;
+  ASSERT_TRUE(history::read(form->history_file, record).ok());
+  ASSERT_EQ(1u, record.runs.size());
+  EXPECT_EQ("window", record.runs[0].from);
+  ASSERT_EQ(1u, record.runs[0].tests.size());
+  history::TestRecord& addition = record.runs[0].tests[0];
+  ASSERT_TRUE(addition.counted);
+  const int32_t rate = addition.result;
+  EXPECT_EQ(std::to_string(rate), label(2)->Caption());
+  EXPECT_FALSE(label(2)->ShowHint());
+  // The same computer's best, made 10/7 of what this run measures.
+  addition.result = addition.max = rate / 7 * 10;
+  ASSERT_TRUE(history::forget(form->history_file).ok());
+  ASSERT_TRUE(history::append(form->history_file, record.runs[0]).ok());
+
+  form->btn_spustit->Click();
+  EXPECT_EQ(std::to_string(rate), label(2)->Caption());
+  EXPECT_EQ(rate, static_cast<int32_t>(moduly[0].vysledek[kMeasuredResults[2]]));
+  EXPECT_TRUE(label(2)->ShowHint());
+  EXPECT_NE(std::string::npos, label(2)->Hint().find("o 30\u00a0% nižší než nejlepší výsledek tohoto počítače"))
+      << label(2)->Hint();
+  EXPECT_NE(std::string::npos, form->lbl_informace->Caption().find("Sčítání čísel je o 30\u00a0% pod nejlepším"))
+      << form->lbl_informace->Caption();
+  ASSERT_TRUE(history::read(form->history_file, record).ok());
+  EXPECT_EQ(2u, record.runs.size());
 }

@@ -122,20 +122,25 @@ class Cli : public TempFolderTest {
     TempFolderTest::SetUp();
   }
 
-  Result call(std::vector<std::string> args, bool terminal = false, int stdin_fd = -1) {
+  Result call(std::vector<std::string> args, bool terminal = false, int stdin_fd = -1, bool in_terminal = false) {
     args.insert(args.begin(), "zorvan");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     std::ostringstream out, err;
     cli::Io io{out, err, terminal, bench, root_};
     io.stdin_fd = stdin_fd;
+    io.in_is_terminal = in_terminal;
     io.fifo_quiet_limit_ms = fifo_quiet_limit_ms;
     io.columns = [this] { return columns; };
     io.utf8 = utf8;
     io.wall_clock = [] { return kStart; };
+    io.history_file = history_file();
     const int status = cli::cli_main(static_cast<int>(argv.size()), argv.data(), io);
     return {status, out.str(), err.str()};
   }
+
+  // This computer's record as the runs of the test keep it.
+  std::string history_file() const { return path("state/zorvan/history.jsonl"); }
 
   // What --version says, without "zorvan " and the line end.
   std::string version() {

@@ -254,7 +254,7 @@ TEST_F(Cli, RunPrintsEachRateUnderItsKeyAndScoresThemAsTheWindowDoes) {
   EXPECT_TRUE(ends_with(r.out.substr(0, r.out.find("\r\n")),
                         ",test,label,unit,result,min,median,max,runs,tries_not_counted,measured,steadiness,"
                         "interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling,"
-                         "interference_measurable,screen,machine_unsteady"));
+                        "interference_measurable,screen,machine_unsteady,note,best,kernel,from"));
   const auto rows = csv_rows(r.out);
   ASSERT_EQ(rows.size(), 12u);
   modul expected{};
@@ -346,19 +346,19 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
       {"csv",
        "version,started,file,nickname,name,email,cpu,gpu,memory,os,test,label,unit,result,min,median,max,runs,"
        "tries_not_counted,measured,steadiness,interference,x_server_measured,status,reason,ratio,x_server,cpu_scaling,"
-       "interference_measurable,screen,machine_unsteady\r\n" +
+       "interference_measurable,screen,machine_unsteady,note,best,kernel,from\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,addition,Sčítání čísel,operations per second,200,100,200,300,3,0,200,86.0,"
-           "0.3,,counted,,,,,true,,\r\n" +
+           "0.3,,counted,,,,,true,,,,,,\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,multiplication,Násobení čísel,operations per second,1000,980,1000,"
-           "1012,3,0,1000,100.0,1.0,,counted,,,,,true,,\r\n" +
+           "1012,3,0,1000,100.0,1.0,,counted,,,,,true,,,,,,\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,cpu_score,processor score,points,,,,,,,,,,,,needs the four "
-           "processor tests,,,,true,,\r\n" +
+           "processor tests,,,,true,,,,,,\r\n" +
            v + "," + started +
            ",,,,,Athlon,,,,gfx_score,graphics score,points,,,,,,,,,,,,needs the six drawing "
-           "tests,,,,true,,\r\n"},
+           "tests,,,,true,,,,,,\r\n"},
       {"json",
        "{\"version\":\"" + v + "\",\"command\":\"run\",\"started\":\"" + started +
            "\",\"x_server\":null,\"cpu_scaling\":null,\"interference_measurable\":true,\"screen\":null,\"unit\":"
@@ -369,13 +369,14 @@ TEST_F(Cli, RepeatKeepsTheMedianAndShowsTheSpreadInEachFormat) {
            "\"os\":\"\",\"results\":{\n"
            "\"addition\":{\"label\":\"Sčítání čísel\",\"result\":200,\"min\":100,\"median\":200,\"max\":300,\"runs\":3,"
            "\"tries_not_counted\":0,\"measured\":200,\"steadiness\":86.0,\"interference\":0.3,\"status\":\"counted\","
-           "\"reason\":null,\"pace\":[200,172,200,200],\"tries\":["
+           "\"reason\":null,\"below_best\":null,\"note\":null,\"pace\":[200,172,200,200],\"tries\":["
            "{\"repetition\":1,\"try\":1,\"measured\":300,\"steadiness\":100.0,\"interference\":0.3,\"reason\":null},"
            "{\"repetition\":2,\"try\":1,\"measured\":100,\"steadiness\":100.0,\"interference\":0.0,\"reason\":null},"
            "{\"repetition\":3,\"try\":1,\"measured\":200,\"steadiness\":86.0,\"interference\":0.3,\"reason\":null}]},\n"
            "\"multiplication\":{\"label\":\"Násobení čísel\",\"result\":1000,\"min\":980,\"median\":1000,\"max\":1012,"
            "\"runs\":3,\"tries_not_counted\":0,\"measured\":1000,\"steadiness\":100.0,\"interference\":1.0,"
-           "\"status\":\"counted\",\"reason\":null,\"pace\":[1000,1000,1000,1000],\"tries\":["
+           "\"status\":\"counted\",\"reason\":null,\"below_best\":null,\"note\":null,\"pace\":[1000,1000,1000,1000],"
+           "\"tries\":["
            "{\"repetition\":1,\"try\":1,\"measured\":1012,\"steadiness\":100.0,\"interference\":1.0,\"reason\":null},"
            "{\"repetition\":2,\"try\":1,\"measured\":980,\"steadiness\":100.0,\"interference\":0.0,\"reason\":null},"
            "{\"repetition\":3,\"try\":1,\"measured\":1000,\"steadiness\":100.0,\"interference\":0.0,\"reason\":null}]},"
@@ -483,14 +484,14 @@ TEST_F(Cli, InterferenceIsShownAndATestAboveTheLimitIsNotCounted) {
         "\nprocessor score                          n/a (not counted: addition, multiplication)\n"}},
       {"csv",
        {",quicksort,Třídění pole - Quicksort,operations per second,1000,1000,1000,1000,1,0,1000,100.0,5.0,,counted,,,"
-        "Xvfb,,true,1280x1024x24,\r\n",
+        "Xvfb,,true,1280x1024x24,,,,,\r\n",
         ",transposition,Transponování matice,operations per "
         "second,2000,2000,2000,2000,1,0,2000,100.0,,,counted,,,Xvfb,,"
-        "true,1280x1024x24,\r\n",
+        "true,1280x1024x24,,,,,\r\n",
         ",addition,Sčítání čísel,operations per second,,,,,0,1,3000,100.0,37.0,,not counted,\"other programs took 37.0 "
-        "% of its time, more than 5 %\",,Xvfb,,true,1280x1024x24,\r\n",
+        "% of its time, more than 5 %\",,Xvfb,,true,1280x1024x24,,,,,\r\n",
         ",rectangles,Obdélníky,operations per second,5000,5000,5000,5000,1,0,5000,100.0,0.4,false,counted,,,Xvfb,,"
-        "true,1280x1024x24,\r\n"}},
+        "true,1280x1024x24,,,,,\r\n"}},
       {"json",
        {"\"transposition\":{\"label\":\"Transponování matice\",\"result\":2000,\"min\":2000,\"median\":2000,"
         "\"max\":2000,\"runs\":1,\"tries_not_counted\":0,\"measured\":2000,\"steadiness\":100.0,\"interference\":null,"
@@ -566,7 +567,7 @@ TEST_F(Cli, WithoutADisplayDrawingTestsAreSkippedWithTheReason) {
       json.out.find("\"rectangles\":{\"label\":\"Obdélníky\",\"result\":null,\"min\":null,\"median\":null,"
                     "\"max\":null,\"runs\":0,\"tries_not_counted\":0,\"measured\":null,\"steadiness\":null,"
                     "\"interference\":null,\"status\":\"skipped\",\"reason\":\"no X display: DISPLAY is not set\","
-                    "\"pace\":[],\"tries\":[]}"),
+                    "\"below_best\":null,\"note\":null,\"pace\":[],\"tries\":[]}"),
       std::string::npos)
       << json.out;
 
@@ -677,7 +678,7 @@ TEST_F(Cli, EveryFormatShowsWhatEachTestMeasuredCountedOrNot) {
        true,
        {"\"addition\":{\"label\":\"Sčítání čísel\",\"result\":1000,\"min\":1000,\"median\":1000,\"max\":1000,"
         "\"runs\":1,\"tries_not_counted\":1,\"measured\":1000,\"steadiness\":100.0,\"interference\":0.0,"
-        "\"status\":\"counted\",\"reason\":null,\"pace\":[" +
+        "\"status\":\"counted\",\"reason\":null,\"below_best\":null,\"note\":null,\"pace\":[" +
             numbers(40, "1000") +
             "],\"tries\":[{\"repetition\":1,\"try\":1,\"measured\":800,\"steadiness\":60.0,\"interference\":0.0,"
             "\"reason\":\"" +
@@ -687,8 +688,8 @@ TEST_F(Cli, EveryFormatShowsWhatEachTestMeasuredCountedOrNot) {
         "\"multiplication\":{\"label\":\"Násobení čísel\",\"result\":null,\"min\":null,\"median\":null,\"max\":null,"
         "\"runs\":0,\"tries_not_counted\":2,\"measured\":2000,\"steadiness\":0.0,\"interference\":37.0,"
         "\"status\":\"not counted\",\"reason\":\"" +
-            busy + "\",\"pace\":[" + numbers(8, "4000") + "," + numbers(8, "3000") + "," + numbers(8, "2000") + "," +
-            numbers(8, "1000") + "," + numbers(8, "0") +
+            busy + "\",\"below_best\":null,\"note\":null,\"pace\":[" + numbers(8, "4000") + "," + numbers(8, "3000") +
+            "," + numbers(8, "2000") + "," + numbers(8, "1000") + "," + numbers(8, "0") +
             "],\"tries\":[{\"repetition\":1,\"try\":1,\"measured\":3950,\"steadiness\":50.0,\"interference\":0.0,"
             "\"reason\":\"" +
             wandered +
@@ -839,9 +840,10 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
       {cli::Format::kJson,
        "\"result\":1234,\"min\":1234,\"median\":1234,\"max\":1234,\"runs\":1,\"tries_not_counted\":0,"
        "\"measured\":1234,\"steadiness\":100.0,\"interference\":null,\"status\":\"counted\",\"reason\":null,"
-       "\"pace\":[1234,1234],\"tries\":[]}},\"interrupted\":true}\n],\"machine_unsteady\":null}\n"},
+       "\"below_best\":null,\"note\":null,\"pace\":[1234,1234],\"tries\":[]}},\"interrupted\":true}\n],\"machine_"
+       "unsteady\":null}\n"},
       {cli::Format::kCsv,
-       ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,1234,100.0,,,counted,,,,,true,,\r\n"},
+       ",addition,Sčítání čísel,operations per second,1234,1234,1234,1234,1,0,1234,100.0,,,counted,,,,,true,,,,,,\r\n"},
       {cli::Format::kText, "1234       1234 100.0 %        -\n                ██\ninterrupted\n"},
   };
   for (const auto& c : cases) {
@@ -849,7 +851,7 @@ TEST(RunReporters, InterruptedRunLeavesWholeOutput) {
     std::unique_ptr<cli::RunReporter> r = cli::make_run_reporter(c.format, out, true);
     r->run_started(cli::Header{"1.22", "run", "2026-12-15T10:17:00+00:00", false, std::nullopt, std::nullopt, true, std::nullopt},
                    cli::ModuleView{});
-    r->test_done(t);
+    r->test_done(t, std::nullopt);
     r->run_interrupted();
     EXPECT_TRUE(ends_with(out.str(), c.ends)) << out.str();
     if (c.format == cli::Format::kJson) {
@@ -945,6 +947,7 @@ TEST_F(Cli, ARunInterruptedAtAnyMomentLeavesAWholeDocumentAndStatus130) {
             for (;;) pause();
           };
         cli::Io io{out, err, false, bench, root_};
+        io.history_file = history_file();
         io.wall_clock = [] { return kStart; };
         std::vector<std::string> args = {"zorvan", "run", "quicksort", "addition", "--format", f.format};
         std::vector<char*> argv;
