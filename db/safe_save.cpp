@@ -126,6 +126,10 @@ FileResult find_target(const std::string& path, const FileRules& rules, SaveTarg
     }
     // A missing folder is made where the walk stands, then opened and judged as any folder found there.
     if (next.get() < 0 && errno == ENOENT && !to_file) {
+      // A folder of ours would be refused where it stands, so it is not made there at all.
+      struct stat in;
+      if (rules.private_folder && fstat(folder.get(), &in) == 0 && !is_private_folder(in) && !(in.st_mode & S_ISVTX))
+        return problem(FileProblem::kUnsafeFolder);
       if (mkdirat(folder.get(), part.c_str(), 0700) != 0 && errno != EEXIST) return system_error(errno);
       next = Fd(openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     }

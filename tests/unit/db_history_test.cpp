@@ -146,6 +146,8 @@ TEST_F(History, AFolderOthersMayWriteIsNotUsedAsRootAndUnprivileged) {
   EXPECT_EQ(FileProblem::kUnsafeFolder, history::forget(file()).problem);
   EXPECT_EQ(before, read_file(file()));
   EXPECT_EQ(FileProblem::kUnsafeFolder, history::append(path("state/new/history.jsonl"), run_at(2000, 1)).problem);
+  struct stat st;
+  EXPECT_NE(0, lstat(path("state/new").c_str(), &st)) << "no folder is made where it would be refused";
 }
 
 TEST_F(History, AnotherUsersFolderIsNotUsedAsTwoUsers) {
