@@ -97,6 +97,7 @@ class LoggingHost : public bench::RunHost {
   std::vector<Outcome> seen;
   std::vector<int32_t> waits;  // what was left of the time for waiting, at each wait
   std::vector<double> unsteady;  // each time the run said the machine could not hold still
+  std::vector<bench::Progress> progress;  // at each try's start
 
   bool wanted(int row) override { return rows.count(row) > 0; }
   int repetitions() override { return times; }
@@ -104,10 +105,11 @@ class LoggingHost : public bench::RunHost {
   bool stopped() override {
     return (stop_after >= 0 && static_cast<int>(seen.size()) >= stop_after) || (stop_when_waiting && !waits.empty());
   }
-  void starting(int row, int n, int try_number) override {
-    events.push_back("starting " + std::to_string(row) + "/" + std::to_string(n) +
-                     (try_number > 1 ? " try " + std::to_string(try_number) : ""));
-    bench_.next_drawing_ = row;
+  void starting(const bench::Progress& p) override {
+    events.push_back("starting " + std::to_string(p.row) + "/" + std::to_string(p.repetition) +
+                     (p.try_number > 1 ? " try " + std::to_string(p.try_number) : ""));
+    progress.push_back(p);
+    bench_.next_drawing_ = p.row;
   }
   void waiting(int, int, int32_t left_ms) override { waits.push_back(left_ms); }
   void finished(const Outcome& o) override {
@@ -673,8 +675,17 @@ TEST(RunStatus, MachineThatCannotHoldStillAndTheHintsOfResultsThatDidNotCount) {
             std::string::npos);
 }
 
-// The status while a run goes on: the running test and its try, and the wait for quiet, in
-// both languages.
+bench::Progress at(int position, int count, int try_number, int32_t left_ms) {
+  bench::Progress p;
+  p.position = position;
+  p.count = count;
+  p.try_number = try_number;
+  p.try_ms = left_ms;
+  return p;
+}
+
+// The status while a run goes on: the running test, its place and try, the time left, and the
+// wait for quiet, in both languages.
 TEST(RunStatus, RunningTestAndWaitInEitherLanguage) {
   const bench::Test& addition = bench::kTests[2];
   const bench::Test& rectangles = bench::kTests[4];
@@ -685,10 +696,16 @@ TEST(RunStatus, RunningTestAndWaitInEitherLanguage) {
     const struct {
       std::string got, czech, english;
     } cases[] = {
-        {bench::test_status(addition, 1), "Provádí se test: Sčítání...", "Running test: Addition..."},
-        {bench::test_status(addition, 2), "Provádí se test: Sčítání... (2. pokus)",
-         "Running test: Addition... (try 2)"},
-        {bench::test_status(rectangles, 3), "", ""},
+        {bench::test_status(addition, at(3, 10, 1, 81000)),
+         "Provádí se test: Sčítání... (test 3 z 10)\nTesty skončí asi za 1 min 25 s.",
+         "Running test: Addition... (test 3 of 10)\nThe tests end in about 1 min 25 s."},
+        {bench::test_status(addition, at(3, 10, 2, 120000)),
+         "Provádí se test: Sčítání... (test 3 z 10, 2. pokus)\nTesty skončí asi za 2 min.",
+         "Running test: Addition... (test 3 of 10, try 2)\nThe tests end in about 2 min."},
+        // A drawing test's status is seen in the main window before the test window covers it.
+        {bench::test_status(rectangles, at(10, 10, 3, 1)),
+         "Provádí se test: Obdélníky... (test 10 z 10, 3. pokus)\nTesty skončí asi za 5 s.",
+         "Running test: Rectangles... (test 10 of 10, try 3)\nThe tests end in about 5 s."},
         {bench::waiting_status(30000), "Čeká se, až jiné programy uvolní procesor (nejvýše 30 s)...",
          "Waiting for other programs to free the processor (at most 30 s)..."},
         {bench::waiting_status(1), "Čeká se, až jiné programy uvolní procesor (nejvýše 1 s)...",
