@@ -153,67 +153,10 @@ void BM_TimeCheck(benchmark::State& state) {
   benchmark::DoNotOptimize(mereni.bezi());
 }
 
-// The time check as it was before it kept the pace, compared with the end of the measurement
-// only; for the paired benchmark below.
-class CheckWithoutPace {
- public:
-  bool bezi() const { return bezi_; }
-  void kontrola_casu(uint32_t) {
-    if (bench::rarely(bench::cas_vyprsel(bench::uplynulo_ms(start_, TickClock::now())))) bezi_ = false;
-  }
-
- private:
-  int32_t start_ = TickClock::now();
-  bool bezi_ = true;
-};
-
-// The addition test's loop, which checks the time at every step: the kind of test where the
-// check weighs most.
-template <class Check>
-[[gnu::noinline]] void addition_steps(Check& check, uint32_t steps) {
-  volatile uint32_t n = 0;
-  volatile uint32_t m = 0;
-  [[maybe_unused]] volatile uint32_t t = 0;
-  do {
-    n = n + 1;
-    m = m + 1;
-    const uint32_t a = n;
-    const uint32_t b = m;
-    t = a + b;
-    check.kontrola_casu(a);
-  } while (check.bezi() && n < steps);
-}
-
-// What keeping the pace costs: the loop with the program's time check and with the one that
-// keeps no pace, alternating within one run so that the machine's changes of speed fall on
-// both; the counter is how much longer the program's check made the loop.
-void BM_PaceCost(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  constexpr uint32_t kSteps = 1000000;
-  Clock::duration with_pace{}, without{};
-  bool pace_first = true;
-  for (auto _ : state) {
-    bench::Pace pace;
-    bench::Mereni<TickClock> mereni(pace);
-    CheckWithoutPace plain;
-    const auto t0 = Clock::now();
-    pace_first ? addition_steps(mereni, kSteps) : addition_steps(plain, kSteps);
-    const auto t1 = Clock::now();
-    pace_first ? addition_steps(plain, kSteps) : addition_steps(mereni, kSteps);
-    const auto t2 = Clock::now();
-    (pace_first ? with_pace : without) += t1 - t0;
-    (pace_first ? without : with_pace) += t2 - t1;
-    pace_first = !pace_first;
-  }
-  state.counters["overhead_pct"] =
-      100.0 * (static_cast<double>(with_pace.count()) / static_cast<double>(without.count()) - 1.0);
-}
-
 // With repetitions, the minimum is the figure least disturbed by other load on the machine.
 double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 BENCHMARK(BM_TimeCheck)->Name("cpu/time_check")->ComputeStatistics("min", minimum);
-BENCHMARK(BM_PaceCost)->Name("cpu/pace_cost")->Unit(benchmark::kMillisecond);
 
 struct Registration {
   Registration() {

@@ -4,7 +4,9 @@
 #include <limits>
 #include <optional>
 
+#include "bench/cpu_testy.h"
 #include "bench/steadiness.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_pace.h"
 
 namespace {
@@ -50,6 +52,22 @@ TEST(Steadiness, SliceRatesFromTheCountsAndTheirEnds) {
   const std::vector<double> rates = bench::slice_rates(pace);
   EXPECT_EQ(rates[1], 2000);
   EXPECT_EQ(rates[2], 2000);
+}
+
+// The pace of a real test function on a clock of 4 ms steps, as the tick count moves: its mean is
+// the measured rate within the clock's step, and its slices are as steady as the work was.
+TEST(Steadiness, ThePaceOfATestAgreesWithItsRate) {
+  for (int32_t (*test)(bench::Pace&) : {bench::test_quicksort<FakeClock>, bench::test_transpozice<FakeClock>}) {
+    FakeClock::reset(1000, 4);
+    FakeClock::keep_readings = false;
+    bench::Pace pace;
+    const int32_t measured = test(pace);
+    ASSERT_EQ(pace.slices, bench::kSliceCount);
+    const double mean = 1000.0 * pace.counts[pace.slices - 1] / pace.ends_ms[pace.slices - 1];
+    EXPECT_NEAR(mean, measured, measured * 4.0 / bench::kDelkaMereniMs + 1);
+    EXPECT_NEAR(bench::steadiness_of(pace)->percent, 100, 100.0 * 4 / bench::kSliceMs);
+  }
+  FakeClock::reset();
 }
 
 TEST(Steadiness, NothingToSayOfFewerThanTwoSlices) {
