@@ -10,6 +10,9 @@ namespace bench {
 void RunEstimate::try_ended(int32_t now_ms) {
   ++tries_ended_;
   last_end_ms_ = now_ms;
+  // What came after this try belongs to no try yet.
+  once_by_last_end_ms_ = once_ms_;
+  waited_by_last_end_ms_ = waited_ms_;
 }
 
 void RunEstimate::turn_ended(int tries) {
@@ -20,8 +23,9 @@ void RunEstimate::turn_ended(int tries) {
 
 int32_t RunEstimate::try_ms() const {
   if (tries_ended_ == 0) return kDelkaMereniMs + kQuietSampleMs;
-  const int64_t spent = int64_t{uplynulo_ms(start_ms_, last_end_ms_)} - once_ms_ - waited_ms_;
-  return static_cast<int32_t>(std::max<int64_t>(spent / tries_ended_, 0));
+  const int64_t spent = int64_t{uplynulo_ms(start_ms_, last_end_ms_)} - once_by_last_end_ms_ - waited_by_last_end_ms_;
+  // No try takes less than the time it measures, whatever a clock that stood still says.
+  return static_cast<int32_t>(std::max<int64_t>(spent / tries_ended_, kDelkaMereniMs));
 }
 
 int32_t RunEstimate::after_ms(int try_number, int turns_after, int most_tries, bool retrying,

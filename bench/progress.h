@@ -37,7 +37,8 @@ class RunEstimate {
   void turn_ended(int tries);
 
   // The time one try takes: before any try ended, its ten seconds and the sample of the load
-  // before it; then what each try took on average, the time spent once and the waits left out.
+  // before it; then what each try took on average, the time spent once and the waits left out,
+  // never less than its ten seconds.
   int32_t try_ms() const;
   // The time after the try in progress, its `try_number`, until the run ends: the tries its test
   // is still expected to take and `turns_after` more tests, each taking as many tries as the tests
@@ -48,6 +49,7 @@ class RunEstimate {
  private:
   int32_t start_ms_, last_end_ms_;
   int32_t once_ms_ = 0, waited_ms_ = 0;
+  int32_t once_by_last_end_ms_ = 0, waited_by_last_end_ms_ = 0;  // of those, before the last try ended
   int tries_started_ = 0, tries_ended_ = 0;
   int turns_ = 0, tries_in_turns_ = 0;  // turns that ran a try, and their tries
 };

@@ -774,10 +774,12 @@ TEST_F(Cli, CountdownGoesToATerminalOnStderrAndNeverIntoTheData) {
     bench.canned = {123, 456};
     const Result tty = call({"run", "addition", "--repeat", "2", "--format", format}, true);
     EXPECT_EQ(tty.status, 0);
-    EXPECT_NE(tty.err.find("\r\033[Kaddition (1/2) ["), std::string::npos) << tty.err;
-    EXPECT_NE(tty.err.find("\r\033[Kaddition (2/2) ["), std::string::npos) << tty.err;
-    EXPECT_NE(tty.err.find("] 10 s left"), std::string::npos) << tty.err;
-    EXPECT_TRUE(contains(tty.err, "] 10 s left\r\033[Kzorvan: warning: ")) << "the countdown leaves no line behind";
+    // The test's place in the run, its repetition, its seconds and the run's time left.
+    EXPECT_NE(tty.err.find("\r\033[K[1/2] addition (1/2) [..........] 10 s left, run about 25 s"), std::string::npos)
+        << tty.err;
+    EXPECT_NE(tty.err.find("\r\033[K[2/2] addition (2/2) [..........] 10 s left, run about 10 s"), std::string::npos)
+        << tty.err;
+    EXPECT_TRUE(contains(tty.err, "run about 10 s\r\033[Kzorvan: warning: ")) << "the countdown leaves no line behind";
     EXPECT_TRUE(no_raw_controls(tty.out)) << tty.out;
     if (std::string(format) == "json") {
       EXPECT_TRUE(valid_json(tty.out)) << tty.out;
