@@ -93,15 +93,15 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
   if (fits(named)) return named;
   // TRANSLATORS: after a finished status that counts the tests which did not count instead of
   // naming them; "n/a" is what their result labels show.
-  const std::string see_hints = std::string(" ") + tr("Které testy to byly a proč, ukáže nápověda u výsledků „n/a“.");
+  const std::string see_hints = std::string(" ") + tr("Testy a důvody ukáže nápověda u výsledků „n/a“.");
   const std::string counted = every_reason(true) + see_hints;
   if (fits(counted)) return counted;
   // TRANSLATORS: the shortest finished status, when not even the reasons fit; {count} is the
-  // number of tests whose results did not count.
-  const char* all_tests = tests == 1  ? N_("Nezapočítal se {count} test")
-                          : tests < 5 ? N_("Nezapočítaly se {count} testy")
-                                      : N_("Nezapočítalo se {count} testů");
-  return finished + " " + filled(tr(all_tests), {{"{count}", std::to_string(tests)}}) + " " + not_kept + see_hints;
+  // number of tests whose results did not count (and so were not saved).
+  const char* all_tests = tests == 1  ? N_("Nezapočítal se {count} test.")
+                          : tests < 5 ? N_("Nezapočítaly se {count} testy.")
+                                      : N_("Nezapočítalo se {count} testů.");
+  return finished + " " + filled(tr(all_tests), {{"{count}", std::to_string(tests)}}) + see_hints;
 }
 
 std::string result_hint(const Outcome& o, const std::string& label) {

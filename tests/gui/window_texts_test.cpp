@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "bench/run_status.h"
 #include "db/moduly.h"
 #include "tests/support/english.h"
 #include "tests/support/fake_clock.h"
@@ -96,11 +97,29 @@ TEST_P(LanguageAndFactor, EveryCaptionFitsItsControl) {
   EXPECT_GT(measured, 75);
 
   // The texts a run and the info group put on their fixed labels later.
+  // A test's status at its longest: the last of a long run, on its last try, with minutes left.
   TLabel* info = form->lbl_informace;
-  for (const bench::Test& t : bench::kTests)
-    if (t.status) {
-      EXPECT_TRUE(info->Fits(tr(t.status))) << tr(t.status);
-    }
+  bench::Progress longest;
+  longest.position = longest.count = 99;
+  longest.try_number = longest.most_tries = 10;
+  longest.try_ms = (59 * 60 + 55) * 1000;
+  for (const bench::Test& t : bench::kTests) {
+    const std::string status = bench::test_status(t, longest);
+    EXPECT_TRUE(info->Fits(status)) << status;
+  }
+  // The finished status where even the reasons do not fit: every test did not count, for every
+  // reason, and the load could not be checked.
+  std::vector<bench::Outcome> none_counted;
+  for (int row = 0; row < bench::kTestCount; ++row) {
+    bench::Outcome o;
+    o.row = row;
+    o.verdict = row % 2 ? bench::Verdict::kNotQuiet : bench::Verdict::kWindowNotShown;
+    none_counted.push_back(o);
+  }
+  const std::string shortest = bench::finished_status(
+      none_counted, [](int row) { return tr(bench::kTests[row].label); }, [](const std::string&) { return false; },
+      false);
+  EXPECT_TRUE(info->Fits(shortest)) << shortest;
   form->PageControl1->SetActivePage(form->TabSheet3);
   inspect::MouseEnter(form->database_rows[3].name);
   for (TLabel* l : {form->lbl_info_jmeno, form->lbl_info_email, form->lbl_info_pc, form->lbl_info_gfxkarta,
@@ -148,7 +167,7 @@ const Reading kReadings[] = {
      "Zorvan modul|*.zvn",
      "Otevřít",
      "Prosím pošlete soubor %s na email autora: moduly@zorvan.example. Děkuji.",
-     "Provádí se test: Sčítání... (2. pokus)",
+     "Provádí se test: Sčítání... (test 1 z 1, 2. pokus)\nTesty skončí asi za 10 s.",
      "Čeká se, až jiné programy uvolní procesor (nejvýše 30 s)..."},
     {true,
      {"Tests", "Create a new module", "Database", "Settings", "About"},
@@ -165,7 +184,7 @@ const Reading kReadings[] = {
      "Zorvan module|*.zvn",
      "Open",
      "Please send the file %s to the author's e-mail: moduly@zorvan.example. Thank you.",
-     "Running test: Addition... (try 2)",
+     "Running test: Addition... (test 1 of 1, try 2)\nThe tests end in about 10 s.",
      "Waiting for other programs to free the processor (at most 30 s)..."},
 };
 

@@ -564,9 +564,7 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
        "Dokončeno. Počítač byl během testů vytížen jinými programy: Sčítání čísel (37\u00a0%), Elipsy (12\u00a0%). "
        "Testovací okno nebylo celé vidět během testu: Pixely – výsledky nebyly uloženy."},
       // Every test named or none: a name never gives way alone.
-      {two_busy_one_hidden, 170,
-       "Dokončeno. Nezapočítaly se 3 testy – výsledky nebyly uloženy. Které testy to byly a proč, ukáže nápověda u "
-       "výsledků „n/a“."},
+      {two_busy_one_hidden, 170, "Dokončeno. Nezapočítaly se 3 testy. Testy a důvody ukáže nápověda u výsledků „n/a“."},
       {{outcome(7, Verdict::kWindowNotShown), outcome(8, Verdict::kWindowNotShown)},
        1000,
        "Dokončeno. Testovací okno se nepodařilo celé zobrazit, neproběhly testy: H, V – výsledky nebyly uloženy."},
@@ -577,12 +575,10 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
         outcome(6, Verdict::kWindowNotShown), outcome(7, Verdict::kWindowNotShown),
         outcome(8, Verdict::kWindowNotShown), outcome(9, Verdict::kWindowNotShown)},
        0,
-       "Dokončeno. Nezapočítalo se 7 testů – výsledky nebyly uloženy. Které testy to byly a proč, ukáže nápověda u "
-       "výsledků „n/a“."},
+       "Dokončeno. Nezapočítalo se 7 testů. Testy a důvody ukáže nápověda u výsledků „n/a“."},
       {{outcome(2, Verdict::kBusy, 6)},
        0,
-       "Dokončeno. Nezapočítal se 1 test – výsledek nebyl uložen. Které testy to byly a proč, ukáže nápověda u "
-       "výsledků „n/a“."},
+       "Dokončeno. Nezapočítal se 1 test. Testy a důvody ukáže nápověda u výsledků „n/a“."},
       {{outcome(2, Verdict::kBusy, 9), outcome(3, Verdict::kUnsteady, 62.7), outcome(5, Verdict::kNotQuiet),
         outcome(6, Verdict::kNotQuiet)},
        1000,
@@ -614,17 +610,17 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
   } counted[] = {
       {two_busy_one_hidden,
        "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
-       "během 1 testu – výsledky nebyly uloženy. Které testy to byly a proč, ukáže nápověda u výsledků „n/a“."},
+       "během 1 testu – výsledky nebyly uloženy. Testy a důvody ukáže nápověda u výsledků „n/a“."},
       // A steadiness is rounded down and its worst is the lowest; a stop is rounded up.
       {{outcome(0, Verdict::kUnsteady, 84.9), outcome(1, Verdict::kUnsteady, 41.5), outcome(3, Verdict::kStopped, 6.2)},
        "Dokončeno. Program byl pozastaven během 1 testu (7\u00a0%). Rychlost počítače se měnila během 2 testů "
-       "(nejpomalejší čtvrtsekunda až na 41\u00a0% nejrychlejší) – výsledky nebyly uloženy. Které testy to byly a "
-       "proč, ukáže nápověda u výsledků „n/a“."},
+       "(nejpomalejší čtvrtsekunda až na 41\u00a0% nejrychlejší) – výsledky nebyly uloženy. Testy a důvody ukáže "
+       "nápověda u výsledků „n/a“."},
       {every_reason,
        "Dokončeno. Počítač byl vytížen jinými programy během 1 testu (6\u00a0%). Systém omezil procesorový čas "
        "programu během 2 testů (až 39\u00a0%). Jádro procesoru bylo sdíleno s jinými programy během 1 testu "
-       "(8\u00a0%). Testovací okno nebylo celé vidět během 1 testu – výsledky nebyly uloženy. Které testy to byly a "
-       "proč, ukáže nápověda u výsledků „n/a“."},
+       "(8\u00a0%). Testovací okno nebylo celé vidět během 1 testu – výsledky nebyly uloženy. Testy a důvody ukáže "
+       "nápověda u výsledků „n/a“."},
   };
   for (const auto& c : counted) EXPECT_EQ(bench::finished_status(c.outcomes, label, no_names), c.text);
   // Without a measure of the load the status says so, after what did not count.
@@ -632,8 +628,8 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
             "Dokončeno. Vytížení počítače jinými programy nebylo možné ověřit.");
   EXPECT_EQ(bench::finished_status(two_busy_one_hidden, label, no_names, false),
             "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé "
-            "vidět během 1 testu – výsledky nebyly uloženy. Které testy to byly a proč, ukáže nápověda u výsledků "
-            "„n/a“. Vytížení počítače jinými programy nebylo možné ověřit.");
+            "vidět během 1 testu – výsledky nebyly uloženy. Testy a důvody ukáže nápověda u výsledků „n/a“. Vytížení "
+            "počítače jinými programy nebylo možné ověřit.");
   EXPECT_EQ(bench::shown_percent(5.0), 5);
   EXPECT_EQ(bench::shown_percent(5.01), 6);
   EXPECT_EQ(bench::shown_percent(0), 0);
@@ -696,7 +692,7 @@ TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
   for (const auto& c : counted) EXPECT_EQ(bench::finished_status(c.outcomes, label, no_names), c.text);
   // Not even that fits: the tests counted alone.
   EXPECT_EQ(bench::finished_status(window_not_shown_for_six, label, [](const std::string&) { return false; }),
-            "Done. 7 tests did not count – results not saved. The hints of the “n/a” results say which tests and why.");
+            "Done. 7 tests did not count. The hints of the “n/a” results say which tests and why.");
   // Without a measure of the load the status says so, after what did not count.
   EXPECT_EQ(bench::finished_status(
                 {}, label, [](const std::string&) { return true; }, false),
