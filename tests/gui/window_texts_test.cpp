@@ -148,7 +148,7 @@ struct Reading {
   bool english;
   std::vector<std::string> tabs;
   std::string title, run_button, first_box, info, group, this_computer, load_button, author;
-  std::string cannot_save, save_title, save_filter, open_title, send_file, try_status, waiting;
+  std::string cannot_save, save_title, save_filter, open_title, send_file, try_status, drawing_status, waiting;
 };
 
 const Reading kReadings[] = {
@@ -167,7 +167,9 @@ const Reading kReadings[] = {
      "Zorvan modul|*.zvn",
      "Otevřít",
      "Prosím pošlete soubor %s na email autora: moduly@zorvan.example. Děkuji.",
-     "Provádí se test: Sčítání... (test 1 z 1, 2. pokus)\nTesty skončí asi za 10 s.",
+     "Provádí se test: Sčítání... (test 1 z 2, 2. pokus)\nTesty skončí asi za 25 s.",
+     // The addition took two tries: so is the next test expected to.
+     "Provádí se test: Obdélníky... (test 2 z 2)\nTesty skončí asi za 25 s.",
      "Čeká se, až jiné programy uvolní procesor (nejvýše 30 s)..."},
     {true,
      {"Tests", "Create a new module", "Database", "Settings", "About"},
@@ -184,7 +186,8 @@ const Reading kReadings[] = {
      "Zorvan module|*.zvn",
      "Open",
      "Please send the file %s to the author's e-mail: moduly@zorvan.example. Thank you.",
-     "Running test: Addition... (test 1 of 1, try 2)\nThe tests end in about 10 s.",
+     "Running test: Addition... (test 1 of 2, try 2)\nThe tests end in about 25 s.",
+     "Running test: Rectangles... (test 2 of 2)\nThe tests end in about 25 s.",
      "Waiting for other programs to free the processor (at most 30 s)..."},
 };
 
@@ -259,13 +262,16 @@ TEST_P(Languages, CaptionsDialogsAndMessagesAreInTheReadersLanguage) {
   EXPECT_EQ(r.open_title, gui::dialog_requests()[1].title);
 }
 
-// The status texts of a run: the wait for a busy processor and a test's second try.
+// The status texts of a run: the wait for a busy processor, a test's place and second try, a
+// drawing test's status in the main window before the test window covers it, and the time left.
 TEST_P(Languages, RunStatusesAreInTheReadersLanguageAndFitTheirLabel) {
   const Reading& r = GetParam();
   TLabel* info = form->lbl_informace;
   std::vector<std::string> waiting, running;
+  std::string before_test_window;
   gui::use_scripted_rows(*form, [&](int row, TForm2* window, bench::Pace& pace) -> int32_t {
     running.push_back(info->Caption());
+    if (window && before_test_window.empty()) before_test_window = running.back();
     FakeClock::stop_after(20);
     return bench::test_table<FakeClock, TForm2>()[row].run(window, pace);
   });
@@ -275,10 +281,19 @@ TEST_P(Languages, RunStatusesAreInTheReadersLanguageAndFitTheirLabel) {
   load.on_sample = [&] { waiting.push_back(info->Caption()); };
   for (const TestControls& c : kTestControls) (form.get()->*c.box)->SetChecked(false);
   form->chk_scitani->SetChecked(true);
+  form->chk_obdelniky->SetChecked(true);
   form->btn_spustit->Click();
-  ASSERT_EQ(4u, waiting.size());
+  const std::string language = r.english ? "en" : "cs";
+  gui::maybe_screenshot(form.get(), language + "-status-finished");
+  ASSERT_EQ(5u, waiting.size()) << "three before the addition, one before each try after it";
   EXPECT_EQ(r.waiting, waiting[1]);
-  ASSERT_EQ(2u, running.size());
+  ASSERT_EQ(3u, running.size());
   EXPECT_EQ(r.try_status, running[1]);
-  for (const std::string& text : {waiting[1], running[0], running[1]}) EXPECT_TRUE(info->Fits(text)) << text;
+  EXPECT_EQ(r.drawing_status, running[2]);
+  EXPECT_EQ(r.drawing_status, before_test_window);
+  for (const std::string& text : {waiting[1], running[0], running[1], running[2]})
+    EXPECT_TRUE(info->Fits(text)) << text;
+  // For the eye: the status the test window covers as it comes.
+  info->SetCaption(before_test_window);
+  gui::maybe_screenshot(form.get(), language + "-status-running");
 }

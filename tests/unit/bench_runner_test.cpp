@@ -116,6 +116,9 @@ class LoggingHost : public bench::RunHost {
     progress.push_back(p);
     bench_.next_drawing_ = p.row;
   }
+  void opening_test_window(const bench::Progress& first) override {
+    events.push_back("before the window: " + std::to_string(first.row) + " at " + std::to_string(first.position));
+  }
   void waiting(int, int, int32_t left_ms) override { waits.push_back(left_ms); }
   void finished(const Outcome& o) override {
     events.push_back("finished " + std::to_string(o.row));
@@ -166,7 +169,8 @@ TEST_F(Runner, ProtocolOfARun) {
                             numbered(cpu1, 1),
                             numbered(cpu1, 2),
                             repeat({"between"}, 2),
-                            {"open window", "between", "window messages"},
+                            // The host shows the first drawing test before the window covers it.
+                            {"before the window: 5 at 3", "open window", "between", "window messages"},
                             numbered(drawing5, 1),
                             numbered(drawing5, 2),
                             repeat({"between", "window messages"}, 4),
