@@ -103,12 +103,13 @@ std::string run_help() {
          "\n"
          "Before each test the run waits, 30 s at most in all, until other programs leave the\n"
          "processor (never for a limit on this program's processor time, which waiting does not\n"
-         "lift: the test runs and is judged; nor with --no-wait). A test that other programs, a stop or a wandering\n"
-         "pace disturbed runs again, until " +
+         "lift: the test runs and is judged), nor with --no-wait. A test that other programs, a\n"
+         "stop or a wandering pace disturbed runs again, until " +
          std::to_string(bench::kUnsteadyTriesOfAWanderingMachine) +
-         " tries in a row wandered: then the machine cannot\n"
-         "hold still, stderr says so once, and no test is tried again. The output names the X\n"
-         "server's process and the processors' frequency scaling where they are known.\n"
+         " tries in a row wandered:\n"
+         "then the machine cannot hold still, stderr says so once, and no test is tried again.\n"
+         "The output names the X server's process and the processors' frequency scaling where\n"
+         "they are known.\n"
          "\n"
          "TESTS     " +
          key_list(bench::Group::kProcessor) +

@@ -822,6 +822,17 @@ TEST_F(Cli, AMachineThatStaysBusyEndsTheRunNamingEveryTest) {
   const Result later = call({"run", "addition"});
   EXPECT_EQ(later.status, 0);
   EXPECT_EQ(bench.ran, std::vector<std::string>{"addition"});
+
+  // Without the wait: every test runs at once, and the load during it decides.
+  bench.ran.clear();
+  bench.load.samples.assign(1000, I::percent(80));
+  bench.load.figures[2] = {I::percent(80)};  // addition
+  const Result at_once = call({"run", "cpu", "--no-wait", "--retries", "0"}, true);
+  EXPECT_EQ(at_once.status, cli::kExitNotAllCounted);
+  EXPECT_EQ(bench.ran, (std::vector<std::string>{"quicksort", "transposition", "addition", "multiplication"}));
+  EXPECT_EQ(bench.load.samples.size(), 1000u) << "no sample of the load before a test";
+  EXPECT_FALSE(contains(at_once.err, "waiting")) << at_once.err;
+  EXPECT_TRUE(ends_with(at_once.err, "\r\033[Kzorvan: 1 of 4 tests did not count\n")) << at_once.err;
 }
 
 // A run that is interrupted leaves whole output: JSON closed with the tests so far, the module
