@@ -64,17 +64,13 @@ class TForm1::RunHost : public bench::RunHost {
   bool wanted(int row) override { return (form_.*kTestControls[row].box)->Checked(); }
   // Closing the main window ends the run after the test in progress.
   bool stopped() override { return form_.CloseRequested(); }
-  void starting(int row, int, int try_number) override {
-    // Drawing tests show no status of their own.
-    const std::string status = bench::test_status(rows_[row], try_number);
-    if (status.empty()) return;
-    form_.lbl_informace->SetCaption(status);
-    form_.lbl_informace->Update();
-  }
+  // A drawing test's status is seen before the test window covers the main window, and again
+  // when it goes.
+  void starting(const bench::Progress& p) override { show_status(bench::test_status(rows_[p.row], p)); }
+  void opening_test_window(const bench::Progress& first) override { starting(first); }
   // The window stays usable while the run waits.
   void waiting(int, int, int32_t left_ms) override {
-    form_.lbl_informace->SetCaption(bench::waiting_status(left_ms));
-    form_.lbl_informace->Update();
+    show_status(bench::waiting_status(left_ms));
     form_.antifreeze->Process();
   }
   // Keeps a result in slot 0 and shows it at once; a result that does not count is 0 and "n/a",
@@ -92,6 +88,11 @@ class TForm1::RunHost : public bench::RunHost {
   std::optional<double> unsteady;
 
  private:
+  void show_status(const std::string& status) {
+    form_.lbl_informace->SetCaption(status);
+    form_.lbl_informace->Update();
+  }
+
   TForm1& form_;
   const bench::TestRow<TForm2>* rows_;
 };

@@ -1,5 +1,7 @@
 #include "bench/Zorvan_test_okno.h"
 
+#include "platform/on_screen_watch.h"
+
 TForm2* Form2 = nullptr;
 
 namespace {
@@ -12,8 +14,6 @@ TFormStyle test_window_style() {
   s.closable = false;
   // Drawing goes straight to the screen, never through a back buffer.
   s.double_buffered = false;
-  // Drawing into a partly covered window is cheaper: such a test is not counted.
-  s.watch_visibility = true;
   return s;
 }
 }  // namespace
@@ -23,8 +23,9 @@ TForm2::TForm2() : TForm(0, 0, test_window_style()), antifreeze(Own(new TIdAntiF
   SetColor(clBlack);
 }
 
-std::unique_ptr<TForm2> priprav_testovaci_okno() {
+std::unique_ptr<TForm2> priprav_testovaci_okno(OnScreenWatch* watch) {
   auto window = std::make_unique<TForm2>();
+  if (watch) watch->Follow(*window);
   window->Show();
   window->Canvas->Pen->Color = clBlack;
   window->Canvas->Pen->Style = psClear;

@@ -17,4 +17,6 @@ class TForm2 : public TForm {
 extern TForm2* Form2;
 
 // Makes a new test window, shows it and sets the pen and brush the drawing tests start with.
-std::unique_ptr<TForm2> priprav_testovaci_okno();
+// A watch given follows it from its first map, and the window is then waited for until it is
+// wholly on screen.
+std::unique_ptr<TForm2> priprav_testovaci_okno(OnScreenWatch* watch = nullptr);

@@ -40,17 +40,17 @@ inline constexpr auto kDeclaredTests = std::make_tuple(
             [](auto clock, auto*, Pace& pace) { return test_scitani<decltype(clock)>(pace); }),
     declare({"multiplication", N_("Násobení čísel"), N_("Provádí se test: Násobení..."), Group::kProcessor},
             [](auto clock, auto*, Pace& pace) { return test_nasobeni<decltype(clock)>(pace); }),
-    declare({"rectangles", N_("Obdélníky"), nullptr, Group::kDrawing},
+    declare({"rectangles", N_("Obdélníky"), N_("Provádí se test: Obdélníky..."), Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_obdelniky<decltype(clock)>(*w, pace); }),
-    declare({"ellipses", N_("Elipsy"), nullptr, Group::kDrawing},
+    declare({"ellipses", N_("Elipsy"), N_("Provádí se test: Elipsy..."), Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_elipsy<decltype(clock)>(*w, pace); }),
-    declare({"pixels", N_("Pixely"), nullptr, Group::kDrawing},
+    declare({"pixels", N_("Pixely"), N_("Provádí se test: Pixely..."), Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_pixely<decltype(clock)>(*w, pace); }),
-    declare({"hlines", N_("Horizontály"), nullptr, Group::kDrawing},
+    declare({"hlines", N_("Horizontály"), N_("Provádí se test: Horizontály..."), Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_horizontaly<decltype(clock)>(*w, pace); }),
-    declare({"vlines", N_("Vertikály"), nullptr, Group::kDrawing},
+    declare({"vlines", N_("Vertikály"), N_("Provádí se test: Vertikály..."), Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_vertikaly<decltype(clock)>(*w, pace); }),
-    declare({"rotation", N_("Rotace"), nullptr, Group::kDrawing},
+    declare({"rotation", N_("Rotace"), N_("Provádí se test: Rotace..."), Group::kDrawing},
             [](auto clock, auto* w, Pace& pace) { return test_rotace<decltype(clock)>(*w, pace); }));
 
 static_assert(std::tuple_size_v<decltype(kDeclaredTests)> == kTestCount, "kTestCount counts the declared tests");

@@ -80,28 +80,28 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
   const std::string finished = tr("Dokončeno.");
   if (present.empty()) return finished;
 
-  auto text = [&](unsigned counted_mask) {
+  // Every reason in the same form: each test named, or, where the names do not fit, the tests
+  // counted and the reader sent to the hints of the results, which name each test and its reason.
+  const std::string not_kept = tests == 1 ? tr("– výsledek nebyl uložen.") : tr("– výsledky nebyly uloženy.");
+  auto every_reason = [&](bool counted) {
     std::string t = finished;
     for (size_t i = 0; i < present.size(); ++i)
-      t += (i ? ". " : " ") + ((counted_mask >> i & 1) ? present[i].counted : present[i].named);
-    return t + " " + (tests == 1 ? tr("– výsledek nebyl uložen.") : tr("– výsledky nebyly uloženy."));
+      t += (i ? ". " : " ") + (counted ? present[i].counted : present[i].named);
+    return t + " " + not_kept;
   };
-  // Fewest reasons counted instead of named first; among as many, the longest lists give way first.
-  std::vector<unsigned> masks;
-  for (unsigned m = 0; m < (1u << present.size()); ++m) masks.push_back(m);
-  auto counted_length = [&](unsigned m) {
-    size_t n = 0;
-    for (size_t i = 0; i < present.size(); ++i)
-      if (m >> i & 1) n += present[i].named.size();
-    return n;
-  };
-  std::stable_sort(masks.begin(), masks.end(), [&](unsigned a, unsigned b) {
-    const int ca = __builtin_popcount(a), cb = __builtin_popcount(b);
-    return ca != cb ? ca < cb : counted_length(a) > counted_length(b);
-  });
-  for (unsigned m : masks)
-    if (fits(text(m))) return text(m);
-  return text(masks.back());
+  const std::string named = every_reason(false);
+  if (fits(named)) return named;
+  // TRANSLATORS: after a finished status that counts the tests which did not count instead of
+  // naming them; "n/a" is what their result labels show.
+  const std::string see_hints = std::string(" ") + tr("Testy a důvody ukáže nápověda u výsledků „n/a“.");
+  const std::string counted = every_reason(true) + see_hints;
+  if (fits(counted)) return counted;
+  // TRANSLATORS: the shortest finished status, when not even the reasons fit; {count} is the
+  // number of tests whose results did not count (and so were not saved).
+  const char* all_tests = tests == 1  ? N_("Nezapočítal se {count} test.")
+                          : tests < 5 ? N_("Nezapočítaly se {count} testy.")
+                                      : N_("Nezapočítalo se {count} testů.");
+  return finished + " " + filled(tr(all_tests), {{"{count}", std::to_string(tests)}}) + see_hints;
 }
 
 std::string result_hint(const Outcome& o, const std::string& label) {
@@ -122,12 +122,31 @@ std::string result_hint(const Outcome& o, const std::string& label) {
                 {{"{rate}", std::to_string(o.measured)}, {"{why}", why}});
 }
 
-std::string test_status(const Test& test, int try_number) {
-  if (!test.status) return "";
-  if (try_number <= 1) return tr(test.status);
-  // TRANSLATORS: a processor test's status on its second or later try; {status} is
-  // "Running test: Addition...", {try} the try's number.
-  return filled(tr("{status} ({try}. pokus)"), {{"{status}", tr(test.status)}, {"{try}", std::to_string(try_number)}});
+std::string test_status(const Test& test, const Progress& p) {
+  const std::string status = tr(test.status), position = std::to_string(p.position), count = std::to_string(p.count);
+  const std::string place =
+      p.try_number <= 1
+          // TRANSLATORS: the status while a test runs; {status} is "Running test: Addition...",
+          // {position} the test's place among the {count} tests of the run.
+          ? filled(tr("{status} (test {position} z {count})"),
+                   {{"{status}", status}, {"{position}", position}, {"{count}", count}})
+          // TRANSLATORS: the same on the test's second or later try; {try} is the try's number.
+          : filled(tr("{status} (test {position} z {count}, {try}. pokus)"),
+                   {{"{status}", status},
+                    {"{position}", position},
+                    {"{count}", count},
+                    {"{try}", std::to_string(p.try_number)}});
+  return place + "\n" + time_left_status(p.left_ms());
+}
+
+std::string time_left_status(int32_t left_ms) {
+  const int seconds = shown_seconds(left_ms);
+  const std::string minutes = std::to_string(seconds / 60), rest = std::to_string(seconds % 60);
+  // TRANSLATORS: how long the run is expected to take still, on a line of its own below the
+  // test's status; {minutes} and {seconds} are whole numbers.
+  if (seconds < 60) return filled(tr("Testy skončí asi za {seconds} s."), {{"{seconds}", rest}});
+  if (seconds % 60 == 0) return filled(tr("Testy skončí asi za {minutes} min."), {{"{minutes}", minutes}});
+  return filled(tr("Testy skončí asi za {minutes} min {seconds} s."), {{"{minutes}", minutes}, {"{seconds}", rest}});
 }
 
 std::string waiting_status(int32_t left_ms) {

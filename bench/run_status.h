@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "bench/outcome.h"
+#include "bench/progress.h"
 #include "bench/runner.h"
 #include "bench/tests.h"
 
 namespace bench {
 
-// The most detailed form that `fits` accepts: each test named (with its figure when other
-// programs took its time), else a count of the tests for one reason or both. `label` names a row as the reader
-// reads it (tr() of the test's label).
+// "Dokončeno." and, for the tests that did not count, each reason with its tests named (with
+// their figures where the reason has one), or, where `fits` refuses that, every reason with its
+// tests counted and the reader sent to the result labels' hints, which name each test; where
+// not even that fits, the count of those tests alone. `label` names a row as the reader reads it
+// (tr() of the test's label).
 // Without a measure of other programs' load, it says that the load could not be checked; on a
 // machine that could not hold still (RunHost::machine_unsteady), it says that once, last.
 std::string finished_status(const std::vector<Outcome>& outcomes, const std::function<std::string(int row)>& label,
@@ -26,9 +29,11 @@ std::string finished_status(const std::vector<Outcome>& outcomes, const std::fun
 // did not count, in the words of the finished status. Empty for a counted test.
 std::string result_hint(const Outcome& o, const std::string& label);
 
-// While a processor test runs: its status, with the try's number from the second try on; empty
-// for a drawing test, which shows none.
-std::string test_status(const Test& test, int try_number);
+// While a test runs: its status and its place in the run, with the try's number from the second
+// try on, and below that the time the run is expected to take still.
+std::string test_status(const Test& test, const Progress& progress);
+// The time the run is expected to take still, as a line of the status.
+std::string time_left_status(int32_t left_ms);
 
 // While the run waits for quiet before a test, at most left_ms more (shown in whole seconds).
 std::string waiting_status(int32_t left_ms);

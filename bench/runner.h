@@ -10,6 +10,7 @@
 
 #include "bench/interference.h"
 #include "bench/mereni.h"
+#include "bench/progress.h"
 #include "bench/steadiness.h"
 
 namespace bench {
@@ -68,7 +69,8 @@ class Workbench {
   virtual std::string x_server_name() { return ""; }
   // The screen the test window covers; nothing before the display is open or without one.
   virtual std::optional<ScreenSize> screen() { return std::nullopt; }
-  // The millisecond clock the tests measure with; a countdown may read it from another thread.
+  // The millisecond clock the tests measure with; the run times its tries by it, and a countdown
+  // may read it from another thread.
   virtual int32_t now_ms() = 0;
   virtual InterferenceMeter& interference() = 0;
 };
@@ -117,10 +119,14 @@ class RunHost {
   virtual int repetitions() { return 1; }
   // How many more tries a disturbed test gets.
   virtual int retries() { return kDefaultRetries; }
+  // Whether a try waits for quiet first; without the wait it runs at once and is judged as any.
+  virtual bool waits_for_quiet() { return true; }
   // The run ends after the test in progress, e.g. when the main window was closed.
   virtual bool stopped() { return false; }
-  // Before each try of a test; `try_number` counts from 1.
-  virtual void starting(int /*row*/, int /*repetition*/, int /*try_number*/) {}
+  // Before each try of a test: which, where it stands in the run and what the rest will take.
+  virtual void starting(const Progress& /*progress*/) {}
+  // Before the test window opens and covers everything else: the drawing test that comes first.
+  virtual void opening_test_window(const Progress& /*first*/) {}
   // The machine is busy and the run waits for quiet before the test, at most `left_ms` more.
   virtual void waiting(int /*row*/, int /*repetition*/, int32_t /*left_ms*/) {}
   virtual void finished(const Outcome& /*outcome*/) {}

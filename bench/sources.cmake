@@ -1,5 +1,5 @@
 set(BENCH_CORE_SOURCES bench/cpu_testy.cpp bench/interference.cpp bench/interference_figure.cpp bench/runner.cpp bench/outcome.cpp bench/summary.cpp
-                       bench/run_status.cpp bench/cpu_scaling.cpp bench/steadiness.cpp)
+                       bench/run_status.cpp bench/cpu_scaling.cpp bench/steadiness.cpp bench/progress.cpp)
 # The test window and the machine a run works on, which need the window library, and the timed
 # tests compiled in one place (bench/timed_tests.h).
 set(BENCH_UI_SOURCES bench/Zorvan_test_okno.cpp bench/window_bench.cpp bench/timed_tests.cpp)

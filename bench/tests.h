@@ -14,7 +14,7 @@ struct Test {
   const char* key;     // the command line's name of the test
   // Czech, UTF-8; shown through tr() in the reader's language.
   const char* label;   // the check box caption and the reports' name of the test
-  const char* status;  // the status text while a processor test runs; drawing tests show none
+  const char* status;  // the status text while the test runs (a drawing test's under the test window)
   Group group;
   constexpr bool draws() const { return group == Group::kDrawing; }  // needs the test window
 };

@@ -19,12 +19,12 @@ bool TestWindowBench::open_test_window() {
     Application->Initialize();
     set_up_toolkit_ = false;
   }
-  window_ = priprav_testovaci_okno();
+  window_ = priprav_testovaci_okno(&watch_);
   Form2 = window_.get();
   // Show has waited for the window; a window manager may restack it once more as it takes it
   // to the front, or another window may have come over it meanwhile.
   SetForegroundWindow(window_->Handle());
-  return window_->AwaitWhollyOnScreen();
+  return watch_.AwaitWhollyOnScreen();
 }
 
 void TestWindowBench::close_test_window() {
@@ -33,9 +33,9 @@ void TestWindowBench::close_test_window() {
   window_.reset();
 }
 
-bool TestWindowBench::watch_test_window() { return window_ && !window_->Destroyed() && window_->BeginOnScreenWatch(); }
+bool TestWindowBench::watch_test_window() { return window_ && !watch_.Destroyed() && watch_.Begin(); }
 
-bool TestWindowBench::test_window_stayed_visible() { return window_ && window_->StayedOnScreen(); }
+bool TestWindowBench::test_window_stayed_visible() { return window_ && watch_.Stayed(); }
 
 void TestWindowBench::process_test_window() {
   if (window_) window_->antifreeze->Process();

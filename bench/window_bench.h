@@ -7,6 +7,7 @@
 #include "bench/Zorvan_test_okno.h"
 #include "bench/bench_table.h"
 #include "bench/runner.h"
+#include "platform/on_screen_watch.h"
 
 class TestWindowBench : public bench::Workbench {
  public:
@@ -31,5 +32,8 @@ class TestWindowBench : public bench::Workbench {
   const bench::TestRow<TForm2>* rows_;
   bench::InterferenceMeter& meter_;
   bool set_up_toolkit_;
+  // Drawing into a partly covered window is cheaper: a test drawn while the window was not
+  // wholly on screen is not counted.
+  OnScreenWatch watch_;
   std::unique_ptr<TForm2> window_;  // the test window while it is open
 };

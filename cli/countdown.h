@@ -1,4 +1,5 @@
-// The countdown of `zorvan run` on a terminal: which test runs and how long it has left.
+// The countdown of `zorvan run` on a terminal: which test runs, where it stands in the run and how
+// long it and the run have left.
 #pragma once
 #include <algorithm>
 #include <chrono>
@@ -10,17 +11,26 @@
 #include <thread>
 
 #include "bench/mereni.h"
+#include "bench/progress.h"
 #include "bench/runner.h"
 
 namespace cli {
 
-// Prints which test runs and how long it has left, from a thread of its own, so the timed
-// loop never waits for the terminal. Only ever on a terminal.
+// A time the run is expected to take, in the words of the command line: "45 s", "2 min 5 s".
+inline std::string expected_time_text(int32_t ms) {
+  const int seconds = bench::shown_seconds(ms);
+  if (seconds < 60) return std::to_string(seconds) + " s";
+  return std::to_string(seconds / 60) + " min" + (seconds % 60 ? " " + std::to_string(seconds % 60) + " s" : "");
+}
+
+// Prints which test runs, where it stands in the run, how long it has left and about how long the
+// run has left, from a thread of its own, so the timed loop never waits for the terminal. Only
+// ever on a terminal: "[3/10] addition try 2/3 [####......] 6 s left, run about 1 min 20 s".
 class Countdown {
  public:
   // The first line is printed before the test starts, so which test runs is always shown.
-  Countdown(std::ostream& out, bench::Workbench& bench, const std::string& title)
-      : out_(out), bench_(bench), title_(title), start_(bench.now_ms()) {
+  Countdown(std::ostream& out, bench::Workbench& bench, const std::string& title, const bench::Progress& progress)
+      : out_(out), bench_(bench), title_(title), progress_(progress), start_(bench.now_ms()) {
     show();
     thread_ = std::thread([this] { loop(); });
   }
@@ -36,7 +46,8 @@ class Countdown {
 
  private:
   void show() {
-    constexpr int kBarWidth = 20;
+    // A character a second, so the bar is a count of seconds too.
+    constexpr int kBarWidth = bench::kDelkaMereniMs / 1000;
     const int32_t elapsed = std::max(bench::uplynulo_ms(start_, bench_.now_ms()), 0);
     const int32_t left_ms = bench::kDelkaMereniMs - elapsed;
     const int filled =
@@ -46,7 +57,7 @@ class Countdown {
       out_ << (left_ms + 999) / 1000 << " s left";
     else
       out_ << "finishing";
-    out_ << std::flush;
+    out_ << ", run about " << expected_time_text(progress_.left_ms(elapsed)) << std::flush;
   }
 
   void loop() {
@@ -58,6 +69,7 @@ class Countdown {
   std::ostream& out_;
   bench::Workbench& bench_;
   std::string title_;
+  bench::Progress progress_;
   int32_t start_;
   std::mutex mutex_;
   std::condition_variable wake_;

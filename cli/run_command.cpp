@@ -44,25 +44,27 @@ std::string score_reason(const std::vector<TestSummary>& tests, bool drawing) {
 // terminal, and each test reported once its last run is done.
 class CommandLineHost : public bench::RunHost {
  public:
-  CommandLineHost(Io& io, RunReporter& reporter, std::mutex& output, const RunHistory& record,
-                  const bool (&chosen)[bench::kTestCount], int repeat, int retries)
+  CommandLineHost(Io& io, RunReporter& reporter, std::mutex& output, const RunHistory& record, const RunRequest& run)
       : io_(io),
         reporter_(reporter),
         output_(output),
         record_(record),
-        chosen_(chosen),
-        repeat_(repeat),
-        retries_(retries) {}
+        chosen_(run.chosen),
+        repeat_(run.repeat),
+        retries_(run.retries),
+        wait_for_quiet_(run.wait_for_quiet) {}
   bool wanted(int row) override { return chosen_[row]; }
   int repetitions() override { return repeat_; }
   int retries() override { return retries_; }
-  void starting(int row, int n, int try_number) override {
+  bool waits_for_quiet() override { return wait_for_quiet_; }
+  void starting(const bench::Progress& p) override {
     waiting_shown_ = false;
     if (!io_.err_is_terminal) return;
-    std::string title = bench::kTests[row].key;
-    if (repeat_ > 1) title += " (" + std::to_string(n) + "/" + std::to_string(repeat_) + ")";
-    if (try_number > 1) title += " try " + std::to_string(try_number) + "/" + std::to_string(1 + retries_);
-    countdown_.emplace(io_.err, io_.bench, title);
+    std::string title =
+        "[" + std::to_string(p.position) + "/" + std::to_string(p.count) + "] " + bench::kTests[p.row].key;
+    if (repeat_ > 1) title += " (" + std::to_string(p.repetition) + "/" + std::to_string(repeat_) + ")";
+    if (p.try_number > 1) title += " try " + std::to_string(p.try_number) + "/" + std::to_string(p.most_tries);
+    countdown_.emplace(io_.err, io_.bench, title, p);
   }
   void waiting(int row, int, int32_t left_ms) override {
     if (!io_.err_is_terminal) return;
@@ -100,6 +102,7 @@ class CommandLineHost : public bench::RunHost {
   const RunHistory& record_;
   const bool (&chosen_)[bench::kTestCount];
   int repeat_, retries_;
+  bool wait_for_quiet_;
   std::optional<Countdown> countdown_;
   bool waiting_shown_ = false;
   std::vector<bench::Outcome> runs_;
@@ -161,7 +164,7 @@ std::vector<TestSummary> measure(const RunRequest& run, RunReporter& reporter, s
                     {started, "command line", history::this_computer(run.machine, io.machine_root),
                      header.x_server.value_or(""), header.screen},
                     io.err);
-  CommandLineHost host(io, reporter, output, record, run.chosen, run.repeat, run.retries);
+  CommandLineHost host(io, reporter, output, record, run);
   bench::run_tests(io.bench, host);
 
   const modul measured = record_of(host.tests);

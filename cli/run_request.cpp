@@ -69,7 +69,8 @@ std::optional<Exit> try_save_path(const std::string& path) {
 
 std::string run_help() {
   return std::string() +
-         "Usage: zorvan run [TESTS...] [--repeat N] [--retries N] [--format text|csv|json]\n"
+         "Usage: zorvan run [TESTS...] [--repeat N] [--retries N] [--no-wait]\n"
+         "                  [--format text|csv|json]\n"
          "                  [--save-module FILE --nickname NICK [--name NAME] [--email ADDRESS]\n"
          "                   [--cpu TEXT] [--gpu TEXT] [--memory TEXT] [--os TEXT]]\n"
          "\n"
@@ -105,12 +106,13 @@ std::string run_help() {
          "\n"
          "Before each test the run waits, 30 s at most in all, until other programs leave the\n"
          "processor (never for a limit on this program's processor time, which waiting does not\n"
-         "lift: the test runs and is judged). A test that other programs, a stop or a wandering\n"
-         "pace disturbed runs again, until " +
+         "lift: the test runs and is judged), nor with --no-wait. A test that other programs, a\n"
+         "stop or a wandering pace disturbed runs again, until " +
          std::to_string(bench::kUnsteadyTriesOfAWanderingMachine) +
-         " tries in a row wandered: then the machine cannot\n"
-         "hold still, stderr says so once, and no test is tried again. The output names the X\n"
-         "server's process and the processors' frequency scaling where they are known.\n"
+         " tries in a row wandered:\n"
+         "then the machine cannot hold still, stderr says so once, and no test is tried again.\n"
+         "The output names the X server's process and the processors' frequency scaling where\n"
+         "they are known.\n"
          "\n"
          "Every run, counted or not, is kept in this computer's record\n"
          "($XDG_STATE_HOME/zorvan/history.jsonl, else ~/.local/state/zorvan/; see 'zorvan history\n"
@@ -137,8 +139,11 @@ std::string run_help() {
          "                      are a warning on stderr\n"
          "--retries N           how often a disturbed test runs again (0 to 9, default 2, as in\n"
          "                      the window)\n"
+         "--no-wait             run each test at once, without waiting for quiet first; the load\n"
+         "                      during the test still decides whether it counts\n"
          "--format F            text (default), csv or json; stdout holds nothing else, and the\n"
-         "                      countdown goes to stderr when that is a terminal\n"
+         "                      countdown (the test's place in the run, its seconds left and\n"
+         "                      the run's expected time left) goes to stderr on a terminal\n"
          "--save-module FILE    write a module file of the results, as '" +
          printable(tr("Uložit modul...")) +
          "' does;\n"
@@ -162,6 +167,7 @@ std::string run_help() {
 
 const std::vector<Option> kRunOptions = {
     {"--help", "-h", false},     {"--repeat", nullptr, true},      {"--retries", nullptr, true},
+    {"--no-wait", nullptr, false},
     {"--format", nullptr, true}, {"--save-module", nullptr, true}, {"--nickname", nullptr, true},
     {"--name", nullptr, true},   {"--email", nullptr, true},       {"--cpu", nullptr, true},
     {"--gpu", nullptr, true},    {"--memory", nullptr, true},      {"--os", nullptr, true},
@@ -181,6 +187,7 @@ std::optional<Exit> read_repetitions(const Parsed& p, RunRequest& run) {
       return usage("--retries must be a whole number from 0 to " + std::to_string(kMaxRetries) + ", not '" + *r + "'");
     run.retries = (*r)[0] - '0';
   }
+  run.wait_for_quiet = !p.has("--no-wait");
   return std::nullopt;
 }
 

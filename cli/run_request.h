@@ -17,6 +17,7 @@ namespace cli {
 struct RunRequest {
   int repeat = 1;
   int retries = bench::kDefaultRetries;
+  bool wait_for_quiet = true;  // before each try, as the window's run does
   bool chosen[bench::kTestCount] = {};
   std::optional<std::string> save;
   std::string texts[kModuleTextCount];  // the module's, in Windows-1250
@@ -27,6 +28,7 @@ struct RunRequest {
 std::string run_help();
 extern const std::vector<Option> kRunOptions;
 
+// --repeat, --retries and --no-wait: how often each test runs, and when.
 std::optional<Exit> read_repetitions(const Parsed& p, RunRequest& run);
 std::optional<Exit> choose_tests(const Parsed& p, RunRequest& run);
 // Everything is checked before the first test, so a mistake does not cost minutes of measuring.

@@ -212,47 +212,45 @@ Box visible_box(const TControl* c) {
   return b;
 }
 
-}  // namespace
-
 class ZLabelWidget : public Fl_Widget {
  public:
   ZLabelWidget() : Fl_Widget(0, 0, 1, 1) { clear_visible_focus(); }
   void draw() override {
-    TLabel* l = owner_of<TLabel>(this);
+    const TLabel* l = owner_of<TLabel>(this);
     // A caption longer than its container (an auto-size label with a long nickname)
     // must not paint over the page frame or the window margin, which nobody repaints.
     Box clip = visible_box(l);
     if (clip.w <= 0 || clip.h <= 0) return;
     fl_push_clip(clip.x, clip.y, clip.w, clip.h);
-    if (!l->transparent_) {
+    if (!l->Transparent()) {
       fl_color(parent() ? parent()->color() : FL_BACKGROUND_COLOR);
       fl_rectf(x(), y(), w(), h());
     }
     Fl_Align a = FL_ALIGN_TOP | FL_ALIGN_INSIDE;
-    if (l->alignment_ == taLeftJustify) a |= FL_ALIGN_LEFT;
-    if (l->alignment_ == taRightJustify) a |= FL_ALIGN_RIGHT;
-    if (l->word_wrap_) a |= FL_ALIGN_WRAP;
-    fl_font(font_of(l->font_.Bold), font_px(l->font_.Size, scale_of(l)));
+    if (l->Alignment() == taLeftJustify) a |= FL_ALIGN_LEFT;
+    if (l->Alignment() == taRightJustify) a |= FL_ALIGN_RIGHT;
+    if (l->WordWrap()) a |= FL_ALIGN_WRAP;
+    fl_font(font_of(l->Font().Bold), font_px(l->Font().Size, scale_of(l)));
     auto draw_text = [&](TColor c, const Box& part) {
       fl_push_clip(part.x, part.y, part.w, part.h);
       fl_color(active_r() ? to_fl(c) : fl_inactive(to_fl(c)));
-      draw_literal(l->caption_, x(), y(), w(), h(), a);
+      draw_literal(l->Caption(), x(), y(), w(), h(), a);
       fl_pop_clip();
     };
     const Box all{x(), y(), w(), h()};
-    const Fl_Widget* bar = l->bar_ ? widget_of(l->bar_) : nullptr;
-    const int filled = bar && bar->visible_r() ? l->bar_->FilledWidth() : 0;
+    const Fl_Widget* bar = l->Bar() ? widget_of(l->Bar()) : nullptr;
+    const int filled = bar && bar->visible_r() ? l->Bar()->FilledWidth() : 0;
     if (filled <= 0) {
-      draw_text(l->font_.Color, all);
+      draw_text(l->Font().Color, all);
     } else {
       // Each glyph once: the part over the fill in its colour, the rest, round it, in the font's.
       const Box fill = intersect(all, Box{bar->x() + 1, bar->y() + 1, filled, bar->h() - 2});
-      draw_text(l->colour_over_bar_, fill);
+      draw_text(l->ColourOverBar(), fill);
       for (const Box& rest : {Box{all.x, all.y, fill.x - all.x, all.h},
                               Box{fill.x + fill.w, all.y, all.x + all.w - fill.x - fill.w, all.h},
                               Box{fill.x, all.y, fill.w, fill.y - all.y},
                               Box{fill.x, fill.y + fill.h, fill.w, all.y + all.h - fill.y - fill.h}})
-        if (rest.w > 0 && rest.h > 0) draw_text(l->font_.Color, rest);
+        if (rest.w > 0 && rest.h > 0) draw_text(l->Font().Color, rest);
     }
     fl_pop_clip();
   }
@@ -284,6 +282,8 @@ class ZLabelWidget : public Fl_Widget {
  private:
   bool pointer_inside_ = false;
 };
+
+}  // namespace
 
 TLabel::TLabel(TWinControl* parent, int left, int top, const std::string& caption)
     : TControl(parent, left, top, 0, kLineHeight), caption_(shown_text(caption)), auto_size_(true) {

@@ -177,7 +177,7 @@ TForm::~TForm() {
   auto& forms = live_forms();
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
   if (style_.full_screen && window_of(this)->shown()) keep_others_on_top(true);
-  if (watch_) stop_watching(watch_.get());
+  if (watch_) form_gone(*watch_);
   // Children go first; then the window itself is deleted by ~TControl.
   while (!children_.empty()) delete children_.back();
   canvas_.reset();
@@ -215,7 +215,7 @@ void TForm::Show() {
       w->position(X + (W - w->w()) / 2, Y + (H - w->h()) / 2);
     }
   }
-  const bool first_map = style_.watch_visibility && !w->shown();
+  const bool first_map = watch_ && !w->shown();
   if (first_map) {
     // Held until the watch has its events and the window its states: a window manager takes
     // the window on only after that, so the first visibility report, covered or not, reaches
@@ -225,13 +225,7 @@ void TForm::Show() {
   }
   w->show();
   if (first_map) {
-    watch_current_window();
-    // Without a window manager the toolkit has mapped the window before its visibility reports
-    // were asked for; mapped once more, the server reports how much of it shows.
-    if (watch_->mapped) {
-      XUnmapWindow(fl_display, fl_xid(w));
-      XMapWindow(fl_display, fl_xid(w));
-    }
+    watch_first_map(*watch_);
     set_initial_wm_state(w, style_.stay_on_top, style_.full_screen);
     XUngrabServer(fl_display);
     XFlush(fl_display);
@@ -243,8 +237,8 @@ void TForm::Show() {
   if (style_.full_screen) keep_others_on_top(false);
   // Drawing may start right after Show: the first expose is painted before that,
   // and the canvas has its drawing context, so no test makes one inside its loop.
-  if (style_.watch_visibility)
-    AwaitWhollyOnScreen();
+  if (watch_)
+    watch_->AwaitWhollyOnScreen();
   else
     wait_for_first_expose(w);
   Fl::flush();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/desktop_scale.h"
+#include "platform/on_screen_watch.h"
 #include "platform/vcl.h"
 #include "platform/vcl_types.h"
 
@@ -19,6 +20,11 @@ inline Native* native(Fl_Widget* w) { return reinterpret_cast<Native*>(w); }
 struct Access {
   static Native* handle(const TControl* c) { return c->widget_; }
   static double scale(const TForm* f) { return f->scale_; }
+  static const TFormStyle& style(const TForm* f) { return f->style_; }
+  // The watch that follows a form, and the form it follows.
+  static OnScreenWatch*& watch(TForm* f) { return f->watch_; }
+  static TForm*& form(OnScreenWatch* w) { return w->form_; }
+  static OnScreenWatch::State& state(OnScreenWatch* w) { return *w->state_; }
 };
 inline Fl_Widget* widget_of(const TControl* c) { return fl(Access::handle(c)); }
 inline Fl_Group* group_of(const TWinControl* c) { return static_cast<Fl_Group*>(widget_of(c)); }

@@ -59,9 +59,9 @@ bool covers(Window xid, int X, int Y, int W, int H) {
   if (!XTranslateCoordinates(fl_display, xid, root, 0, 0, &rx, &ry, &child)) return false;
   return rx == X && ry == Y && static_cast<int>(w) == W && static_cast<int>(h) == H;
 }
-}  // namespace
 
-void vcl_detail::start_watching(WatchState* w) {
+// Follows the window's events and its errors from now on.
+void start_watching(OnScreenWatch::State* w) {
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -69,6 +69,7 @@ void vcl_detail::start_watching(WatchState* w) {
     toolkit_error_handler = XSetErrorHandler(error_handler);
   }
   watches().push_back(w);
+  w->watching = true;
   XWindowAttributes a;
   if (XGetWindowAttributes(fl_display, w->xid, &a)) {
     w->mapped = a.map_state == IsViewable;
@@ -76,11 +77,27 @@ void vcl_detail::start_watching(WatchState* w) {
   }
 }
 
-void vcl_detail::stop_watching(WatchState* w) {
+void stop_watching(OnScreenWatch::State* w) {
+  if (!w->watching) return;
+  w->watching = false;
   auto& all = watches();
   all.erase(std::remove(all.begin(), all.end(), w), all.end());
   if (w->destroyed) gone_windows().push_back(w->xid);
 }
+
+// A form shown again has a new X window.
+void watch_current_window(OnScreenWatch& watch) {
+  OnScreenWatch::State& state = Access::state(&watch);
+  const Window xid = fl_xid(window_of(Access::form(&watch)));
+  if (state.watching && state.xid == xid) return;
+  stop_watching(&state);
+  static_cast<WatchState&>(state) = WatchState{};
+  state.xid = xid;
+  start_watching(&state);
+}
+
+}  // namespace
+
 bool vcl_detail::exposed(Fl_Window* w) {
   const Fl_X* x = Fl_X::i(w);
   return x && !x->wait_for_expose;
@@ -90,13 +107,44 @@ bool vcl_detail::exposed(Fl_Window* w) {
 // (over a second was seen under openbox), and may never do so: the wait is bounded.
 constexpr auto kWholeViewWait = std::chrono::seconds(5);
 
-bool TForm::WhollyOnScreen() {
-  Fl_Window* w = window_of(this);
-  if (!w->shown() || !watch_) return false;
+void vcl_detail::watch_first_map(OnScreenWatch& watch) {
+  watch_current_window(watch);
+  // Without a window manager the toolkit has mapped the window before its visibility reports
+  // were asked for; mapped once more, the server reports how much of it shows.
+  if (Access::state(&watch).mapped) {
+    const Window xid = fl_xid(window_of(Access::form(&watch)));
+    XUnmapWindow(fl_display, xid);
+    XMapWindow(fl_display, xid);
+  }
+}
+
+void vcl_detail::form_gone(OnScreenWatch& watch) {
+  stop_watching(&Access::state(&watch));
+  Access::form(&watch) = nullptr;
+}
+
+OnScreenWatch::OnScreenWatch() : state_(std::make_unique<State>()) {}
+
+OnScreenWatch::~OnScreenWatch() {
+  if (form_) Access::watch(form_) = nullptr;
+  stop_watching(state_.get());
+}
+
+void OnScreenWatch::Follow(TForm& form) {
+  if (form_) form_gone(*this);
+  form_ = &form;
+  Access::watch(&form) = this;
+  if (window_of(&form)->shown()) watch_current_window(*this);
+}
+
+bool OnScreenWatch::WhollyOnScreen() {
+  if (!form_) return false;
+  Fl_Window* w = window_of(form_);
+  if (!w->shown() || !state_->watching) return false;
   XSync(fl_display, False);
   Fl::check();
-  if (!exposed(w) || !watch_->on_screen() || !watch_->visibility_reported) return false;
-  if (!style_.full_screen) return true;
+  if (!exposed(w) || !state_->on_screen() || !state_->visibility_reported) return false;
+  if (!Access::style(form_).full_screen) return true;
   int X, Y, W, H;
   Fl::screen_xywh(X, Y, W, H, screen_of_main_form());
   return covers(fl_xid(w), X, Y, W, H);
@@ -106,27 +154,28 @@ bool TForm::WhollyOnScreen() {
 // report was seen missing in about one of ten maps, and mapping the window again brings it.
 constexpr auto kVisibilityReportWait = std::chrono::seconds(1);
 
-bool TForm::AwaitWhollyOnScreen() {
+bool OnScreenWatch::AwaitWhollyOnScreen() {
   // A window that did not come on screen in its time gets no more time.
-  if (watch_ && watch_->wait_ran_out) return false;
+  if (state_->wait_ran_out) return false;
   const auto start = std::chrono::steady_clock::now();
   bool mapped_again = false, brought_forward = false;
   while (!WhollyOnScreen()) {
     const auto now = std::chrono::steady_clock::now();
-    if (now >= start + kWholeViewWait) {
-      if (watch_) watch_->wait_ran_out = true;
+    if (!form_ || now >= start + kWholeViewWait) {
+      state_->wait_ran_out = true;
       return false;
     }
-    const Window xid = fl_xid(window_of(this));
-    if (!mapped_again && now >= start + kVisibilityReportWait && watch_->mapped && !watch_->visibility_reported &&
-        exposed(window_of(this))) {
+    Fl_Window* w = window_of(form_);
+    const Window xid = fl_xid(w);
+    if (!mapped_again && now >= start + kVisibilityReportWait && state_->mapped && !state_->visibility_reported &&
+        exposed(w)) {
       XUnmapWindow(fl_display, xid);
       XMapWindow(fl_display, xid);
       mapped_again = true;
     }
     // A window manager that kept the new window under another one (it may hold back a window
     // that did not come from the user's own action) is asked to bring it forward, once.
-    if (!brought_forward && watch_->mapped && watch_->visibility_reported && watch_->obscured) {
+    if (!brought_forward && state_->mapped && state_->visibility_reported && state_->obscured) {
       SetForegroundWindow(xid);
       brought_forward = true;
     }
@@ -135,35 +184,22 @@ bool TForm::AwaitWhollyOnScreen() {
   return true;
 }
 
-// A form shown again has a new X window.
-void TForm::watch_current_window() {
-  if (watch_ && watch_->xid != fl_xid(window_of(this))) {
-    stop_watching(watch_.get());
-    watch_.reset();
-  }
-  if (!watch_) {
-    watch_ = std::make_unique<OnScreenWatch>();
-    watch_->xid = fl_xid(window_of(this));
-    start_watching(watch_.get());
-  }
-}
-
-bool TForm::BeginOnScreenWatch() {
-  if (!window_of(this)->shown()) return false;
-  watch_current_window();
+bool OnScreenWatch::Begin() {
+  if (!form_ || !window_of(form_)->shown()) return false;
+  watch_current_window(*this);
   // Whatever happened before this period is handled now, not charged to it.
   XSync(fl_display, False);
   Fl::check();
-  watch_->left_screen = !watch_->on_screen();
-  return watch_->on_screen();
+  state_->left_screen = !state_->on_screen();
+  return state_->on_screen();
 }
 
-bool TForm::StayedOnScreen() {
-  if (!watch_) return false;
+bool OnScreenWatch::Stayed() {
+  if (!state_->watching) return false;
   // Every event caused before this point reaches the queue, and is handled before the answer.
   XSync(fl_display, False);
   Fl::check();
-  return !watch_->left_screen;
+  return !state_->left_screen;
 }
 
-bool TForm::Destroyed() const { return watch_ && watch_->destroyed; }
+bool OnScreenWatch::Destroyed() const { return state_->destroyed; }

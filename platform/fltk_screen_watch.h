@@ -4,6 +4,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
+#include "platform/on_screen_watch.h"
 #include "platform/vcl.h"
 
 namespace vcl_detail {
@@ -47,14 +48,18 @@ struct WatchState {
   }
 };
 
-// Follows the window's events and its errors from now on.
-void start_watching(WatchState* w);
-void stop_watching(WatchState* w);
 // Painted since it was last mapped.
 bool exposed(Fl_Window* w);
 // The screen that holds the middle of the main window (the first screen while it is not shown).
 int screen_of_main_form();
 
+// What the form tells the watch that follows it: its window was just mapped for the first time,
+// with the server grabbed, so that no window manager has seen it yet; and it is going away.
+void watch_first_map(OnScreenWatch& watch);
+void form_gone(OnScreenWatch& watch);
+
 }  // namespace vcl_detail
 
-struct TForm::OnScreenWatch : vcl_detail::WatchState {};
+struct OnScreenWatch::State : vcl_detail::WatchState {
+  bool watching = false;  // its events and errors are followed
+};

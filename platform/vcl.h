@@ -129,6 +129,7 @@ class TLabel : public TControl {
   // A see-through label over a bar: where its text lies over the bar's filled part it is drawn in
   // `colour`, elsewhere in its font's colour. The bar must outlive the label.
   void SetColourOverBar(const TCGauge* bar, TColor colour);
+  const TCGauge* Bar() const { return bar_; }  // the bar it is drawn over, if any
   TColor ColourOverBar() const { return colour_over_bar_; }
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
@@ -146,7 +147,6 @@ class TLabel : public TControl {
   const TCGauge* bar_ = nullptr;  // the bar under it, if any
   TColor colour_over_bar_ = clBlack;
   int right_edge_ = 0;  // where a right-justified auto-size label keeps its right edge
-  friend class ZLabelWidget;
 };
 
 class TButton : public TControl {
@@ -377,10 +377,9 @@ struct TFormStyle {
   bool double_buffered = true;
   // false: the close box and the window manager's close request are ignored, as Escape is.
   bool closable = true;
-  // Whether the window stays wholly visible is followed from its first map on (see
-  // TForm::BeginOnScreenWatch), so that a window covered from the start is known as such.
-  bool watch_visibility = false;
 };
+
+class OnScreenWatch;  // platform/on_screen_watch.h
 
 // A form's client size and its controls' places are in layout units, drawn at the desktop's
 // scale (TApplication::Scale) as it stood when the form was made: a unit is that many pixels.
@@ -392,8 +391,7 @@ class TForm : public TWinControl {
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   void SetColor(TColor c);
-  // A form that watches its visibility is also waited for until it is wholly on screen
-  // (AwaitWhollyOnScreen).
+  // A form that an OnScreenWatch follows is also waited for until it is wholly on screen.
   void Show();
   void Hide();
   bool Visible() const;
@@ -407,25 +405,6 @@ class TForm : public TWinControl {
   int ClientY() const override { return 0; }
   // The user asked to close the window (its close box or the window manager) since it was shown.
   bool CloseRequested() const { return close_requested_; }
-
-  // Whether the window stays wholly on screen, judged from the X events it receives: being
-  // unmapped (hidden, iconified), covered by another window even in part, or destroyed takes
-  // it off screen. The server draws only the visible part of a covered window, so what a test
-  // counts there is no rate.
-  // Starts a watch period after handling what has arrived so far; true when the window is on
-  // screen now.
-  bool BeginOnScreenWatch();
-  // Ends the period: handles every event the server has sent up to now and tells whether the
-  // window was on screen throughout.
-  bool StayedOnScreen();
-  // Destroyed by someone else: nothing can be drawn on it any more.
-  bool Destroyed() const;
-  // For a form that watches its visibility: mapped, painted once, where it was asked to be (a
-  // full-screen form on the whole screen) and reported wholly visible by the server, now.
-  bool WhollyOnScreen();
-  // Handles events until it is, at most a few seconds; whether it is. A window whose wait
-  // ran out once is not waited for again.
-  bool AwaitWhollyOnScreen();
   TNotifyEvent OnCreate;
   // Components that are not shown (dialogs and the like) live as long as the form.
   template <class T>
@@ -438,9 +417,7 @@ class TForm : public TWinControl {
   std::string caption_;
   TFormStyle style_;
   bool close_requested_ = false;
-  struct OnScreenWatch;
-  std::unique_ptr<OnScreenWatch> watch_;
-  void watch_current_window();
+  OnScreenWatch* watch_ = nullptr;  // that follows it, if any
   // Takes away (or gives back) the "stay on top" of the program's other windows while a
   // full-screen form is shown, so that none of them covers it.
   void keep_others_on_top(bool on);

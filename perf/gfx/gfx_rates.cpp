@@ -17,6 +17,7 @@
 #include "bench/Zorvan_test_okno.h"
 #include "bench/bench_table.h"
 #include "db/moduly.h"
+#include "platform/on_screen_watch.h"
 #include "platform/testing/inspect.h"
 #include "platform/testing/xlib_reference.h"
 #include "platform/tick_count.h"
@@ -238,7 +239,8 @@ int main(int argc, char** argv) {
 
   // The window and tools exactly as a test run prepares them.
   Application->Initialize();
-  std::unique_ptr<TForm2> window = priprav_testovaci_okno();
+  OnScreenWatch watch;
+  std::unique_ptr<TForm2> window = priprav_testovaci_okno(&watch);
   Form2 = window.get();
   SetForegroundWindow(Form2->Handle());
   inspect::Settle();

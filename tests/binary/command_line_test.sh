@@ -115,13 +115,14 @@ widest=$(python3 -c 'import sys; print(max(len(l.rstrip("\r\n")) for l in open(s
 ((widest <= 80)) || fail "a line of $widest characters on an 80-column terminal"
 grep -q -- '-2147483648 (1\.00)' "$tmp/report.txt" || fail "the smallest number was cut: $(head -20 "$tmp/report.txt")"
 
-script -qec "'$zorvan' run addition >'$tmp/run.txt'" /dev/null </dev/null >"$tmp/terminal.txt" 2>&1
+# Without the wait for quiet, so that the countdown shows however busy the machine is.
+script -qec "'$zorvan' run addition --no-wait >'$tmp/run.txt'" /dev/null </dev/null >"$tmp/terminal.txt" 2>&1
 status=$?
 out=$(cat "$tmp/run.txt")
 echo "$out"
 # A busy machine (CI runs beside other jobs) may take more than 5 % of the test's time, stop the
-# program, change its speed during the test or never become quiet: then no rate, status 3, and
-# the reason with its figure. A test that ran shows what it measured and its pace beneath.
+# program or change its speed during the test: then no rate, status 3, and the reason with its
+# figure. A test that ran shows what it measured and its pace beneath.
 [[ $status == 0 || $status == 3 ]] || fail "zorvan run addition exited with $status"
 percent='[0-9]+\.[0-9] %'
 reasons="other programs took $percent of its time, more than 5 %|the system limited this program's processor time: $percent, more than 5 %|another program shared this processor's core: $percent, more than 5 %|the program was stopped for $percent of its time, more than 1 %|its speed changed during the test: slowest quarter second at $percent of the fastest"
@@ -132,7 +133,7 @@ if ! grep -q 'the test did not run$' <<<"$out"; then
     fail "no pace under addition"
 fi
 [[ $out != *$'\r'* && $out != *$'\e'* ]] || fail "stdout carries terminal controls"
-grep -Eq 'addition( \[.*\] [0-9]* s left|: waiting for other programs)' "$tmp/terminal.txt" ||
+grep -Eq '\[1/1\] addition \[[.#]*\] [0-9]+ s left, run about [0-9]+ (s|min)' "$tmp/terminal.txt" ||
   fail "no countdown on the terminal: $(cat -v "$tmp/terminal.txt")"
 
 # This computer's record: the run above and one more, whatever counted, each with what it

@@ -70,7 +70,8 @@ TEST_F(Desktop, DrawingTestsStartedByAClickAreNeverDiscardedAsHidden) {
   const int rows[] = {bench::find_test("hlines"), bench::find_test("vlines")};
   for (int row : rows) (form.get()->*kTestControls[row].box)->SetChecked(true);
   inspect::PointerClick(form->btn_spustit);
-  ASSERT_TRUE(inspect::RunUntil([&] { return finished(*form); }, 120));
+  // Two tests of three tries at most, on a machine as slow as it may be.
+  ASSERT_TRUE(inspect::RunUntil([&] { return finished(*form); }, 240));
   const std::string status = form->lbl_informace->Caption();
   std::printf("%s under %s\n", status.c_str(),
               inspect::WindowManagerRunning() ? "a window manager" : "no window manager");
@@ -78,12 +79,15 @@ TEST_F(Desktop, DrawingTestsStartedByAClickAreNeverDiscardedAsHidden) {
   for (int row : rows) {
     const uint32_t stored = moduly[0].vysledek[kMeasuredResults[row]];
     const std::string shown = (form.get()->*kTestControls[row].label)->Caption();
-    // Whether it counts is the machine's business; one that did not says why in its hint.
+    // Whether it counts is the machine's business; one that did not says why in its hint, and
+    // that is never the test window.
     if (stored != 0) {
       EXPECT_EQ(std::to_string(stored), shown);
     } else {
+      const std::string hint = (form.get()->*kTestControls[row].label)->Hint();
       EXPECT_EQ("n/a", shown);
-      EXPECT_NE(std::string::npos, (form.get()->*kTestControls[row].label)->Hint().find(bench::kTests[row].label));
+      EXPECT_NE(std::string::npos, hint.find(bench::kTests[row].label)) << hint;
+      EXPECT_EQ(std::string::npos, hint.find("Testovací okno")) << hint;
       EXPECT_NE("Dokončeno.", status);
     }
   }

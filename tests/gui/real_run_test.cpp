@@ -64,11 +64,11 @@ TEST_F(RealRun, AdditionAndRectanglesForTenSecondsEach) {
   form->btn_spustit->Click();
   int32_t total = GetTickCount() - start;
 
-  // Each test lasts at least ten seconds, and not much longer; one that other programs
-  // disturbed ran again.
+  // Each test lasts at least ten seconds, and not much longer, however busy the machine: the
+  // window's opening waits 5 s at most; one that other programs disturbed ran again.
   EXPECT_GE(tries, 2);
   EXPECT_GE(total, 10000 * tries);
-  EXPECT_LT(total, 10000 * tries + 10000);
+  EXPECT_LT(total, 10000 * tries + 20000);
   EXPECT_GE(seen.elapsed_ms, 10000);
   // Plausible rates for any machine of this century, shown as they were stored; or, on a busy
   // machine, no rate and the status naming the test with the share of its time others took.
@@ -89,11 +89,11 @@ TEST_F(RealRun, AdditionAndRectanglesForTenSecondsEach) {
       EXPECT_EQ(std::to_string(rate), t.label->Caption());
     } else {
       // Whether it counts is the machine's business; why it did not is said, whatever the reason,
-      // in the label's hint, and the status says that results were not kept.
+      // in the label's hint, and the status names the test or sends the reader to that hint.
       all_counted = false;
       EXPECT_EQ("n/a", t.label->Caption());
       EXPECT_NE(std::string::npos, t.label->Hint().find(t.name)) << t.label->Hint();
-      EXPECT_NE(std::string::npos, status.find("nebyl")) << status;
+      EXPECT_TRUE(status.find(t.name) != std::string::npos || status.find("„n/a“") != std::string::npos) << status;
     }
     std::printf("%s: %s\n", t.name, t.label->Caption().c_str());
   }

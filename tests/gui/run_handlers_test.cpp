@@ -90,15 +90,26 @@ class RunTest : public gui::GuiTest {
 TEST_F(RunTest, FullRunFillsAllTenResultsInOrder) {
   form->btn_spustit->Click();
   ASSERT_EQ(10u, seen.size());
-  const char* status[] = {"Provádí se test: Quicksort...", "Provádí se test: Transpozice matice...",
-                          "Provádí se test: Sčítání...", "Provádí se test: Násobení..."};
+  // Each test's place, and the time left: ten seconds a try (these take less), the first try
+  // with its sample of the load before any try ended.
+  const char* status[] = {
+      "Provádí se test: Quicksort... (test 1 z 10)\nTesty skončí asi za 1 min 45 s.",
+      "Provádí se test: Transpozice matice... (test 2 z 10)\nTesty skončí asi za 1 min 30 s.",
+      "Provádí se test: Sčítání... (test 3 z 10)\nTesty skončí asi za 1 min 20 s.",
+      "Provádí se test: Násobení... (test 4 z 10)\nTesty skončí asi za 1 min 10 s.",
+      "Provádí se test: Obdélníky... (test 5 z 10)\nTesty skončí asi za 1 min.",
+      "Provádí se test: Elipsy... (test 6 z 10)\nTesty skončí asi za 50 s.",
+      "Provádí se test: Pixely... (test 7 z 10)\nTesty skončí asi za 40 s.",
+      "Provádí se test: Horizontály... (test 8 z 10)\nTesty skončí asi za 30 s.",
+      "Provádí se test: Vertikály... (test 9 z 10)\nTesty skončí asi za 20 s.",
+      "Provádí se test: Rotace... (test 10 z 10)\nTesty skončí asi za 10 s.",
+  };
   for (int i = 0; i < bench::kTestCount; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(i, seen[i].row);
     EXPECT_FALSE(seen[i].button_enabled);
     EXPECT_EQ("n/a", seen[i].own_label);
-    // Graphics tests show no status of their own: the last CPU test's stays.
-    EXPECT_EQ(status[i < bench::kCpuTestCount ? i : 3], seen[i].status);
+    EXPECT_EQ(status[i], seen[i].status);
     EXPECT_TRUE(seen[i].load_measured);
     const int slot = kMeasuredResults[i];
     EXPECT_NE(0u, moduly[0].vysledek[slot]);
@@ -143,15 +154,14 @@ TEST_F(RunTest, NoBoxTickedOnlyFinishes) {
   EXPECT_TRUE(form->btn_spustit->Enabled());
 }
 
-TEST_F(RunTest, OnlyGraphicsKeepsTheStatusTextAndOpensOneWindow) {
+TEST_F(RunTest, OnlyGraphicsShowTheirStatusAndOpenOneWindow) {
   tick_only({5, 9});
-  const std::string before = form->lbl_informace->Caption();
   form->btn_spustit->Click();
   ASSERT_EQ(2u, seen.size());
   EXPECT_EQ(5, seen[0].row);
   EXPECT_EQ(9, seen[1].row);
-  EXPECT_EQ(before, seen[0].status);
-  EXPECT_EQ(before, seen[1].status);
+  EXPECT_EQ("Provádí se test: Elipsy... (test 1 z 2)\nTesty skončí asi za 25 s.", seen[0].status);
+  EXPECT_EQ("Provádí se test: Rotace... (test 2 z 2)\nTesty skončí asi za 10 s.", seen[1].status);
   EXPECT_EQ(seen[0].window, seen[1].window);
   for (int i : {0, 1, 2, 3, 4, 6, 7, 8}) EXPECT_EQ(0u, moduly[0].vysledek[kMeasuredResults[i]]);
   EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());
@@ -365,11 +375,10 @@ TEST_F(RunTest, TestsOtherProgramsSlowedAreNotCounted) {
     EXPECT_EQ(std::to_string(moduly[0].vysledek[kMeasuredResults[row]]), label(row)->Caption());
     EXPECT_FALSE(label(row)->ShowHint());
   }
-  // Both lists with their names would not fit the label: the longer one is counted instead.
-  EXPECT_EQ(
-      "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
-      "během testu: Pixely – výsledky nebyly uloženy.",
-      form->lbl_informace->Caption());
+  // Both lists with their names would not fit the label, nor both reasons counted: the status
+  // counts the tests and sends the reader to the hints above, which name each one.
+  EXPECT_EQ("Dokončeno. Nezapočítaly se 3 testy. Testy a důvody ukáže nápověda u výsledků „n/a“.",
+            form->lbl_informace->Caption());
 }
 
 // Whatever tests a run discards and why, the status shows whole in its label: each test named
@@ -435,8 +444,9 @@ TEST_F(RunTest, StatusSaysWhenTheRunWaitsAndWhichTryRuns) {
   EXPECT_EQ("Čeká se, až jiné programy uvolní procesor (nejvýše 30 s)...", while_sampling[1]);
   EXPECT_EQ("Čeká se, až jiné programy uvolní procesor (nejvýše 30 s)...", while_sampling[2]);
   ASSERT_EQ(2u, seen.size());
-  EXPECT_EQ("Provádí se test: Sčítání...", seen[0].status);
-  EXPECT_EQ("Provádí se test: Sčítání... (2. pokus)", seen[1].status);
+  // The waits are no part of the time a try takes.
+  EXPECT_EQ("Provádí se test: Sčítání... (test 1 z 1)\nTesty skončí asi za 15 s.", seen[0].status);
+  EXPECT_EQ("Provádí se test: Sčítání... (test 1 z 1, 2. pokus)\nTesty skončí asi za 10 s.", seen[1].status);
   EXPECT_EQ(std::to_string(moduly[0].vysledek[result::kAddition]), label(2)->Caption());
   EXPECT_EQ("Dokončeno.", form->lbl_informace->Caption());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "bench/run_status.h"
 #include "db/moduly.h"
 #include "tests/support/english.h"
 #include "tests/support/fake_clock.h"
@@ -96,11 +97,29 @@ TEST_P(LanguageAndFactor, EveryCaptionFitsItsControl) {
   EXPECT_GT(measured, 75);
 
   // The texts a run and the info group put on their fixed labels later.
+  // A test's status at its longest: the last of a long run, on its last try, with minutes left.
   TLabel* info = form->lbl_informace;
-  for (const bench::Test& t : bench::kTests)
-    if (t.status) {
-      EXPECT_TRUE(info->Fits(tr(t.status))) << tr(t.status);
-    }
+  bench::Progress longest;
+  longest.position = longest.count = 99;
+  longest.try_number = longest.most_tries = 10;
+  longest.try_ms = (59 * 60 + 55) * 1000;
+  for (const bench::Test& t : bench::kTests) {
+    const std::string status = bench::test_status(t, longest);
+    EXPECT_TRUE(info->Fits(status)) << status;
+  }
+  // The finished status where even the reasons do not fit: every test did not count, for every
+  // reason, and the load could not be checked.
+  std::vector<bench::Outcome> none_counted;
+  for (int row = 0; row < bench::kTestCount; ++row) {
+    bench::Outcome o;
+    o.row = row;
+    o.verdict = row % 2 ? bench::Verdict::kNotQuiet : bench::Verdict::kWindowNotShown;
+    none_counted.push_back(o);
+  }
+  const std::string shortest = bench::finished_status(
+      none_counted, [](int row) { return tr(bench::kTests[row].label); }, [](const std::string&) { return false; },
+      false);
+  EXPECT_TRUE(info->Fits(shortest)) << shortest;
   form->PageControl1->SetActivePage(form->TabSheet3);
   inspect::MouseEnter(form->database_rows[3].name);
   for (TLabel* l : {form->lbl_info_jmeno, form->lbl_info_email, form->lbl_info_pc, form->lbl_info_gfxkarta,
@@ -129,7 +148,7 @@ struct Reading {
   bool english;
   std::vector<std::string> tabs;
   std::string title, run_button, first_box, info, group, this_computer, load_button, author;
-  std::string cannot_save, save_title, save_filter, open_title, send_file, try_status, waiting;
+  std::string cannot_save, save_title, save_filter, open_title, send_file, try_status, drawing_status, waiting;
 };
 
 const Reading kReadings[] = {
@@ -148,7 +167,9 @@ const Reading kReadings[] = {
      "Zorvan modul|*.zvn",
      "Otevřít",
      "Prosím pošlete soubor %s na email autora: moduly@zorvan.example. Děkuji.",
-     "Provádí se test: Sčítání... (2. pokus)",
+     "Provádí se test: Sčítání... (test 1 z 2, 2. pokus)\nTesty skončí asi za 25 s.",
+     // The addition took two tries: so is the next test expected to.
+     "Provádí se test: Obdélníky... (test 2 z 2)\nTesty skončí asi za 25 s.",
      "Čeká se, až jiné programy uvolní procesor (nejvýše 30 s)..."},
     {true,
      {"Tests", "Create a new module", "Database", "Settings", "About"},
@@ -165,7 +186,8 @@ const Reading kReadings[] = {
      "Zorvan module|*.zvn",
      "Open",
      "Please send the file %s to the author's e-mail: moduly@zorvan.example. Thank you.",
-     "Running test: Addition... (try 2)",
+     "Running test: Addition... (test 1 of 2, try 2)\nThe tests end in about 25 s.",
+     "Running test: Rectangles... (test 2 of 2)\nThe tests end in about 25 s.",
      "Waiting for other programs to free the processor (at most 30 s)..."},
 };
 
@@ -240,13 +262,16 @@ TEST_P(Languages, CaptionsDialogsAndMessagesAreInTheReadersLanguage) {
   EXPECT_EQ(r.open_title, gui::dialog_requests()[1].title);
 }
 
-// The status texts of a run: the wait for a busy processor and a test's second try.
+// The status texts of a run: the wait for a busy processor, a test's place and second try, a
+// drawing test's status in the main window before the test window covers it, and the time left.
 TEST_P(Languages, RunStatusesAreInTheReadersLanguageAndFitTheirLabel) {
   const Reading& r = GetParam();
   TLabel* info = form->lbl_informace;
   std::vector<std::string> waiting, running;
+  std::string before_test_window;
   gui::use_scripted_rows(*form, [&](int row, TForm2* window, bench::Pace& pace) -> int32_t {
     running.push_back(info->Caption());
+    if (window && before_test_window.empty()) before_test_window = running.back();
     FakeClock::stop_after(20);
     return bench::test_table<FakeClock, TForm2>()[row].run(window, pace);
   });
@@ -256,10 +281,19 @@ TEST_P(Languages, RunStatusesAreInTheReadersLanguageAndFitTheirLabel) {
   load.on_sample = [&] { waiting.push_back(info->Caption()); };
   for (const TestControls& c : kTestControls) (form.get()->*c.box)->SetChecked(false);
   form->chk_scitani->SetChecked(true);
+  form->chk_obdelniky->SetChecked(true);
   form->btn_spustit->Click();
-  ASSERT_EQ(4u, waiting.size());
+  const std::string language = r.english ? "en" : "cs";
+  gui::maybe_screenshot(form.get(), language + "-status-finished");
+  ASSERT_EQ(5u, waiting.size()) << "three before the addition, one before each try after it";
   EXPECT_EQ(r.waiting, waiting[1]);
-  ASSERT_EQ(2u, running.size());
+  ASSERT_EQ(3u, running.size());
   EXPECT_EQ(r.try_status, running[1]);
-  for (const std::string& text : {waiting[1], running[0], running[1]}) EXPECT_TRUE(info->Fits(text)) << text;
+  EXPECT_EQ(r.drawing_status, running[2]);
+  EXPECT_EQ(r.drawing_status, before_test_window);
+  for (const std::string& text : {waiting[1], running[0], running[1], running[2]})
+    EXPECT_TRUE(info->Fits(text)) << text;
+  // For the eye: the status the test window covers as it comes.
+  info->SetCaption(before_test_window);
+  gui::maybe_screenshot(form.get(), language + "-status-running");
 }

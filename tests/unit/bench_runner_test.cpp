@@ -57,6 +57,7 @@ class LoggingBench : public bench::Workbench {
   }
   bool open_test_window() override {
     events.push_back("open window");
+    clock_ms += open_ms;
     return window_shows;
   }
   void close_test_window() override { events.push_back("close window"); }
@@ -71,6 +72,7 @@ class LoggingBench : public bench::Workbench {
   void process_test_window() override { events.push_back("window messages"); }
   int32_t run_test(int row, bench::Pace& pace) override {
     events.push_back("run " + std::to_string(row));
+    clock_ms += try_ms;
     running_row = row;
     if (paces[row].empty()) {
       pace = steady_pace(1000 + row);
@@ -81,7 +83,10 @@ class LoggingBench : public bench::Workbench {
     return 1000 + row;
   }
   std::optional<int> x_server_pid() override { return 77; }
-  int32_t now_ms() override { return 0; }
+  // The run's clock: what the samples, the tries and the opening of the window took.
+  int32_t now_ms() override { return meter.clock_ms + clock_ms; }
+  int32_t try_ms = 0, open_ms = 0;  // what a try and the opening of the test window take
+  int32_t clock_ms = 0;
   bench::InterferenceMeter& interference() override { return meter; }
   int next_drawing_ = -1;  // the row the host announced last, for hidden_before
 };
@@ -97,6 +102,7 @@ class LoggingHost : public bench::RunHost {
   std::vector<Outcome> seen;
   std::vector<int32_t> waits;  // what was left of the time for waiting, at each wait
   std::vector<double> unsteady;  // each time the run said the machine could not hold still
+  std::vector<bench::Progress> progress;  // at each try's start
 
   bool wanted(int row) override { return rows.count(row) > 0; }
   int repetitions() override { return times; }
@@ -104,10 +110,14 @@ class LoggingHost : public bench::RunHost {
   bool stopped() override {
     return (stop_after >= 0 && static_cast<int>(seen.size()) >= stop_after) || (stop_when_waiting && !waits.empty());
   }
-  void starting(int row, int n, int try_number) override {
-    events.push_back("starting " + std::to_string(row) + "/" + std::to_string(n) +
-                     (try_number > 1 ? " try " + std::to_string(try_number) : ""));
-    bench_.next_drawing_ = row;
+  void starting(const bench::Progress& p) override {
+    events.push_back("starting " + std::to_string(p.row) + "/" + std::to_string(p.repetition) +
+                     (p.try_number > 1 ? " try " + std::to_string(p.try_number) : ""));
+    progress.push_back(p);
+    bench_.next_drawing_ = p.row;
+  }
+  void opening_test_window(const bench::Progress& first) override {
+    events.push_back("before the window: " + std::to_string(first.row) + " at " + std::to_string(first.position));
   }
   void waiting(int, int, int32_t left_ms) override { waits.push_back(left_ms); }
   void finished(const Outcome& o) override {
@@ -159,7 +169,8 @@ TEST_F(Runner, ProtocolOfARun) {
                             numbered(cpu1, 1),
                             numbered(cpu1, 2),
                             repeat({"between"}, 2),
-                            {"open window", "between", "window messages"},
+                            // The host shows the first drawing test before the window covers it.
+                            {"before the window: 5 at 3", "open window", "between", "window messages"},
                             numbered(drawing5, 1),
                             numbered(drawing5, 2),
                             repeat({"between", "window messages"}, 4),
@@ -171,6 +182,52 @@ TEST_F(Runner, ProtocolOfARun) {
   EXPECT_EQ(bench.meter.begun[2].x_server_pid, 77);
   EXPECT_TRUE(bench.meter.begun[2].draws);
   EXPECT_FALSE(bench.meter.begun[0].x_server_pid);
+}
+
+// Each try's place among the run's tests (a repetition is a test, a try is not), and the time the
+// rest is expected to take: the tries so far on average, the opening of the window once, and the
+// waits at their rate so far within what is left of the time for waiting.
+TEST_F(Runner, ProgressPlacesEachTryAndEstimatesTheRest) {
+  using I = ScriptedInterference;
+  host.rows = {0, 2, 5};
+  host.times = 2;
+  host.more_tries = 2;
+  bench.try_ms = 12000;
+  bench.open_ms = 4000;
+  bench.meter.figures[2] = {I::percent(0), I::percent(30)};               // addition's second repetition tries twice
+  bench.meter.samples = {I::percent(0), I::percent(40), I::percent(40)};  // a wait of two samples, 0.5 s
+  bench::run_tests(bench, host);
+  const struct {
+    int row, repetition, try_number, position;
+    int32_t left_ms;
+  } expected[] = {
+      // Before any try ended, a try is its ten seconds and its sample: this one and five more.
+      {0, 1, 1, 1, 6 * 10250},
+      // A try took 12.25 s with its sample; the wait of 0.5 s before this try, over the 2 tries
+      // started, for each of the 4 tries to come.
+      {0, 2, 1, 2, 5 * 12250 + 4 * 250},
+      {2, 1, 1, 3, 4 * 12250 + 3 * 500 / 3},
+      {2, 2, 1, 4, 3 * 12250 + 2 * 500 / 4},
+      // A second try: each test so far took one try, so none is expected to take more.
+      {2, 2, 2, 4, 3 * 12250 + 2 * 500 / 5},
+      // 5 tries in 4 tests: each test 1.25 tries; the 4 s of the window's opening spent once.
+      {5, 1, 1, 5, 12250 + (250 + 1250) * 12250 / 1000 + 1500 * 500 / 6 / 1000},
+      // 6 tries in 5 tests: this test may still take another try, 0.2 on average.
+      {5, 2, 1, 6, 12250 + 2450 + 200 * 500 / 7 / 1000},
+  };
+  ASSERT_EQ(host.progress.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const bench::Progress& p = host.progress[i];
+    const auto& e = expected[i];
+    EXPECT_EQ(p.row, e.row);
+    EXPECT_EQ(p.repetition, e.repetition);
+    EXPECT_EQ(p.try_number, e.try_number);
+    EXPECT_EQ(p.position, e.position);
+    EXPECT_EQ(p.count, 6);
+    EXPECT_EQ(p.most_tries, 3);
+    EXPECT_EQ(p.left_ms(), e.left_ms);
+  }
 }
 
 // Whether a rate counts: at most 5 % of its time lost to other programs, a test window wholly
@@ -478,7 +535,9 @@ Outcome outcome(int row, Verdict v, double p = 0, bench::Cause cause = bench::Ca
   return o;
 }
 
-// The end of a run names what did not count; forms that do not fit give way to counts.
+// The end of a run names every test that did not count; where the names do not fit, every reason
+// counts its tests and the reader is sent to the results' hints; where not even that fits, the
+// tests are counted alone.
 TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
   const bench::Cause limit = bench::Cause::kCpuLimit, core = bench::Cause::kSharedCore;
   const std::vector<Outcome> every_reason = {
@@ -487,6 +546,8 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
   const char* labels[] = {"Q", "T", "Sčítání čísel", "N", "O", "Elipsy", "Pixely", "H", "V", "R"};
   auto label = [&labels](int row) { return std::string(labels[row]); };
   auto fits_within = [](size_t n) { return [n](const std::string& t) { return t.size() <= n; }; };
+  // A label that holds no list of names: each named form ends its reason with ": " and names.
+  auto no_names = [](const std::string& t) { return t.find(": ") == std::string::npos; };
   const std::vector<Outcome> two_busy_one_hidden = {outcome(2, Verdict::kBusy, 36.01), outcome(4, Verdict::kCounted),
                                                     outcome(5, Verdict::kBusy, 11.5),
                                                     outcome(6, Verdict::kWindowNotVisible)};
@@ -506,9 +567,8 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
       {two_busy_one_hidden, 1000,
        "Dokončeno. Počítač byl během testů vytížen jinými programy: Sčítání čísel (37\u00a0%), Elipsy (12\u00a0%). "
        "Testovací okno nebylo celé vidět během testu: Pixely – výsledky nebyly uloženy."},
-      {two_busy_one_hidden, 170,
-       "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
-       "během testu: Pixely – výsledky nebyly uloženy."},
+      // Every test named or none: a name never gives way alone.
+      {two_busy_one_hidden, 170, "Dokončeno. Nezapočítaly se 3 testy. Testy a důvody ukáže nápověda u výsledků „n/a“."},
       {{outcome(7, Verdict::kWindowNotShown), outcome(8, Verdict::kWindowNotShown)},
        1000,
        "Dokončeno. Testovací okno se nepodařilo celé zobrazit, neproběhly testy: H, V – výsledky nebyly uloženy."},
@@ -519,22 +579,16 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
         outcome(6, Verdict::kWindowNotShown), outcome(7, Verdict::kWindowNotShown),
         outcome(8, Verdict::kWindowNotShown), outcome(9, Verdict::kWindowNotShown)},
        0,
-       "Dokončeno. Počítač byl vytížen jinými programy během 1 testu (6 %). Testovací okno se nepodařilo celé "
-       "zobrazit, neproběhlo 6 testů – výsledky nebyly uloženy."},
+       "Dokončeno. Nezapočítalo se 7 testů. Testy a důvody ukáže nápověda u výsledků „n/a“."},
+      {{outcome(2, Verdict::kBusy, 6)},
+       0,
+       "Dokončeno. Nezapočítal se 1 test. Testy a důvody ukáže nápověda u výsledků „n/a“."},
       {{outcome(2, Verdict::kBusy, 9), outcome(3, Verdict::kUnsteady, 62.7), outcome(5, Verdict::kNotQuiet),
         outcome(6, Verdict::kNotQuiet)},
        1000,
        "Dokončeno. Počítač byl během testu vytížen jinými programy: Sčítání čísel (9\u00a0%). Rychlost počítače "
        "během testu kolísala: N (62\u00a0%). Počítač zůstal vytížen jinými programy, neproběhly testy: Elipsy, Pixely "
        "– výsledky nebyly uloženy."},
-      // A steadiness is rounded down and its worst is the lowest; a stop is rounded up.
-      {{outcome(0, Verdict::kUnsteady, 84.9), outcome(1, Verdict::kUnsteady, 41.5), outcome(3, Verdict::kStopped, 6.2)},
-       0,
-       "Dokončeno. Program byl pozastaven během 1 testu (7\u00a0%). Rychlost počítače se měnila během 2 testů "
-       "(nejpomalejší čtvrtsekunda až na 41\u00a0% nejrychlejší) – výsledky nebyly uloženy."},
-      {two_busy_one_hidden, 0,
-       "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
-       "během 1 testu – výsledky nebyly uloženy."},
       {{outcome(2, Verdict::kBusy, 39, limit)},
        1000,
        "Dokončeno. Systém omezil procesorový čas programu během testu: Sčítání čísel (39\u00a0%) – výsledek nebyl "
@@ -548,26 +602,38 @@ TEST(RunStatus, NamesTestsWhileTheyFitElseCountsThem) {
        "programu během testů: Sčítání čísel (39\u00a0%), N (39\u00a0%). Jádro procesoru bylo během testu sdíleno s "
        "jinými programy: Q (8\u00a0%). Testovací okno nebylo celé vidět během testu: Pixely – výsledky nebyly "
        "uloženy."},
-      // The longest list gives way first, then the next longest.
-      {every_reason, 320,
-       "Dokončeno. Počítač byl během testu vytížen jinými programy: Elipsy (6\u00a0%). Systém omezil procesorový čas "
-       "programu během 2 testů (až 39\u00a0%). Jádro procesoru bylo během testu sdíleno s jinými programy: Q "
-       "(8\u00a0%). Testovací okno nebylo celé vidět během testu: Pixely – výsledky nebyly uloženy."},
-      {every_reason, 0,
-       "Dokončeno. Počítač byl vytížen jinými programy během 1 testu (6\u00a0%). Systém omezil procesorový čas "
-       "programu během 2 testů (až 39\u00a0%). Jádro procesoru bylo sdíleno s jinými programy během 1 testu "
-       "(8\u00a0%). Testovací okno nebylo celé vidět během 1 testu – výsledky nebyly uloženy."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.room);
     EXPECT_EQ(bench::finished_status(c.outcomes, label, fits_within(c.room)), c.text);
   }
+  // Where no names fit, each reason counts its tests in the same way, with its worst figure.
+  const struct {
+    std::vector<Outcome> outcomes;
+    std::string text;
+  } counted[] = {
+      {two_busy_one_hidden,
+       "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé vidět "
+       "během 1 testu – výsledky nebyly uloženy. Testy a důvody ukáže nápověda u výsledků „n/a“."},
+      // A steadiness is rounded down and its worst is the lowest; a stop is rounded up.
+      {{outcome(0, Verdict::kUnsteady, 84.9), outcome(1, Verdict::kUnsteady, 41.5), outcome(3, Verdict::kStopped, 6.2)},
+       "Dokončeno. Program byl pozastaven během 1 testu (7\u00a0%). Rychlost počítače se měnila během 2 testů "
+       "(nejpomalejší čtvrtsekunda až na 41\u00a0% nejrychlejší) – výsledky nebyly uloženy. Testy a důvody ukáže "
+       "nápověda u výsledků „n/a“."},
+      {every_reason,
+       "Dokončeno. Počítač byl vytížen jinými programy během 1 testu (6\u00a0%). Systém omezil procesorový čas "
+       "programu během 2 testů (až 39\u00a0%). Jádro procesoru bylo sdíleno s jinými programy během 1 testu "
+       "(8\u00a0%). Testovací okno nebylo celé vidět během 1 testu – výsledky nebyly uloženy. Testy a důvody ukáže "
+       "nápověda u výsledků „n/a“."},
+  };
+  for (const auto& c : counted) EXPECT_EQ(bench::finished_status(c.outcomes, label, no_names), c.text);
   // Without a measure of the load the status says so, after what did not count.
   EXPECT_EQ(bench::finished_status({}, label, fits_within(1000), false),
             "Dokončeno. Vytížení počítače jinými programy nebylo možné ověřit.");
-  EXPECT_EQ(bench::finished_status(two_busy_one_hidden, label, fits_within(236), false),
+  EXPECT_EQ(bench::finished_status(two_busy_one_hidden, label, no_names, false),
             "Dokončeno. Počítač byl vytížen jinými programy během 2 testů (až 37\u00a0%). Testovací okno nebylo celé "
-            "vidět během testu: Pixely – výsledky nebyly uloženy. Vytížení počítače jinými programy nebylo možné ověřit.");
+            "vidět během 1 testu – výsledky nebyly uloženy. Testy a důvody ukáže nápověda u výsledků „n/a“. Vytížení "
+            "počítače jinými programy nebylo možné ověřit.");
   EXPECT_EQ(bench::shown_percent(5.0), 5);
   EXPECT_EQ(bench::shown_percent(5.01), 6);
   EXPECT_EQ(bench::shown_percent(0), 0);
@@ -593,11 +659,6 @@ TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
       {two_busy_one_hidden,
        "Done. The computer was busy during 2 tests: Addition (37\u00a0%), Ellipses (12\u00a0%). The test window was "
        "partly hidden during 1 test: Pixels – results not saved."},
-      // Too long with every name: the longer list is counted, with its worst figure.
-      {{outcome(2, Verdict::kBusy, 36.01), outcome(5, Verdict::kBusy, 11.5), outcome(0, Verdict::kBusy, 9),
-        outcome(6, Verdict::kWindowNotVisible)},
-       "Done. The computer was busy during 3 tests (up to 37\u00a0%). The test window was partly hidden during 1 test: "
-       "Pixels – results not saved."},
       {{outcome(2, Verdict::kBusy, 39, bench::Cause::kCpuLimit),
         outcome(0, Verdict::kBusy, 8, bench::Cause::kSharedCore), outcome(3, Verdict::kUnsteady, 62.4)},
        "Done. The system limited processor time during 1 test: Addition (39\u00a0%). Other programs shared the core "
@@ -607,14 +668,6 @@ TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
        "Done. The computer stayed busy; these tests did not run: Ellipses, Pixels – results not saved."},
       {{outcome(6, Verdict::kWindowNotShown)},
        "Done. The test window could not be shown; this test did not run: Pixels – result not saved."},
-      // Every reason counted, singular and plural.
-      {window_not_shown_for_six,
-       "Done. The computer was busy during 1 test (6\u00a0%). The test window could not be shown; 6 tests did not run "
-       "– results not saved."},
-      {{outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet), outcome(7, Verdict::kNotQuiet),
-        outcome(9, Verdict::kWindowNotShown)},
-       "Done. The computer stayed busy; 3 tests did not run. The test window could not be shown; 1 test did not run – "
-       "results not saved."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -622,9 +675,28 @@ TEST(RunStatus, EnglishSentencesNameOrCountTheTests) {
         bench::finished_status(c.outcomes, label, [&](const std::string& t) { return t.size() <= c.text.size(); }),
         c.text);
   }
-  // Nothing fits: every reason counted.
+  // No names fit: every reason counted, singular and plural, with its worst figure.
+  auto no_names = [](const std::string& t) { return t.find(": ") == std::string::npos; };
+  const struct {
+    std::vector<Outcome> outcomes;
+    std::string text;
+  } counted[] = {
+      {{outcome(2, Verdict::kBusy, 36.01), outcome(5, Verdict::kBusy, 11.5), outcome(0, Verdict::kBusy, 9),
+        outcome(6, Verdict::kWindowNotVisible)},
+       "Done. The computer was busy during 3 tests (up to 37\u00a0%). The test window was partly hidden during 1 test "
+       "– results not saved. The hints of the “n/a” results say which tests and why."},
+      {window_not_shown_for_six,
+       "Done. The computer was busy during 1 test (6\u00a0%). The test window could not be shown; 6 tests did not run "
+       "– results not saved. The hints of the “n/a” results say which tests and why."},
+      {{outcome(5, Verdict::kNotQuiet), outcome(6, Verdict::kNotQuiet), outcome(7, Verdict::kNotQuiet),
+        outcome(9, Verdict::kWindowNotShown)},
+       "Done. The computer stayed busy; 3 tests did not run. The test window could not be shown; 1 test did not run – "
+       "results not saved. The hints of the “n/a” results say which tests and why."},
+  };
+  for (const auto& c : counted) EXPECT_EQ(bench::finished_status(c.outcomes, label, no_names), c.text);
+  // Not even that fits: the tests counted alone.
   EXPECT_EQ(bench::finished_status(window_not_shown_for_six, label, [](const std::string&) { return false; }),
-            cases[7].text);
+            "Done. 7 tests did not count. The hints of the “n/a” results say which tests and why.");
   // Without a measure of the load the status says so, after what did not count.
   EXPECT_EQ(bench::finished_status(
                 {}, label, [](const std::string&) { return true; }, false),
@@ -647,8 +719,9 @@ TEST(RunStatus, MachineThatCannotHoldStillAndTheHintsOfResultsThatDidNotCount) {
             "Rychlost tohoto počítače se během několika sekund měnila až o 45\u00a0% (sdílený nebo virtuální počítač, "
             "úspora energie nebo tepelné limity); ustálené výsledky teď nelze změřit.");
   // Where the names do not fit, they give way before the machine's sentence does.
-  const std::string counted = bench::finished_status({unsteady, outcome(3, Verdict::kUnsteady, 70)}, label,
-                                                     [](const std::string& t) { return t.size() < 280; }, true, 30);
+  const std::string counted = bench::finished_status(
+      {unsteady, outcome(3, Verdict::kUnsteady, 70)}, label,
+      [](const std::string& t) { return t.find(": ") == std::string::npos; }, true, 30);
   EXPECT_NE(counted.find("během 2 testů"), std::string::npos) << counted;
   EXPECT_NE(counted.find("až o 30\u00a0%"), std::string::npos) << counted;
 
@@ -673,8 +746,17 @@ TEST(RunStatus, MachineThatCannotHoldStillAndTheHintsOfResultsThatDidNotCount) {
             std::string::npos);
 }
 
-// The status while a run goes on: the running test and its try, and the wait for quiet, in
-// both languages.
+bench::Progress at(int position, int count, int try_number, int32_t left_ms) {
+  bench::Progress p;
+  p.position = position;
+  p.count = count;
+  p.try_number = try_number;
+  p.try_ms = left_ms;
+  return p;
+}
+
+// The status while a run goes on: the running test, its place and try, the time left, and the
+// wait for quiet, in both languages.
 TEST(RunStatus, RunningTestAndWaitInEitherLanguage) {
   const bench::Test& addition = bench::kTests[2];
   const bench::Test& rectangles = bench::kTests[4];
@@ -685,10 +767,16 @@ TEST(RunStatus, RunningTestAndWaitInEitherLanguage) {
     const struct {
       std::string got, czech, english;
     } cases[] = {
-        {bench::test_status(addition, 1), "Provádí se test: Sčítání...", "Running test: Addition..."},
-        {bench::test_status(addition, 2), "Provádí se test: Sčítání... (2. pokus)",
-         "Running test: Addition... (try 2)"},
-        {bench::test_status(rectangles, 3), "", ""},
+        {bench::test_status(addition, at(3, 10, 1, 81000)),
+         "Provádí se test: Sčítání... (test 3 z 10)\nTesty skončí asi za 1 min 25 s.",
+         "Running test: Addition... (test 3 of 10)\nThe tests end in about 1 min 25 s."},
+        {bench::test_status(addition, at(3, 10, 2, 120000)),
+         "Provádí se test: Sčítání... (test 3 z 10, 2. pokus)\nTesty skončí asi za 2 min.",
+         "Running test: Addition... (test 3 of 10, try 2)\nThe tests end in about 2 min."},
+        // A drawing test's status is seen in the main window before the test window covers it.
+        {bench::test_status(rectangles, at(10, 10, 3, 1)),
+         "Provádí se test: Obdélníky... (test 10 z 10, 3. pokus)\nTesty skončí asi za 5 s.",
+         "Running test: Rectangles... (test 10 of 10, try 3)\nThe tests end in about 5 s."},
         {bench::waiting_status(30000), "Čeká se, až jiné programy uvolní procesor (nejvýše 30 s)...",
          "Waiting for other programs to free the processor (at most 30 s)..."},
         {bench::waiting_status(1), "Čeká se, až jiné programy uvolní procesor (nejvýše 1 s)...",

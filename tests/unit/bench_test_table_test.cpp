@@ -48,7 +48,7 @@ TEST(TestTable, EachDrawingRowDrawsItsOwnPrimitive) {
     const int row = bench::find_test(c.key);
     ASSERT_GE(row, bench::kCpuTestCount);
     EXPECT_TRUE(table()[row].draws());
-    EXPECT_EQ(nullptr, table()[row].status);
+    EXPECT_NE(nullptr, table()[row].status) << "its status shows before the test window covers the main one";
     RecordingWindow w(kW, kH);
     FakeClock::stop_after(0);
     bench::Pace pace;

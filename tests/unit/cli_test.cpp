@@ -775,10 +775,12 @@ TEST_F(Cli, CountdownGoesToATerminalOnStderrAndNeverIntoTheData) {
     bench.canned = {123, 456};
     const Result tty = call({"run", "addition", "--repeat", "2", "--format", format}, true);
     EXPECT_EQ(tty.status, 0);
-    EXPECT_NE(tty.err.find("\r\033[Kaddition (1/2) ["), std::string::npos) << tty.err;
-    EXPECT_NE(tty.err.find("\r\033[Kaddition (2/2) ["), std::string::npos) << tty.err;
-    EXPECT_NE(tty.err.find("] 10 s left"), std::string::npos) << tty.err;
-    EXPECT_TRUE(contains(tty.err, "] 10 s left\r\033[Kzorvan: warning: ")) << "the countdown leaves no line behind";
+    // The test's place in the run, its repetition, its seconds and the run's time left.
+    EXPECT_NE(tty.err.find("\r\033[K[1/2] addition (1/2) [..........] 10 s left, run about 25 s"), std::string::npos)
+        << tty.err;
+    EXPECT_NE(tty.err.find("\r\033[K[2/2] addition (2/2) [..........] 10 s left, run about 10 s"), std::string::npos)
+        << tty.err;
+    EXPECT_TRUE(contains(tty.err, "run about 10 s\r\033[Kzorvan: warning: ")) << "the countdown leaves no line behind";
     EXPECT_TRUE(no_raw_controls(tty.out)) << tty.out;
     if (std::string(format) == "json") {
       EXPECT_TRUE(valid_json(tty.out)) << tty.out;
@@ -821,6 +823,17 @@ TEST_F(Cli, AMachineThatStaysBusyEndsTheRunNamingEveryTest) {
   const Result later = call({"run", "addition"});
   EXPECT_EQ(later.status, 0);
   EXPECT_EQ(bench.ran, std::vector<std::string>{"addition"});
+
+  // Without the wait: every test runs at once, and the load during it decides.
+  bench.ran.clear();
+  bench.load.samples.assign(1000, I::percent(80));
+  bench.load.figures[2] = {I::percent(80)};  // addition
+  const Result at_once = call({"run", "cpu", "--no-wait", "--retries", "0"}, true);
+  EXPECT_EQ(at_once.status, cli::kExitNotAllCounted);
+  EXPECT_EQ(bench.ran, (std::vector<std::string>{"quicksort", "transposition", "addition", "multiplication"}));
+  EXPECT_EQ(bench.load.samples.size(), 1000u) << "no sample of the load before a test";
+  EXPECT_FALSE(contains(at_once.err, "waiting")) << at_once.err;
+  EXPECT_TRUE(ends_with(at_once.err, "\r\033[Kzorvan: 1 of 4 tests did not count\n")) << at_once.err;
 }
 
 // A run that is interrupted leaves whole output: JSON closed with the tests so far, the module
