@@ -10,11 +10,11 @@ namespace bench {
 // A try as the run starts it (or, before the test window opens, the drawing test that comes first).
 struct Progress {
   int row = 0;
-  int repetition = 1;  // 1-based
-  int try_number = 1;  // 1-based
-  int most_tries = 1;  // the most a test is tried
-  int position = 1;    // the test's place among the run's tests, 1-based; each repetition is one
-  int count = 1;       // the run's tests as wanted now, those done included
+  int repetition = 1;    // 1-based
+  int try_number = 1;    // 1-based
+  int most_tries = 1;    // the most a test is tried
+  int position = 1;      // the test's place among the run's tests, 1-based; each repetition is one
+  int count = 1;         // the run's tests as wanted now, those done included
   int32_t try_ms = 0;    // the time this try is expected to take, its ten seconds included
   int32_t after_ms = 0;  // the time expected after this try until the run ends
   // The time to the run's end, `elapsed_ms` into this try: a try that takes longer than expected

@@ -131,11 +131,10 @@ std::string test_status(const Test& test, const Progress& p) {
           ? filled(tr("{status} (test {position} z {count})"),
                    {{"{status}", status}, {"{position}", position}, {"{count}", count}})
           // TRANSLATORS: the same on the test's second or later try; {try} is the try's number.
-          : filled(tr("{status} (test {position} z {count}, {try}. pokus)"),
-                   {{"{status}", status},
-                    {"{position}", position},
-                    {"{count}", count},
-                    {"{try}", std::to_string(p.try_number)}});
+          : filled(tr("{status} (test {position} z {count}, {try}. pokus)"), {{"{status}", status},
+                                                                              {"{position}", position},
+                                                                              {"{count}", count},
+                                                                              {"{try}", std::to_string(p.try_number)}});
   return place + "\n" + time_left_status(p.left_ms());
 }
 

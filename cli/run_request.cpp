@@ -166,13 +166,12 @@ std::string run_help() {
 }
 
 const std::vector<Option> kRunOptions = {
-    {"--help", "-h", false},     {"--repeat", nullptr, true},      {"--retries", nullptr, true},
-    {"--no-wait", nullptr, false},
-    {"--format", nullptr, true}, {"--save-module", nullptr, true}, {"--nickname", nullptr, true},
-    {"--name", nullptr, true},   {"--email", nullptr, true},       {"--cpu", nullptr, true},
-    {"--gpu", nullptr, true},    {"--memory", nullptr, true},      {"--os", nullptr, true},
+    {"--help", "-h", false},       {"--repeat", nullptr, true}, {"--retries", nullptr, true},
+    {"--no-wait", nullptr, false}, {"--format", nullptr, true}, {"--save-module", nullptr, true},
+    {"--nickname", nullptr, true}, {"--name", nullptr, true},   {"--email", nullptr, true},
+    {"--cpu", nullptr, true},      {"--gpu", nullptr, true},    {"--memory", nullptr, true},
+    {"--os", nullptr, true},
 };
-
 
 std::optional<Exit> read_repetitions(const Parsed& p, RunRequest& run) {
   if (auto r = p.value("--repeat")) {
