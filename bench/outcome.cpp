@@ -209,6 +209,12 @@ std::string percent_rounded_up(double p) {
   return buf;
 }
 
+std::string machine_unsteady_sentence(double percent) {
+  return "this computer's speed changed by up to " + percent_rounded_up(percent) +
+         " % within seconds (a shared or virtual host, power saving or thermal limits); steady figures cannot be "
+         "measured now";
+}
+
 std::string percent_rounded_down(double p) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", std::max(0.0, std::floor(p * 10 + 1e-6) / 10));

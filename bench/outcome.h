@@ -63,6 +63,9 @@ const ReasonRow& row_of(Reason reason);
 
 // The command line's sentence for an outcome that did not count; a skipped test's own reason.
 std::string reason_sentence(const Outcome& o);
+// The command line's sentence for a run whose tries in a row wandered (RunHost::machine_unsteady):
+// this computer's speed changed by up to `percent` within seconds.
+std::string machine_unsteady_sentence(double percent);
 
 // Whole percent, rounded up, so that any figure above the limit of 5 % reads as more than 5; or,
 // for a figure where lower is worse, rounded down.

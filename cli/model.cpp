@@ -47,12 +47,6 @@ const char* status_name(TestStatus s) {
   return "";
 }
 
-std::string machine_unsteady_sentence(double percent) {
-  return "this computer's speed changed by up to " + percent_rounded_up(percent) +
-         " % within seconds (a shared or virtual host, power saving or thermal limits); steady figures cannot be "
-         "measured now";
-}
-
 std::optional<double> ratio_of(const modul& m, const modul& base, const Figure& f) {
   const int64_t b = figure_value(base, f);
   if (b == 0) return std::nullopt;

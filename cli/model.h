@@ -78,9 +78,7 @@ using bench::TestSummary;
 using bench::TryFigures;
 const char* status_name(TestStatus s);
 
-// The finding of a run whose tries in a row wandered, as stderr and the text say it: this
-// computer's speed changed by up to `percent` within seconds.
-std::string machine_unsteady_sentence(double percent);
+using bench::machine_unsteady_sentence;
 
 // A score of a group that is not complete is no score.
 struct ScoreFigures {
