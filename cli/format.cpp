@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/translation.h"
+
 namespace cli {
 namespace {
 
@@ -97,14 +99,7 @@ size_t output_columns(const char* columns_variable, int fd) {
 }
 
 bool utf8_locale(const std::function<const char*(const char*)>& getenv) {
-  std::string locale;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* v = getenv(name);
-    if (v && *v) {
-      locale = v;
-      break;
-    }
-  }
+  const std::string locale = translation::locale_of("LC_CTYPE", getenv);
   const size_t dot = locale.find('.');
   if (dot == std::string::npos) return false;
   std::string codeset;

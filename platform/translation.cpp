@@ -62,16 +62,19 @@ bool parse_mo(const std::string& bytes, Catalogue& out) {
 
 }  // namespace
 
-Language language_of(const std::function<const char*(const char*)>& getenv) {
-  auto value = [&](const char* name) {
+std::string locale_of(const char* category, const std::function<const char*(const char*)>& getenv) {
+  for (const char* name : {"LC_ALL", category, "LANG"}) {
     const char* v = getenv(name);
-    return std::string(v ? v : "");
-  };
-  std::string locale = value("LC_ALL");
-  if (locale.empty()) locale = value("LC_MESSAGES");
-  if (locale.empty()) locale = value("LANG");
+    if (v && *v) return v;
+  }
+  return "";
+}
+
+Language language_of(const std::function<const char*(const char*)>& getenv) {
+  const std::string locale = locale_of("LC_MESSAGES", getenv);
   if (locale.empty() || locale == "C" || locale == "POSIX") return Language::kCzech;
-  const std::string list = value("LANGUAGE");
+  const char* language = getenv("LANGUAGE");
+  const std::string list = language ? language : "";
   for (size_t start = 0; start < list.size();) {
     size_t end = list.find(':', start);
     if (end == std::string::npos) end = list.size();

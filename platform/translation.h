@@ -23,6 +23,10 @@ enum class Language { kCzech, kEnglish };
 // of LC_ALL, LC_MESSAGES or LANG. Czech for cs, English for every other language.
 Language language_of(const std::function<const char*(const char*)>& getenv);
 
+// The locale of a category as the C library takes it from the environment: LC_ALL, else the
+// category's own variable (LC_MESSAGES, LC_CTYPE), else LANG; empty when none is set.
+std::string locale_of(const char* category, const std::function<const char*(const char*)>& getenv);
+
 // The English catalogue is 15 KB; a catalogue may be this long, which leaves room for any
 // translation and keeps a file planted in its place from taking the memory.
 constexpr size_t kMaxCatalogueBytes = 1024 * 1024;
